@@ -1,0 +1,132 @@
+// DOS services (INT 21h, the critical-error interrupt INT 24h and the
+// command interpreter), on POSIX.
+//
+// Files: handles are small integers, -1 is failure. Open modes keep their
+// DOS meaning: "rb" read, "wb" write (create or truncate), "ab" append,
+// "rt" / "wt" text: writing turns LF into CR LF, reading turns CR LF into LF
+// (a lone CR or LF stays). "r+b" opens for reading and writing.
+// The device names "LPT1".."LPT3" and "COM1".."COM4" (any case, with or
+// without a trailing colon) open their device: LPT1 the print spooler (lp,
+// run without a shell) when there is one, else /dev/lp0; LPT2, LPT3
+// /dev/lp1, /dev/lp2; COM1..COM4 /dev/ttyS0../dev/ttyS3. DosSetDevicePath
+// points a device at a file instead (tests).
+//
+// Failures keep the nearest DOS error in DosLastError(). A call that fails
+// for a read-only file system, a missing device or an I/O error first calls
+// the critical-error handler with the nearest critical-error code
+// (DosCritWriteProtect, DosCritNotReady, DosCritWriteFault, ...).
+//
+// Attributes: DosAttrReadOnly is a file its owner cannot write; DosAttrHidden
+// a name starting with a dot; DosAttrSystem anything neither a regular file
+// nor a directory; DosAttrDirectory a directory; DosAttrArchive is never set.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int DosPathMax = 4096;
+constexpr int DosNameMax = 256;
+
+enum : uint8_t {
+    DosAttrReadOnly = 0x01, DosAttrHidden = 0x02, DosAttrSystem = 0x04,
+    DosAttrVolume = 0x08, DosAttrDirectory = 0x10, DosAttrArchive = 0x20,
+};
+
+// DOS error codes (DosLastError).
+enum : int {
+    DosErrNone = 0, DosErrBadFunction = 1, DosErrFileNotFound = 2,
+    DosErrPathNotFound = 3, DosErrTooManyOpen = 4, DosErrAccessDenied = 5,
+    DosErrBadHandle = 6, DosErrNoMemory = 8, DosErrBadAccess = 12,
+    DosErrNotSameDevice = 17, DosErrNoMoreFiles = 18, DosErrWriteProtect = 19,
+    DosErrNotReady = 21, DosErrWriteFault = 29, DosErrReadFault = 30,
+    DosErrGeneral = 31, DosErrDiskFull = 39, DosErrFileExists = 80,
+};
+// Critical-error codes handed to the handler (the low byte of DI).
+enum : int {
+    DosCritWriteProtect = 0, DosCritUnknownUnit = 1, DosCritNotReady = 2,
+    DosCritSeekError = 6, DosCritWriteFault = 0x0A, DosCritReadFault = 0x0B,
+    DosCritGeneral = 0x0C,
+};
+// What the handler answers: ignore, retry (treated as fail), fail.
+enum : int { DosCritIgnore = 0, DosCritRetry = 1, DosCritFail = 3 };
+typedef int (*DosCriticalHandler)(int code);
+void DosSetCriticalHandler(DosCriticalHandler handler);
+
+int DosLastError();
+// The errno behind the last failure, for messages that name the reason.
+int DosLastErrno();
+
+// Files.
+int  DosOpen(const char* name, const char* mode);
+long DosRead(int handle, void* buffer, long count);     // bytes, 0 at end, -1
+// Reads one line into buffer (at most size - 1 bytes and a NUL), keeping
+// its LF; returns the length, 0 at end, -1 on failure.
+long DosReadLine(int handle, char* buffer, long size);
+long DosWrite(int handle, const void* buffer, long count); // bytes or -1
+int64_t DosSeek(int handle, int64_t offset, int whence);   // 0 set, 1 cur, 2 end
+int64_t DosTell(int handle);
+int64_t DosLength(int handle);
+int  DosFlush(int handle);                                 // to the disk
+int  DosClose(int handle);
+// Creates a new file that did not exist (never follows a link), with the
+// permission bits given; a handle open for writing, or -1.
+int  DosCreateNew(const char* name, unsigned permissions);
+
+// Names.
+int DosExists(const char* name);                 // 1 or 0, any kind
+int DosDelete(const char* name);                 // 0 or -1; not a directory
+int DosRename(const char* from, const char* to); // 0 or -1
+int DosGetAttributes(const char* name, uint8_t* attributes);
+int DosSetAttributes(const char* name, uint8_t attributes);
+// DOS packed date ((year-1980)<<9 | month<<5 | day) and time
+// (hour<<11 | minute<<5 | second/2), local time.
+int DosGetFileTime(const char* name, uint16_t* date, uint16_t* time);
+int DosSetFileTime(const char* name, uint16_t date, uint16_t time);
+int DosMakeDirectory(const char* name);
+int DosRemoveDirectory(const char* name);
+
+// Find first / next over one directory: the pattern's last component may
+// hold * and ?; attributes as above; a file is found when it has none of
+// Hidden, System, Directory beyond those asked in the mask (the DOS rule).
+struct DosFindData {
+    char name[DosNameMax];
+    uint8_t attributes;
+    uint16_t time, date;
+    uint64_t size;
+    int64_t mtime;          // seconds since 1970, for callers that want more
+    // the search itself:
+    void* dir;
+    char directory[DosPathMax];
+    char pattern[DosNameMax];
+    uint8_t mask;
+};
+int  DosFindFirst(const char* pattern, uint8_t mask, DosFindData* data); // 0 / -1
+int  DosFindNext(DosFindData* data);                                     // 0 / -1
+void DosFindClose(DosFindData* data);
+// The wildcard rule used by DosFindFirst: * any run, ? any one character.
+int  DosMatchPattern(const char* pattern, const char* name);
+
+// Directories and space.
+int DosGetCurrentDirectory(char* buffer, int size);   // absolute, 0 / -1
+int DosChangeDirectory(const char* path);
+int64_t DosFreeSpace(const char* path);               // bytes, -1
+
+// Processes. The terminal is handed to the child (cooked mode, main screen)
+// and taken back afterwards.
+// Runs the program (argv[0] is looked up along PATH when it has no '/') and
+// waits: its exit status, 128 + signal, or -1 when it could not be started.
+int DosRunProgram(const char* path, char* const argv[]);
+// Runs the command line through /bin/sh -c and waits: its status or -1.
+int DosRunCommand(const char* commandLine);
+// The command interpreter: COMSPEC, else SHELL, else /bin/sh.
+const char* DosCommandInterpreter();
+const char* DosGetEnv(const char* name);
+
+// Devices.
+int DosIsDeviceName(const char* name);
+int DosSetDevicePath(const char* device, const char* path);  // null: default
+
+// Fault injection for tests: the nth write from now (1 = the next) fails
+// with the errno; and a byte limit on all writes, beyond which a write is
+// short and fails with ENOSPC ("the disk is full"). 0 turns either off.
+void DosInjectWriteFailure(int nth, int err);
+void DosInjectDiskLimit(int64_t bytes);

@@ -1,0 +1,43 @@
+// The platform layer: everything the three programs need from DOS, the BIOS
+// and the mouse driver, as plain free functions over the layer's own state.
+// Programs include this header and call nothing else of the operating system
+// for the screen, the keyboard, the clock, the mouse, files or processes.
+//
+// Lifecycle: PlatformStart picks a backend (the terminal, or the headless
+// backend a test installed with PlatformUseBackend), PlatformStop gives the
+// terminal back exactly as it was. PlatformExit ends the program through
+// PlatformStop. Nothing in the layer aborts the program on its own.
+#pragma once
+#include <cstdint>
+
+#include "common/platform/dos.h"
+#include "common/platform/heap.h"
+#include "common/platform/keyboard.h"
+#include "common/platform/mouse.h"
+#include "common/platform/timer.h"
+#include "common/platform/video.h"
+
+struct PlatformBackend;
+
+// Installs a backend before PlatformStart (tests: the headless one).
+void PlatformUseBackend(const PlatformBackend* backend);
+const PlatformBackend* PlatformCurrentBackend();
+
+// Takes over the terminal (raw mode, alternate screen, mouse reporting) or
+// the installed backend. Returns 0, or -1 with a message on stderr when no
+// terminal can be had.
+int PlatformStart();
+// Gives the terminal back as it was at PlatformStart. Safe to call twice.
+void PlatformStop();
+// PlatformStop, then ends the process with the status.
+[[noreturn]] void PlatformExit(int status);
+
+// Called once, in normal program context, when SIGHUP or SIGTERM (or
+// SIGINT) arrives: the program writes what must not be lost. After it
+// returns the terminal is restored and the process ends with 128 + sig.
+typedef void (*EmergencyHook)(int sig);
+void PlatformSetEmergencyHook(EmergencyHook hook);
+
+// Runs pending signal work (emergency exit, resize). Every wait of the
+// layer calls it; long computations may too.
+void PlatformPoll();
