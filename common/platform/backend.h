@@ -47,6 +47,8 @@ struct PlatformBackend {
     uint64_t (*nowMicros)();                // monotonic clock
     // Optional: writes bytes to the terminal's clipboard (OSC 52); may be null.
     void (*setClipboard)(const char* bytes, long length);
+    // Async-signal-safe restore of the terminal, for a crash; may be null.
+    void (*emergencyRestore)();
 };
 
 // Calls a backend makes from pump():

@@ -38,6 +38,14 @@ void PlatformStop();
 typedef void (*EmergencyHook)(int sig);
 void PlatformSetEmergencyHook(EmergencyHook hook);
 
+// Hands the terminal to a child program (cooked mode, main screen, no mouse
+// reporting) and takes it back (repainting everything). Nest-safe.
+void PlatformSuspend();
+void PlatformResume();
+
+// Sends text to the terminal's clipboard where the backend can (OSC 52).
+void PlatformSetClipboard(const char* bytes, long length);
+
 // Runs pending signal work (emergency exit, resize). Every wait of the
 // layer calls it; long computations may too.
 void PlatformPoll();
