@@ -1,0 +1,34 @@
+// The dispatcher: every action of the editor is a CommandCode handed to
+// Dispatch. It lets the macro recorder see the code, then runs the range
+// handlers and the table of the 158 named commands 0x100 .. 0x19D. It is
+// re-entrant: menus, macros and the scroll-bar commands call it again.
+#pragma once
+#include <cstdint>
+
+enum : uint16_t {
+    NullCommand = 0x158,
+    FirstNamedCommand = 0x100,
+    LastNamedCommand = 0x19D,
+    FirstMacroCommand = 0x800,
+    LastMacroCommand = 0x827,
+};
+constexpr int NamedCommandCount = LastNamedCommand - FirstNamedCommand + 1;
+
+void Dispatch(uint16_t code);
+// Whether a named command is bound to an action yet (later parts of the
+// editor fill the rest of the table).
+bool CommandHasAction(uint16_t code);
+
+// The commands the dispatcher carries out itself.
+void GoToLineCommand();
+void GoBackCommand();
+void TabSpacingCommand();
+void InformationBoxCommand();
+void AboutCommand();
+void ReadOnlyToggleCommand();
+void UserScreenCommand();
+void DragBelowCommand();
+void DragAboveCommand();
+// The decimal reading of the prompts: leading blanks and a sign, stops at
+// the first non-digit, no digits gives 0; saturates instead of overflowing.
+int32_t ReadDecimal(const char* text);

@@ -1,0 +1,38 @@
+// The editor's spine: start-up, the main loop, the exit sequence, the
+// one-slot PendingCommand, the critical-error report and the file-name
+// prompt every file command uses.
+#pragma once
+#include <cstdint>
+
+#include "common/platform/dos.h"
+
+int KoMain(int argc, char** argv);
+
+// Ends the editor: mouse stopped, macro and option files written when their
+// switches say so, the screen given back; never returns.
+[[noreturn]] void ExitEditor();
+// Ends with a status without writing anything (start-up failures).
+[[noreturn]] void ExitEditorStatus(int status);
+
+void PendingPut(uint16_t command);
+bool PendingWaiting();
+uint16_t PendingTake();             // NullCommand when none waits
+
+// The DOS critical-error code + 1 of the last failing call, 0 when none.
+extern uint8_t LastCriticalError;
+
+// Where the per-user files ko.opt and ko.mac live ("" when unknown): the
+// configuration directory, ending in '/'.
+extern char ProgramDirectory[DosPathMax];
+
+// The buffer every file-name prompt edits and leaves filled.
+constexpr int FileNameInputMax = 60;
+constexpr int FileNameBufferSize = DosPathMax;
+extern char FileNameBuffer[FileNameBufferSize];
+// Asks for a file name with "%s (Alt-D for directory)"; the length of the
+// name in FileNameBuffer, 0 when cancelled or empty.
+int FileNamePrompt(const char* question);
+
+// The Quit and Exit commands.
+void QuitCommand();
+void ExitCommand();

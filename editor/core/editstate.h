@@ -1,0 +1,28 @@
+// Editing state that several parts of the editor read and the editing
+// commands change: the mark, the twelve bookmarks and the position Go back
+// returns to. Plain globals for the whole run.
+#pragma once
+#include <cstdint>
+
+struct EditPosition {
+    int32_t line;
+    int32_t column;
+};
+
+// The mark: two positions in the current file; MarkExtending while it is
+// being drawn, MarkDefined once finished; BlockMode for rectangles.
+extern EditPosition MarkStart, MarkEnd;
+extern bool MarkExtending, MarkDefined, BlockMode;
+
+constexpr int BookmarkCount = 12;
+struct Bookmark {
+    int fileIndex;
+    int32_t line;       // -1 when unset
+    int32_t column;
+};
+extern Bookmark Bookmarks[BookmarkCount];
+// The label characters of the bookmarks, "123456789ABC".
+extern const char BookmarkLabels[BookmarkCount + 1];
+
+// Where Go back returns; starts at (0, 0).
+extern EditPosition SavedPosition;

@@ -1,0 +1,16 @@
+// The fixed table of 197 (KeyCode, CommandCode) pairs and the translation
+// of a key into a command: macros first, then the bindings, else the
+// character itself. Only the command half of an entry ever changes.
+#pragma once
+#include <cstdint>
+
+struct KeyBinding {
+    uint16_t key;
+    uint16_t command;
+};
+constexpr int BindingCount = 197;
+extern KeyBinding BindingTable[BindingCount];
+
+uint16_t TranslateKey(uint16_t key);
+// Index of the entry for the key, or -1.
+int FindBinding(uint16_t key);

@@ -1,0 +1,58 @@
+// The window table: up to four windows over the text area (rows 1 to
+// ScreenRows - 2), their splits and dividers, and switching windows and the
+// file a window shows. Window i < WindowCount is in use; the current
+// window's fileIndex always equals CurrentFileIndex.
+#pragma once
+#include <cstdint>
+
+#include "editor/screen/screen.h"
+#include "editor/screen/render.h"
+
+constexpr int MaxWindows = 4;
+
+struct EditWindow {
+    int top, bottom, left, right;   // the text area (right is one less
+                                    // while the scroll bar is on it)
+    int cursorRow;                  // from top; -1 when left outside
+    int cursorColumn;               // from left
+    int32_t firstColumn;            // text column at the left edge
+    int32_t firstLine;              // text line on the top row
+    int32_t cursorLine;             // firstLine + cursorRow
+    int fileIndex;                  // the FileBuffer shown
+    uint8_t fillAttribute;          // the window area's clear colour
+};
+
+// A divider: rows first..last, columns first..last. Equal columns: vertical.
+struct WindowDivider {
+    int firstRow, lastRow, firstColumn, lastColumn;
+};
+
+extern EditWindow WindowTable[MaxWindows];
+extern int WindowCount;
+extern int CurrentWindowIndex;
+extern EditWindow* CurrentWindow;
+extern WindowDivider DividerTable[MaxWindows - 1];
+
+inline ScreenRect RectOf(const EditWindow& w) { return {w.top, w.bottom, w.left, w.right}; }
+
+// Window 0 as DefaultWindow: rows 1 .. ScreenRows - 2, all columns, the
+// Text colour; it becomes current and WindowCount 1.
+void InstallDefaultWindow();
+
+void SplitWindow(char kind);    // 'v' stacked, 'h' side by side
+void Unsplit();
+void NextWindow();
+void PreviousWindow();
+void SelectWindow(int index);
+void NextFile();
+void PreviousFile();
+void ShowFileInWindow(int index);
+void RedrawAllWindows();
+void DrawDividers();
+
+bool WindowContains(const EditWindow& w, int row, int column);
+int CursorRowInWindow();        // -1 when outside the current window
+int CursorColumnInWindow();
+int32_t CursorTextColumn();
+void SetCursorInWindow(int row, int column);
+void SetCursorInWindowOf(EditWindow& w, int row, int column);

@@ -1,0 +1,38 @@
+// The one event reader every interactive part waits in: keyboard, mouse
+// poll and classification, and the screen saver; plus the BIOS keyboard
+// flags, ticks, sleep and beep as the editor uses them.
+#pragma once
+#include <cstdint>
+
+// Mouse event KeyCodes.
+enum : uint16_t {
+    LeftPress = 0x2000, LeftRelease = 0x2001, LeftDrag = 0x2002,
+    RightPress = 0x2003, RightRelease = 0x2004, RightDrag = 0x2005,
+    MouseShiftAdd = 0x80, MouseCtrlAdd = 0x100, MouseAltAdd = 0x200,
+    LeftHeld = 0x4000,
+    TopRowClick = 0x2400,
+    ScrollBarEvent = 0x2420, DragBelowWindow = 0x2421, DragAboveWindow = 0x2422,
+};
+// Key codes the event and input code compares with.
+enum : uint16_t {
+    KeyBackspace = 0x1008, KeyTab = 0x1009, KeyCtrlEnter = 0x100A,
+    KeyEnter = 0x100D, KeyEsc = 0x101B, KeyAltD = 0x0120,
+};
+
+extern int LastMouseX, LastMouseY;
+extern int MouseRow, MouseColumn;
+extern int RepeatDelay;
+extern uint16_t SaverSeed;
+extern bool PopupListOpen;
+
+// The next KeyCode; never returns without an event.
+uint16_t ReadEvent();
+// One step of the screen saver's position sequence from SaverSeed: the
+// row and column of the next picture.
+void SaverNextPlace(int* row, int* column);
+
+uint16_t BiosKeyboardFlags();
+void SetInsertOn();
+uint32_t BiosTicks();
+void Sleep(int milliseconds);
+void Beep(int frequency);
