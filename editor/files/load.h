@@ -1,0 +1,99 @@
+// Loading files: the common reader that turns a file's bytes into lines
+// (four terminators, NUL bytes as 250, tab expansion, trailing blanks, the
+// 512-character limit), load-or-create, the command-line loader with
+// wildcards, and inserting a file at the cursor.
+//
+// The byte rules live in a LineReader that is fed blocks of bytes and
+// builds a FileBuffer's lines without showing anything, so it can be tested
+// and fuzzed alone; the operations below it add the messages and boxes.
+// Files are read in large blocks; nothing is quadratic in the file's size.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "editor/text/filebuffer.h"
+
+constexpr int32_t ReadLineMax = 512;        // longest line a file may hold
+constexpr size_t ReadBlockSize = 1 << 20;   // bytes read from the file per call
+
+struct ReadSettings {
+    bool expandTabs;        // "Expand tabs"
+    bool stripTrailing;     // "Strip trailing blanks"
+    int32_t tabSpacing;     // at least 1
+};
+// The settings as the option table holds them now (tab spacing made safe).
+ReadSettings CurrentReadSettings();
+
+struct ReadNotes {
+    bool sawNul;
+    bool saw250;
+};
+
+// Why a read stopped early.
+enum ReadStop : int {
+    ReadStopNone = 0,
+    ReadStopLineTooLong,    // a line over ReadLineMax: the lines are released
+    ReadStopNoTable,        // the line table could not grow: lines so far kept
+    ReadStopNoLine,         // a line could not be allocated: lines so far kept
+    ReadStopReadError,      // the file could not be read further: lines so far kept
+};
+
+// The reader's state while one file is read into one buffer.
+struct LineReader {
+    FileBuffer* file;
+    ReadSettings settings;
+    ReadNotes notes;
+    ReadStop stop;
+    char line[ReadLineMax + 1];   // the line gathered so far (stored bytes)
+    int32_t length;               // bytes stored in line
+    int32_t pendingBlanks;        // trailing spaces seen but not yet stored
+    int32_t gathered;             // bytes of this line seen (0: nothing yet)
+    int32_t column;               // column for tab expansion
+    int lastTerminator;           // 13, 10 or 0 (none, or a pair was completed)
+    char* blockNext;              // free room in the current read block
+    char* blockEnd;
+};
+
+// Starts reading into file (whose lines must be empty).
+void ReaderStart(LineReader* reader, FileBuffer* file, const ReadSettings& settings);
+// Feeds bytes; false once the reader has stopped (reader->stop says why).
+bool ReaderFeed(LineReader* reader, const char* bytes, size_t count);
+// Ends the file: the last line, the empty-file line; sets the line count.
+// 0, or -1 when the lines were given up (a line too long, no memory for the
+// single line of an empty file).
+int ReaderFinish(LineReader* reader);
+
+// Opens a file by name for reading ("rb" or "rt"). A directory, a FIFO, a
+// device or anything that cannot be read shows "Can't open %s" (with
+// MessageWait) and gives -1; it is never read. quiet: no message.
+int OpenForReading(const char* name, const char* mode, bool quiet = false);
+// Reads name into file: 0 (perhaps partly, after an out-of-memory message),
+// -1 not read (its message shown).
+int ReadFile(const char* name, FileBuffer* file);
+// Reads the file, or offers to create it ("%s does not exist. Create it?"):
+// 0 read or created, -1 failed, -2 declined.
+int LoadOrCreate(const char* name, FileBuffer* file);
+// Fills the FileTable from the command line (argv[1..]); without arguments
+// asks "File to edit ? ". 0 when at least one file is loaded, -1 when none
+// (the caller ends the editor).
+int LoadCommandLineFiles(int argc, char** argv);
+// Asks "File to insert at cursor? " and inserts that file's text at the
+// cursor of the current file: 0 inserted, -1 stopped by a failure, 1 when
+// nothing was asked for (cancelled or empty).
+int InsertFileAtCursor();
+// Inserts the named file at (line, column) of the current file, without
+// asking; what InsertFileAtCursor does after the prompt.
+int InsertFileAt(const char* name, int32_t line, int32_t column);
+// The messages about NUL bytes after a read or an insert; true when both
+// notes are set (the buffer is to be marked read-only).
+bool ReportNuls(const char* name, const ReadNotes& notes);
+
+// Where the loader's questions and notices go: the boxes of editor/ui by
+// default. Tests point them at recorders; never null.
+struct LoadBoxes {
+    uint16_t (*messageWait)(const char* text);
+    bool (*askYesNo)(const char* text);
+    int (*infoBox)(const char* text, int operation);
+    int (*fileNamePrompt)(const char* question);
+};
+extern LoadBoxes LoadBoxCalls;

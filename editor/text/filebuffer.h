@@ -1,0 +1,74 @@
+// File buffers: the record of one loaded file (its lines, name, flags and
+// the view it was left with), the fixed table of four, and the current one.
+//
+// Invariants: records 0 .. FileCount - 1 are in use, filled from 0 without
+// gaps; CurrentFile is &FileTable[CurrentFileIndex]; a record owns its line
+// table, every line buffer and its read blocks, and closing frees them all.
+// The name holds a full path (up to DosPathMax - 1 characters).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "common/platform/dos.h"
+#include "editor/text/linestore.h"
+
+constexpr int FileTableSize = 4;
+constexpr int FileNameMax = DosPathMax;   // bytes of a name, NUL included
+
+// A large block holding lines read from a file, packed one after another
+// (each with its full capacity + 1 bytes). live counts the lines still in
+// it; the block is freed when that reaches 0.
+struct TextBlock {
+    char* base;
+    size_t size;
+    int32_t live;
+};
+
+struct FileBuffer {
+    LineEntry* lineTable;       // null until the first line is added
+    int32_t lineCount;
+    int32_t tableCapacity;      // a multiple of 256
+    int32_t savedCursorRow;     // -1: the cursor was outside the window
+    int32_t savedCursorColumn;
+    int32_t savedTopLine;
+    char name[FileNameMax];
+    uint8_t modified;
+    uint8_t readOnly;
+    // Read blocks, sorted by base address.
+    TextBlock* blocks;
+    int32_t blockCount;
+    int32_t blockCapacity;
+};
+
+extern FileBuffer FileTable[FileTableSize];
+extern int FileCount;
+extern int CurrentFileIndex;
+extern FileBuffer* CurrentFile;
+
+// Makes record index current (CurrentFileIndex and CurrentFile together).
+void SetCurrentFile(int index);
+// Clears every field (no table, no lines, flags 0, view 0); frees nothing.
+void ClearFileBuffer(FileBuffer* file);
+// Frees every line, the line table and the read blocks; the record is then
+// as ClearFileBuffer leaves it, but keeps its name.
+void FreeFileText(FileBuffer* file);
+// A buffer of one empty line named name. -1 with "Out of memory c.b.f."
+// (after "Out of memory m.l.") when the table cannot be had, -1 when the
+// line cannot be added, else 0.
+int CreateBlankBuffer(const char* name, FileBuffer* file);
+// Copies name into the record, cut to fit (the result says whether it fit).
+int SetFileName(FileBuffer* file, const char* name);
+// Frees record index and closes the gap: FileCount falls by one, bookmarks
+// of the file are cleared and those of later files follow, windows showing
+// later files take the new index. A window that showed the closed file is
+// left to the caller (it shows whichever file becomes current).
+void CloseBuffer(int index);
+// Saves / restores the view of CurrentFile in the CurrentWindow: restoring
+// sets firstLine, cursorRow and cursorLine; the caller brings the cursor to
+// savedCursorColumn.
+void SaveView();
+void RestoreView();
+
+// Adds a read block of at least size bytes to the file; its base, or null
+// (no message).
+char* AddTextBlock(FileBuffer* file, size_t size);

@@ -1,0 +1,94 @@
+// The line store: a file's text as a table of lines, each line its own
+// NUL-terminated buffer with a capacity, and the few operations through
+// which every edit changes that text, plus the position arithmetic.
+//
+// Invariants: a loaded file has at least one line; 0 <= length <= capacity
+// for every line and capacity + 1 bytes are always usable at its text, so
+// code may write in place up to the capacity; a line never holds the byte 0.
+// Lines read from a file live packed in the file's large read blocks (see
+// filebuffer.h); a line that must grow past its capacity moves to a buffer
+// of its own. Every growth step goes through the platform heap; a failure
+// shows its own "Out of memory ..." message and leaves the text as it was.
+//
+// Operations act on CurrentFile unless a FileBuffer is passed. Lines and
+// columns are 32-bit. This file must not draw on the screen except through
+// FollowLineChange / ShowPosition (window upkeep) and its messages.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "editor/core/editstate.h"
+
+struct FileBuffer;
+
+typedef EditPosition TextPosition;   // (line, column); column -1: before the first character
+
+constexpr int32_t LineTableStep = 256;      // entries added per table growth
+constexpr int32_t LineGrowStep = 20;        // characters added when a line is full
+constexpr int32_t EmptyLineCapacity = 4;    // AppendEmptyLine
+constexpr int32_t ReadLineMinCapacity = 20; // a line read from a file, an empty file's line
+
+struct LineEntry {
+    char* text;         // capacity + 1 usable bytes, NUL-terminated
+    int32_t capacity;   // characters it can hold, not counting the NUL
+    int32_t packed;     // nonzero: text lies in one of the file's read blocks
+};
+
+// The smallest multiple of 20 that is >= length, at least 20 (a line read from a file).
+int32_t ReadCapacityFor(int32_t length);
+
+// Changes (current file). 0 done, -1 failed (with its message) or refused.
+int InsertChar(char character, int32_t column, int32_t line);
+int InsertText(const char* source, int32_t count, int32_t column, int32_t line);
+int AppendChar(char character, int32_t line);
+int SplitLine(int32_t line, int32_t column);
+// Nothing (0) when line < 0 or line + 1 >= line count; -1 when growing failed.
+int JoinLines(int32_t line);
+void DeleteChar(int32_t line, int32_t column);
+void DeleteLines(int32_t first, int32_t last);
+void DeleteLine(int32_t line);
+int AppendEmptyLine(FileBuffer* file);
+
+// Queries on the current file; out-of-range lines give 0 / null.
+int32_t LineLength(int32_t line);
+int32_t LineCapacity(int32_t line);
+char* LineText(int32_t line);
+char* CurrentLineText();            // the CurrentWindow's cursorLine
+int32_t CurrentLineLength();
+char* CharPointer(int32_t line, int32_t column);   // null when column < 0
+TextPosition CursorPosition();
+// The same on a given buffer.
+int32_t LineLengthOf(const FileBuffer* file, int32_t line);
+char* LineTextOf(const FileBuffer* file, int32_t line);
+
+bool PositionBefore(TextPosition a, TextPosition b);
+bool PositionBeforeOrEqual(TextPosition a, TextPosition b);
+bool PositionEqual(TextPosition a, TextPosition b);
+TextPosition PreviousPosition(TextPosition p);
+TextPosition NextPosition(TextPosition p);
+
+// Allocation steps. AllocateLine: an empty buffer of capacity + 1 bytes, or
+// null after "Out of memory l.a.". GrowLine: capacity + n, "Out of memory
+// m.s.n." on failure (line unchanged). GrowLineTable: 256 more entries,
+// "Out of memory m.l." on failure (table unchanged).
+char* AllocateLine(int32_t capacity);
+int GrowLine(FileBuffer* file, int32_t line, int32_t n);
+int GrowLineTable(FileBuffer* file);
+// The same without any message, for callers that report themselves.
+char* AllocateLineQuiet(int32_t capacity);
+int GrowLineTableQuiet(FileBuffer* file);
+// Gives a line's buffer back (its own block, or its place in a read block).
+void ReleaseLine(FileBuffer* file, LineEntry* entry);
+
+// After lines were inserted (delta > 0) or removed (delta < 0) at line:
+// moves SavedPosition, the current file's bookmarks and the top lines of
+// the other windows on the current file.
+void FollowLineChange(int32_t line, int32_t delta);
+// Puts the current window's cursor on the position, scrolling only when it
+// lies outside the window.
+void ShowPosition(int32_t line, int32_t column);
+
+// Where the line store's messages go: MessageBox by default. Tests point
+// it at a recorder; it is never null.
+typedef uint16_t (*TextMessageSink)(const char* text);
+extern TextMessageSink LineStoreMessage;
