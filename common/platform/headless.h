@@ -56,5 +56,5 @@ void HeadlessInstall(const HeadlessConfig& config);
 HeadlessFrame HeadlessLastFrame();
 // Index of the next step to hand over.
 int HeadlessNextStep();
-// The mouse report of the driver's current position and buttons (for
-// steps that keep the buttons as they are).
+// The frame as video memory holds it now.
+HeadlessFrame HeadlessCurrentFrame();

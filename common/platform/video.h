@@ -74,5 +74,5 @@ void VideoShowUserScreen(int show);
 
 // Presents the frame now (a wait presents by itself).
 void VideoPresent();
-// Forces the next present to repaint every cell.
+// Makes the next wait present at once, whatever the frame rate limit.
 void VideoInvalidate();

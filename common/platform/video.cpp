@@ -1,0 +1,249 @@
+// BIOS video services over an in-memory text screen. Video memory is one
+// static array big enough for the largest geometry; the current geometry
+// decides how much of it is the screen. Presenting hands the frame to the
+// backend, which shows it (terminal) or keeps it (headless).
+// Invariant: VideoRows() x VideoColumns() <= VideoMaxRows x VideoMaxColumns,
+// and never less than 80 x 25 cells of storage.
+#include <algorithm>
+#include <cstring>
+
+#include "common/platform/mouse.h"
+#include "common/platform/platform_internal.h"
+#include "common/platform/timer.h"
+#include "common/platform/video.h"
+
+namespace {
+
+uint8_t gMemory[VideoMaxRows * VideoMaxColumns * 2];
+int gRows = 25, gColumns = 80;
+int gMode = 3;
+int gCharHeight = 16;
+int gCursorRow = 0, gCursorColumn = 0;
+int gCursorStart = 14, gCursorEnd = 15;
+int gBlink = 1;
+int gUserScreen = 0;
+VideoSizing gSizing = VideoSizingFixed;
+int gTerminalRows = 25, gTerminalColumns = 80;
+uint64_t gLastPresent = 0;
+bool gPresentedOnce = false;
+
+constexpr uint64_t FrameMicros = 16000;
+
+// The VESA text modes 0x108 .. 0x10C.
+constexpr int VesaColumns[5] = {80, 132, 132, 132, 132};
+constexpr int VesaRows[5] = {60, 25, 43, 50, 60};
+
+void ClearCells(uint8_t attr) {
+    for (int i = 0; i < VideoMaxRows * VideoMaxColumns; i++) {
+        gMemory[i * 2] = ' ';
+        gMemory[i * 2 + 1] = attr;
+    }
+}
+
+void TerminalGeometry(int* rows, int* columns) {
+    int r = gTerminalRows, c = gTerminalColumns;
+    if (gPlatformBackend && gPlatformBackend->terminalSize) gPlatformBackend->terminalSize(&r, &c);
+    gTerminalRows = r;
+    gTerminalColumns = c;
+    *rows = std::clamp(r, 25, VideoMaxRows);
+    *columns = std::clamp(c, 80, VideoMaxColumns);
+}
+
+}  // namespace
+
+void VideoResetGeometry(int rows, int columns) {
+    gRows = std::clamp(rows, 1, VideoMaxRows);
+    gColumns = std::clamp(columns, 1, VideoMaxColumns);
+    ClearCells(0x07);
+    gCursorRow = gCursorColumn = 0;
+    VideoInvalidate();
+}
+
+void VideoNoteTerminalSize(int rows, int columns) {
+    gTerminalRows = rows;
+    gTerminalColumns = columns;
+}
+
+void VideoSetModeSizing(VideoSizing sizing) { gSizing = sizing; }
+
+void VideoSetMode(int mode) {
+    int rows = 25, columns = 80;
+    if ((mode & 0x7F) == 3 && gSizing == VideoSizingTerminal) TerminalGeometry(&rows, &columns);
+    gMode = mode & 0x7F;
+    gCharHeight = 16;
+    gBlink = 1;
+    gCursorStart = 14;
+    gCursorEnd = 15;
+    VideoResetGeometry(rows, columns);
+}
+
+int VideoGetMode() { return gMode; }
+
+void VideoLoadRomFont(int height) {
+    if (height == 14) {
+        gCharHeight = 14;
+        VideoResetGeometry(28, 80);
+    } else if (height == 8) {
+        gCharHeight = 8;
+        VideoResetGeometry(50, 80);
+    } else if (height == 16) {
+        gCharHeight = 16;
+        VideoResetGeometry(25, 80);
+    }
+}
+
+int VideoCharHeight() { return gCharHeight; }
+
+int VideoVesaModeInfo(int mode, uint8_t* info) {
+    if (mode < 0x108 || mode > 0x10C) return 0x014F;
+    if (info) {
+        std::memset(info, 0, 256);
+        int i = mode - 0x108;
+        info[0] = VideoModeFits(VesaRows[i], VesaColumns[i]) ? 0x01 : 0x00;
+    }
+    return 0x004F;
+}
+
+int VideoVesaSetMode(int mode) {
+    if (mode < 0x108 || mode > 0x10C) return 0x014F;
+    int i = mode - 0x108;
+    gMode = mode;
+    gCharHeight = 16;
+    VideoResetGeometry(VesaRows[i], VesaColumns[i]);
+    return 0x004F;
+}
+
+int VideoDisplayCombination(int* active) {
+    if (active) *active = 8;
+    return 0x1A;
+}
+
+void VideoSetBlink(int on) { gBlink = on ? 1 : 0; }
+
+void VideoSetCursorShape(int start, int end) {
+    gCursorStart = start & 0xFF;
+    gCursorEnd = end & 0xFF;
+}
+
+void VideoGetCursorShape(int* start, int* end) {
+    if (start) *start = gCursorStart;
+    if (end) *end = gCursorEnd;
+}
+
+void VideoSetCursorPosition(int row, int column) {
+    gCursorRow = row;
+    gCursorColumn = column;
+}
+
+void VideoGetCursorPosition(int* row, int* column) {
+    if (row) *row = gCursorRow;
+    if (column) *column = gCursorColumn;
+}
+
+static void ScrollRegion(int lines, uint8_t attr, int top, int left, int bottom, int right, bool up) {
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, gRows - 1);
+    right = std::min(right, gColumns - 1);
+    if (top > bottom || left > right) return;
+    int height = bottom - top + 1;
+    if (lines <= 0 || lines > height) lines = height;
+    int width = (right - left + 1) * 2;
+    if (up) {
+        for (int r = top; r + lines <= bottom; r++)
+            std::memmove(&gMemory[(r * gColumns + left) * 2], &gMemory[((r + lines) * gColumns + left) * 2], width);
+    } else {
+        for (int r = bottom; r - lines >= top; r--)
+            std::memmove(&gMemory[(r * gColumns + left) * 2], &gMemory[((r - lines) * gColumns + left) * 2], width);
+    }
+    int firstBlank = up ? bottom - lines + 1 : top;
+    for (int r = firstBlank; r < firstBlank + lines; r++)
+        for (int c = left; c <= right; c++) {
+            gMemory[(r * gColumns + c) * 2] = ' ';
+            gMemory[(r * gColumns + c) * 2 + 1] = attr;
+        }
+}
+
+void VideoScrollUp(int lines, uint8_t attr, int top, int left, int bottom, int right) {
+    ScrollRegion(lines, attr, top, left, bottom, right, true);
+}
+
+void VideoScrollDown(int lines, uint8_t attr, int top, int left, int bottom, int right) {
+    ScrollRegion(lines, attr, top, left, bottom, right, false);
+}
+
+void VideoWriteCharAttr(uint8_t ch, uint8_t attr, int count) {
+    if (gCursorRow < 0 || gCursorRow >= gRows || gCursorColumn < 0) return;
+    long at = (long)gCursorRow * gColumns + gCursorColumn;
+    long end = std::min<long>(at + std::max(count, 0), (long)gRows * gColumns);
+    for (long i = at; i < end; i++) {
+        gMemory[i * 2] = ch;
+        gMemory[i * 2 + 1] = attr;
+    }
+}
+
+uint8_t* VideoMemory() { return gMemory; }
+int VideoRows() { return gRows; }
+int VideoColumns() { return gColumns; }
+long VideoMemorySize() { return (long)sizeof gMemory; }
+
+void VideoTerminalSize(int* rows, int* columns) {
+    int r = gTerminalRows, c = gTerminalColumns;
+    if (gPlatformBackend && gPlatformBackend->terminalSize) gPlatformBackend->terminalSize(&r, &c);
+    if (rows) *rows = r;
+    if (columns) *columns = c;
+}
+
+int VideoModeFits(int rows, int columns) {
+    int r, c;
+    VideoTerminalSize(&r, &c);
+    return rows <= r && columns <= c && rows <= VideoMaxRows && columns <= VideoMaxColumns;
+}
+
+void VideoShowUserScreen(int show) {
+    gUserScreen = show ? 1 : 0;
+    VideoInvalidate();
+}
+
+void VideoBuildFrame(PresentFrame* f) {
+    f->cells = gMemory;
+    f->rows = gRows;
+    f->columns = gColumns;
+    f->cursorRow = gCursorRow;
+    f->cursorColumn = gCursorColumn;
+    f->cursorVisible = (gCursorStart & 0x20) == 0 && gCursorRow >= 0 && gCursorRow < gRows &&
+                       gCursorColumn >= 0 && gCursorColumn < gColumns;
+    f->cursorStart = gCursorStart & 0x1F;
+    f->cursorEnd = gCursorEnd & 0x1F;
+    f->brightBackgrounds = !gBlink;
+    f->userScreen = gUserScreen;
+    f->pointerShown = MouseDrvPointerShown();
+    int x = 0, y = 0, b = 0;
+    MouseDrvGetState(&x, &y, &b);
+    f->pointerRow = y >> 3;
+    f->pointerColumn = x >> 3;
+    uint16_t screenMask = 0xFFFF, cursorMask = 0;
+    MouseDrvTextPointerMasks(&screenMask, &cursorMask);
+    f->screenMask = screenMask;
+    f->cursorMask = cursorMask;
+}
+
+void VideoPresent() {
+    if (!gPlatformBackend || !gPlatformBackend->present) return;
+    PresentFrame f;
+    VideoBuildFrame(&f);
+    gPlatformBackend->present(&f);
+    gLastPresent = TimerMicros();
+    gPresentedOnce = true;
+}
+
+void VideoPresentIfDue() {
+    if (!gPresentedOnce || TimerMicros() - gLastPresent >= FrameMicros) VideoPresent();
+}
+
+void VideoInvalidate() {
+    // The backends diff against what they last showed; a forced repaint is
+    // their business on resize and resume. Here it only makes the next
+    // rate-limited present happen at once.
+    gPresentedOnce = false;
+}
