@@ -79,6 +79,14 @@ void SetOptionSetting(int index, int32_t value);
 // seconds, mouse repeat 0..32767 ms, characters 0..255, choices in range.
 int32_t ClampSetting(int index, int32_t value);
 
+// The same by option-file key ("sww", "ctx", "tts"); an unknown key gives
+// false / 0 (and a lookup in debug builds of a misspelt key is a bug).
+bool OptionSwitchOn(const char* key);
+uint8_t OptionColourOf(const char* key);
+int32_t OptionSettingOf(const char* key);
+// The item with that key and its group, or null.
+OptionItem* FindOption(const char* key, int* group);
+
 // Every value back to its default.
 void ResetOptions();
 
