@@ -177,6 +177,23 @@ int KeyStrokeForChar(uint8_t ch, KeyStroke* out) {
     return -1;
 }
 
+int KeyStrokeOfChar(uint8_t ch, uint8_t modifiers, KeyStroke* out) {
+    if (!out) return -1;
+    KeyStroke typed;
+    if (ch == 0x7F) ch = 0x08;
+    if (ch == 0x00) {
+        // NUL is Ctrl+2 (Ctrl+Space on a terminal).
+        typed.scan = 0x03;
+        typed.modifiers = KbdCtrl;
+    } else if (KeyStrokeForChar(ch, &typed) != 0) {
+        return -1;
+    }
+    const PcKey* key = nullptr;
+    for (int i = 0; i < kKeyCount && !key; ++i)
+        if (kKeys[i].typing && (kKeys[i].plain >> 8) == typed.scan) key = &kKeys[i];
+    return KeyStrokeOfKey(key, uint8_t(modifiers | typed.modifiers), out);
+}
+
 int KeyStrokeFromName(const char* name, KeyStroke* out) {
     if (!name || !out) return -1;
     uint8_t mods = 0;
@@ -200,21 +217,13 @@ int KeyStrokeFromName(const char* name, KeyStroke* out) {
     }
     if (!*s) return -1;
     if (!s[1]) {
-        // One character. Without modifiers it is typed as it stands.
+        // One character. Without modifiers it is typed as it stands; with
+        // them a letter names its key whatever its case.
         uint8_t ch = uint8_t(s[0]);
         if (ch < 0x20 || ch >= 0x7F || grey) return -1;
-        if (ch == ' ') return KeyStrokeOfKey(PcKeyByName("Space"), mods, out);
-        KeyStroke typed;
-        if (KeyStrokeForChar(ch, &typed) != 0) return -1;
-        if (mods == 0) { *out = typed; return 0; }
-        // With modifiers: the key that carries the character; a letter
-        // means its key whatever its case.
-        const PcKey* key = nullptr;
-        for (int i = 0; i < kKeyCount && !key; ++i)
-            if (kKeys[i].typing && (kKeys[i].plain >> 8) == typed.scan) key = &kKeys[i];
-        uint8_t letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-        if (!letter) mods |= typed.modifiers;
-        return KeyStrokeOfKey(key, mods, out);
+        if (mods == 0) return KeyStrokeForChar(ch, out);
+        if (ch >= 'A' && ch <= 'Z') ch = uint8_t(ch + 32);
+        return KeyStrokeOfChar(ch, mods, out);
     }
     char full[kMaxKeyName + 8];
     int n = 0;

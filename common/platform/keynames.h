@@ -38,6 +38,12 @@ int KeyStrokeFromName(const char* name, KeyStroke* out);
 // scan 0 and no modifiers).
 int KeyStrokeForChar(uint8_t ch, KeyStroke* out);
 
+// The keystroke of the typing-block key that produces the character, pressed
+// with the modifiers; Shift is added when the character is the shifted one
+// of its key ("A", "%"). Control characters are their Ctrl keystroke (LF is
+// Ctrl+J; TAB, CR, ESC and BS their own keys), 0x7F is Backspace. 0 or -1.
+int KeyStrokeOfChar(uint8_t ch, uint8_t modifiers, KeyStroke* out);
+
 // The keystroke of a row of the table with the modifiers (KbdShift,
 // KbdCtrl, KbdAlt bits); 0 or -1 when the BIOS gives none.
 int KeyStrokeOfKey(const PcKey* key, uint8_t modifiers, KeyStroke* out);
