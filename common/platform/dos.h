@@ -4,7 +4,11 @@
 // Files: handles are small integers, -1 is failure. Open modes keep their
 // DOS meaning: "rb" read, "wb" write (create or truncate), "ab" append,
 // "rt" / "wt" text: writing turns LF into CR LF, reading turns CR LF into LF
-// (a lone CR or LF stays). "r+b" opens for reading and writing.
+// (a lone CR or LF stays). "r+b" opens for reading and writing ("w+",
+// "a+" likewise). A mode with neither 't' nor 'b' is binary. Positions
+// (seek, tell, length) count the bytes on disk, also in text mode.
+// Writes are buffered in the layer: DosFlush and DosClose report a failure
+// of what was still buffered. A directory cannot be opened.
 // The device names "LPT1".."LPT3" and "COM1".."COM4" (any case, with or
 // without a trailing colon) open their device: LPT1 the print spooler (lp,
 // run without a shell) when there is one, else /dev/lp0; LPT2, LPT3
@@ -25,6 +29,7 @@
 
 constexpr int DosPathMax = 4096;
 constexpr int DosNameMax = 256;
+constexpr int DosHandleMax = 32;   // files open at once
 
 enum : uint8_t {
     DosAttrReadOnly = 0x01, DosAttrHidden = 0x02, DosAttrSystem = 0x04,
@@ -61,7 +66,8 @@ long DosRead(int handle, void* buffer, long count);     // bytes, 0 at end, -1
 // Reads one line into buffer (at most size - 1 bytes and a NUL), keeping
 // its LF; returns the length, 0 at end, -1 on failure.
 long DosReadLine(int handle, char* buffer, long size);
-long DosWrite(int handle, const void* buffer, long count); // bytes or -1
+// The count, or -1 (also when part of the bytes went out before the failure).
+long DosWrite(int handle, const void* buffer, long count);
 int64_t DosSeek(int handle, int64_t offset, int whence);   // 0 set, 1 cur, 2 end
 int64_t DosTell(int handle);
 int64_t DosLength(int handle);
@@ -70,12 +76,31 @@ int  DosClose(int handle);
 // Creates a new file that did not exist (never follows a link), with the
 // permission bits given; a handle open for writing, or -1.
 int  DosCreateNew(const char* name, unsigned permissions);
+// Creates a new file, exclusively, beside the file `beside` (same
+// directory, a hidden name made from its name and a random part), with
+// exactly the permission bits given; its name goes into buffer. A handle
+// open for writing (binary), or -1. For writing a file's new text before
+// it replaces the old one.
+int  DosCreateTemporary(const char* beside, char* buffer, int size, unsigned permissions);
+// The permission bits and the owner of an open file (fchmod, fchown; an
+// owner or group of -1 stays), and cutting or growing it to a length.
+int  DosSetHandlePermissions(int handle, unsigned permissions);
+int  DosSetHandleOwner(int handle, long owner, long group);
+int  DosSetLength(int handle, int64_t length);
 
 // Names.
 int DosExists(const char* name);                 // 1 or 0, any kind
 int DosDelete(const char* name);                 // 0 or -1; not a directory
-int DosRename(const char* from, const char* to); // 0 or -1
+// 0 or -1; fails with DosErrFileExists when `to` exists, as on DOS.
+int DosRename(const char* from, const char* to);
+// Puts `from` in the place of `to` in one step, replacing what was there
+// (both in one file system): for saving through a temporary file.
+int DosReplace(const char* from, const char* to);
 int DosGetAttributes(const char* name, uint8_t* attributes);
+// Sets the whole attribute byte: R sets or clears the owner's write bit.
+// Asking for H, S or A where the name does not already have it (or to drop
+// H or S) changes nothing and fails with DosErrBadFunction: that cannot be
+// done on this system. D must match what the name is.
 int DosSetAttributes(const char* name, uint8_t attributes);
 // DOS packed date ((year-1980)<<9 | month<<5 | day) and time
 // (hour<<11 | minute<<5 | second/2), local time.
@@ -84,9 +109,39 @@ int DosSetFileTime(const char* name, uint16_t date, uint16_t time);
 int DosMakeDirectory(const char* name);
 int DosRemoveDirectory(const char* name);
 
+// What a name is, beyond the DOS view: for saving in place of a file
+// (keeping its permissions, owner and links) and for telling two names of
+// one file apart from two files.
+enum : uint8_t { DosKindFile = 0, DosKindDirectory = 1, DosKindLink = 2, DosKindOther = 3 };
+struct DosFileStatus {
+    uint8_t kind;
+    uint8_t attributes;     // as DosGetAttributes
+    unsigned permissions;   // the mode's low 12 bits
+    long owner, group;
+    uint64_t links;         // hard links
+    uint64_t size;
+    uint64_t device, inode;
+    int64_t mtime;          // seconds since 1970
+};
+// The file a name leads to (links followed) / the name itself (a link is
+// DosKindLink) / an open handle. 0 or -1.
+int DosGetStatus(const char* name, DosFileStatus* status);
+int DosGetLinkStatus(const char* name, DosFileStatus* status);
+int DosGetHandleStatus(int handle, DosFileStatus* status);
+// The absolute name with every link resolved (the name must exist).
+int DosResolvePath(const char* name, char* buffer, int size);
+// 1 when both names lead to the same file (after links), 0 when not or
+// when either does not exist.
+int DosSameFile(const char* a, const char* b);
+
 // Find first / next over one directory: the pattern's last component may
 // hold * and ?; attributes as above; a file is found when it has none of
 // Hidden, System, Directory beyond those asked in the mask (the DOS rule).
+// Entries come in the directory's order, "." and ".." included (".." not
+// in the root); a link shows what it leads to, a broken link is System.
+// Nothing (more) found: -1 with DosErrNoMoreFiles; a directory that cannot
+// be read: -1 with the reason. A search run to its end is closed already;
+// DosFindClose ends one early (and is harmless twice).
 struct DosFindData {
     char name[DosNameMax];
     uint8_t attributes;
@@ -102,18 +157,22 @@ struct DosFindData {
 int  DosFindFirst(const char* pattern, uint8_t mask, DosFindData* data); // 0 / -1
 int  DosFindNext(DosFindData* data);                                     // 0 / -1
 void DosFindClose(DosFindData* data);
-// The wildcard rule used by DosFindFirst: * any run, ? any one character.
+// The wildcard rule used by DosFindFirst: * any run, ? any one character,
+// with case; a pattern ending in ".*" also matches the name without it
+// ("*.*" matches every name, "notes.*" matches "notes").
 int  DosMatchPattern(const char* pattern, const char* name);
 
 // Directories and space.
-int DosGetCurrentDirectory(char* buffer, int size);   // absolute, 0 / -1
+int DosGetCurrentDirectory(char* buffer, int size);   // absolute, no trailing '/' but "/"; 0 / -1
 int DosChangeDirectory(const char* path);
 int64_t DosFreeSpace(const char* path);               // bytes, -1
 
 // Processes. The terminal is handed to the child (cooked mode, main screen)
 // and taken back afterwards.
-// Runs the program (argv[0] is looked up along PATH when it has no '/') and
-// waits: its exit status, 128 + signal, or -1 when it could not be started.
+// Runs the program `path` (null: argv[0]; a name without '/' is looked up
+// along PATH) with the arguments argv (null-terminated) and waits: its exit
+// status, 128 + signal, or -1 when it could not be started (DosLastErrno
+// says why). While it runs Ctrl+C and Ctrl+\ go to the child only.
 int DosRunProgram(const char* path, char* const argv[]);
 // Runs the command line through /bin/sh -c and waits: its status or -1.
 int DosRunCommand(const char* commandLine);
@@ -128,5 +187,6 @@ int DosSetDevicePath(const char* device, const char* path);  // null: default
 // Fault injection for tests: the nth write from now (1 = the next) fails
 // with the errno; and a byte limit on all writes, beyond which a write is
 // short and fails with ENOSPC ("the disk is full"). 0 turns either off.
+// A DosFlush of a handle open for writing counts as a write.
 void DosInjectWriteFailure(int nth, int err);
 void DosInjectDiskLimit(int64_t bytes);

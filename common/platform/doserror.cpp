@@ -1,0 +1,117 @@
+// DOS error state: the last failure (DOS code and errno), the nearest DOS
+// code for an errno, the critical-error hook and the write fault injection.
+// Invariant: every failing DOS call of the layer ends in DosFail or
+// DosFailWith, so DosLastError always names the latest failure. Nothing here
+// prints or aborts; the handler's answer never turns a failure into success.
+#include <cerrno>
+#include <cstdint>
+
+#include "common/platform/dos.h"
+#include "common/platform/dosinternal.h"
+
+namespace {
+
+int lastError = DosErrNone;
+int lastErrno = 0;
+DosCriticalHandler criticalHandler = nullptr;
+
+// Fault injection: writes left before the failing one (0 = off), its errno,
+// and the bytes still allowed before the disk is full (-1 = no limit).
+int writesBeforeFailure = 0;
+int injectedErrno = 0;
+int64_t diskAllowance = -1;
+
+struct ErrnoMapping {
+    int err;
+    int dosError;
+};
+
+// errno to DOS error, for failures that are not critical errors.
+const ErrnoMapping errnoTable[] = {
+    {ENOENT, DosErrFileNotFound},      {ENOTDIR, DosErrPathNotFound},
+    {ENAMETOOLONG, DosErrPathNotFound}, {ELOOP, DosErrPathNotFound},
+    {EMFILE, DosErrTooManyOpen},       {ENFILE, DosErrTooManyOpen},
+    {EACCES, DosErrAccessDenied},      {EPERM, DosErrAccessDenied},
+    {EISDIR, DosErrAccessDenied},      {ENOTEMPTY, DosErrAccessDenied},
+    {EBUSY, DosErrAccessDenied},       {ETXTBSY, DosErrAccessDenied},
+    {EBADF, DosErrBadHandle},          {ENOMEM, DosErrNoMemory},
+    {EXDEV, DosErrNotSameDevice},      {ENOSPC, DosErrDiskFull},
+    {EDQUOT, DosErrDiskFull},          {EFBIG, DosErrDiskFull},
+    {EEXIST, DosErrFileExists},        {ENOSYS, DosErrBadFunction},
+    {ENOTSUP, DosErrBadFunction},      {EROFS, DosErrWriteProtect},
+    {ENXIO, DosErrNotReady},           {ENODEV, DosErrNotReady},
+    {EPIPE, DosErrNotReady},
+};
+
+// The critical-error code for an errno, or -1 when DOS would not have
+// raised a critical error for it.
+int CriticalCode(int err, int access) {
+    switch (err) {
+    case EROFS: return DosCritWriteProtect;
+    case ENXIO:
+    case ENODEV:
+    case EPIPE: return DosCritNotReady;
+    case EIO: return access == DosAccessRead ? DosCritReadFault : DosCritWriteFault;
+    case ENOENT:
+    case ENOTDIR: return access == DosAccessDevice ? DosCritNotReady : -1;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+int DosErrorFromErrno(int err, int access) {
+    int code = CriticalCode(err, access);
+    if (code == DosCritNotReady) return DosErrNotReady;
+    if (code == DosCritReadFault) return DosErrReadFault;
+    if (code == DosCritWriteFault) return DosErrWriteFault;
+    for (const ErrnoMapping& m : errnoTable)
+        if (m.err == err) return m.dosError;
+    return DosErrGeneral;
+}
+
+int DosFail(int err, int access) {
+    if (err == 0) err = EIO;
+    lastErrno = err;
+    lastError = DosErrorFromErrno(err, access);
+    int code = CriticalCode(err, access);
+    if (code >= 0 && criticalHandler != nullptr) {
+        // Whatever the handler answers, the call fails: ignore and retry
+        // would both report a write that never reached the disk as done.
+        (void)criticalHandler(code);
+    }
+    errno = err;
+    return -1;
+}
+
+int DosFailWith(int dosError, int err) {
+    lastErrno = err;
+    lastError = dosError;
+    errno = err;
+    return -1;
+}
+
+void DosSetCriticalHandler(DosCriticalHandler handler) { criticalHandler = handler; }
+
+int DosLastError() { return lastError; }
+int DosLastErrno() { return lastErrno; }
+
+void DosInjectWriteFailure(int nth, int err) {
+    writesBeforeFailure = nth > 0 ? nth : 0;
+    injectedErrno = err != 0 ? err : EIO;
+}
+
+void DosInjectDiskLimit(int64_t bytes) { diskAllowance = bytes > 0 ? bytes : -1; }
+
+int DosTakeInjectedWriteFailure() {
+    if (writesBeforeFailure == 0) return 0;
+    if (--writesBeforeFailure != 0) return 0;
+    return injectedErrno;
+}
+
+int64_t DosTakeDiskAllowance(int64_t bytes) {
+    if (diskAllowance < 0) return bytes;
+    int64_t allowed = bytes < diskAllowance ? bytes : diskAllowance;
+    diskAllowance -= allowed;
+    return allowed;
+}
