@@ -1,0 +1,3 @@
+#include "helpview/tavel.h"
+
+int main(int c, char** v){ return TavelMain(c, v); }
