@@ -32,3 +32,5 @@ void DragAboveCommand();
 // The decimal reading of the prompts: leading blanks and a sign, stops at
 // the first non-digit, no digits gives 0; saturates instead of overflowing.
 int32_t ReadDecimal(const char* text);
+// Runs the mouse-drag marking action (what dragging past the window continues).
+void ContinueDragMarking();

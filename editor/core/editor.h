@@ -36,3 +36,8 @@ int FileNamePrompt(const char* question);
 // The Quit and Exit commands.
 void QuitCommand();
 void ExitCommand();
+
+// Writes file record index to disk (the writer, with its own messages):
+// 0 or -1. Exit stays in the editor when a modified file cannot be saved.
+typedef int (*SaveFileAction)(int index);
+extern SaveFileAction SaveModifiedFile;

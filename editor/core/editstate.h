@@ -26,3 +26,18 @@ extern const char BookmarkLabels[BookmarkCount + 1];
 
 // Where Go back returns; starts at (0, 0).
 extern EditPosition SavedPosition;
+
+// Finishing the mark: an extended mark becomes defined, its ends in order.
+void FinishMark();
+// Lines and characters of the mark (line breaks not counted; a block is
+// its width times its lines); both finish it first and give 0 when none.
+int32_t MarkLineCount();
+int64_t MarkCharCount();
+
+// The two text buffers made at start: the cut buffer (its size changes
+// with what it holds) and the undelete buffer.
+constexpr int32_t CutBufferPreferredSize = 2048;
+constexpr int32_t UndeleteBufferSize = 512;
+extern char* CutBuffer;
+extern int32_t CutBufferSize;
+extern char* UndeleteBuffer;

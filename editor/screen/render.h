@@ -21,6 +21,9 @@ void DrawScrollBar();
 void UpdateScrollThumb();
 void RemoveScrollBar();
 void ToggleScrollBars();
+// Whether a window carries the bar now, and forgetting it (a fresh layout).
+bool ScrollBarOn();
+void ScrollBarReset();
 void ScrollBarClick();
 void DrawStatusLine();
 int32_t FreeMemoryFigure();

@@ -33,11 +33,11 @@ struct ScreenRect {
 
 // The colour roles, in the order of the option table's colour group.
 enum ColourRole : int {
-    ColourText, ColourTopLine, ColourMacroButtons, ColourStatusBar,
-    ColourScrollBar, ColourMark, ColourMenu, ColourMenuText, ColourMenuBar,
-    ColourMenuHilight, ColourDivider, ColourBookmark, ColourMessageBox,
-    ColourInfoBox, ColourAsciiChart, ColourMouse,
-    ColourRoleCount
+    RoleText, RoleTopLine, RoleMacroButtons, RoleStatusBar,
+    RoleScrollBar, RoleMark, RoleMenu, RoleMenuText, RoleMenuBar,
+    RoleMenuHilight, RoleDivider, RoleBookmark, RoleMessageBox,
+    RoleInfoBox, RoleAsciiChart, RoleMouse,
+    RoleCount
 };
 // The attribute byte of a role, as the option table holds it now.
 uint8_t RoleColour(ColourRole role);

@@ -1,0 +1,173 @@
+// The editor's entry point and spine: start-up in its fixed order, the
+// endless main loop (refresh, one command, dispatch, critical-error
+// report), the exit sequence, PendingCommand and the critical-error
+// handler. Reaches the OS only through common/platform.
+#include <cstring>
+
+#include "common/platform/platform.h"
+#include "editor/core/dispatch.h"
+#include "editor/core/editor.h"
+#include "editor/core/editstate.h"
+#include "editor/files/load.h"
+#include "editor/keys/bindings.h"
+#include "editor/options/options.h"
+#include "editor/screen/windows.h"
+#include "editor/system/format.h"
+#include "editor/text/filebuffer.h"
+#include "editor/ui/boxes.h"
+#include "editor/ui/events.h"
+#include "editor/ui/toprow.h"
+
+uint8_t LastCriticalError = 0;
+char ProgramDirectory[DosPathMax] = "";
+
+namespace {
+
+constexpr uint16_t ResizeKeyCode = 0x0100 + KbdResizeScan;
+
+struct PendingSlot {
+    uint16_t command;
+    bool waiting;
+};
+PendingSlot pending{NullCommand, false};
+
+int CriticalErrorHandler(int code) {
+    LastCriticalError = (uint8_t)(code + 1);
+    return DosCritFail;
+}
+
+// The per-user configuration directory: $XDG_CONFIG_HOME/ko/, else
+// ~/.config/ko/; empty when neither can be named.
+void FindProgramDirectory() {
+    const char* xdg = DosGetEnv("XDG_CONFIG_HOME");
+    const char* home = DosGetEnv("HOME");
+    int n = -1;
+    if (xdg && xdg[0] == '/')
+        n = FormatIntoSized(ProgramDirectory, DosPathMax, "%s/ko/", xdg);
+    else if (home && home[0])
+        n = FormatIntoSized(ProgramDirectory, DosPathMax, "%s/.config/ko/", home);
+    if (n < 0 || n >= DosPathMax) ProgramDirectory[0] = 0;
+}
+
+// The terminal changed size: the text mode takes the new size, as a mode
+// change to it would.
+void FollowResize() {
+    Unsplit();
+    int r = CursorRowInWindow(), c = CursorColumnInWindow();
+    SetVideoMode(VideoModeText);
+    SetPointerRange(ScreenRows, ScreenColumns);
+    SetScreenBounds();
+    ScrollBarReset();
+    EditWindow& w = WindowTable[0];
+    w.top = 1;
+    w.bottom = ScreenRows - 2;
+    w.left = 0;
+    w.right = ScreenColumns - 1;
+    SetCursorInWindow(r, c);
+    if (OptionSwitch(SwitchScrollBars)) DrawScrollBar();
+    RedrawAllWindows();
+    CurrentWindow->cursorLine = CurrentWindow->firstLine + CursorRowInWindow();
+}
+
+void ReportCriticalError() {
+    if (!LastCriticalError) return;
+    char text[64];
+    FormatIntoSized(text, (int)sizeof text, "Last operation caused error %d", LastCriticalError - 1);
+    MessageWait(text);
+    LastCriticalError = 0;
+}
+
+}  // namespace
+
+void PendingPut(uint16_t command) {
+    pending.command = command;
+    pending.waiting = true;
+}
+
+bool PendingWaiting() { return pending.waiting; }
+
+uint16_t PendingTake() {
+    uint16_t c = pending.waiting ? pending.command : (uint16_t)NullCommand;
+    pending.waiting = false;
+    return c;
+}
+
+void ExitEditorStatus(int status) {
+    if (MousePresent) MouseStop();
+    SetVideoMode(StartupVideoMode);
+    RestoreUserScreen();
+    PlatformExit(status);
+}
+
+void ExitEditor() {
+    if (MousePresent) MouseStop();
+    if (OptionSwitch(SwitchWriteOptionsAtEnd)) WriteOptionFile("ko.opt");
+    SetVideoMode(StartupVideoMode);
+    RestoreUserScreen();
+    PlatformExit(0);
+}
+
+int KoMain(int argc, char** argv) {
+    if (PlatformStart() != 0) return 1;
+    VideoSetModeSizing(VideoSizingTerminal);
+    KbdSetResizeKey(1);
+    FindProgramDirectory();
+
+    StartupVideoMode = ReadBiosVideoMode();
+    SaveUserScreen();
+    ProbeVesaModes();
+    SetScreenBounds();
+
+    MouseStart();
+    if (!MousePresent) SetOptionSwitch(SwitchScrollBars, false);
+    SetPointerRange(ScreenRows, ScreenColumns);
+
+    DosSetCriticalHandler(CriticalErrorHandler);
+    DrawTopRow();
+
+    CutBuffer = (char*)HeapAlloc(CutBufferPreferredSize);
+    UndeleteBuffer = (char*)HeapAlloc(UndeleteBufferSize);
+    if (!CutBuffer || !UndeleteBuffer) {
+        MessageWait("Out of memory");
+        ExitEditorStatus(1);
+    }
+    CutBufferSize = CutBufferPreferredSize;
+    CutBuffer[0] = 0;
+    UndeleteBuffer[0] = 0;
+
+    SetInsertOn();
+    ReadStartupOptions();
+
+    InstallDefaultWindow();
+    ClearRect(RectOf(*CurrentWindow), CurrentWindow->fillAttribute);
+    FileCount = 0;
+    ClearFileBuffer(&FileTable[0]);
+    SetCurrentFile(0);
+
+    if (LoadCommandLineFiles(argc, argv) != 0) ExitEditor();
+
+    EditWindow& w = *CurrentWindow;
+    w.cursorRow = w.cursorColumn = 0;
+    w.firstColumn = w.firstLine = w.cursorLine = 0;
+    w.fileIndex = CurrentFileIndex;
+    RedrawFileWindows();
+    if (OptionSwitch(SwitchScrollBars)) DrawScrollBar();
+    SetCursorInWindow(0, 0);
+
+    for (;;) {
+        RefreshScreen();
+        uint16_t command;
+        if (PendingWaiting()) {
+            command = PendingTake();
+        } else {
+            uint16_t key = ReadEvent();
+            if (key == ResizeKeyCode) {
+                FollowResize();
+                continue;
+            }
+            command = TranslateKey(key);
+        }
+        Dispatch(command);
+        ReportCriticalError();
+    }
+}

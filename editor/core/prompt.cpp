@@ -1,0 +1,51 @@
+// The file-name prompt every file command uses, and the Quit and Exit
+// questions. The prompt edits FileNameBuffer, which keeps its text between
+// prompts.
+#include <cstring>
+
+#include "editor/core/editor.h"
+#include "editor/system/format.h"
+#include "editor/text/filebuffer.h"
+#include "editor/ui/boxes.h"
+#include "editor/ui/events.h"
+
+char FileNameBuffer[FileNameBufferSize] = "";
+SaveFileAction SaveModifiedFile = nullptr;
+
+namespace {
+constexpr int PromptTextMax = 200;
+}
+
+int FileNamePrompt(const char* question) {
+    char prompt[PromptTextMax];
+    FormatIntoSized(prompt, (int)sizeof prompt, "%s (Alt-D for directory)", question);
+    for (;;) {
+        // The prompt takes at most FileNameInputMax characters.
+        FileNameBuffer[FileNameInputMax] = 0;
+        uint16_t k = InputLine(FileNameInputMax, prompt, FileNameBuffer);
+        if (k == KeyEsc) return 0;
+        if (k == KeyEnter) return (int)strlen(FileNameBuffer);
+        // Alt-D asks again until the directory tool can answer it.
+    }
+}
+
+void QuitCommand() {
+    if (AskYesNo("Quit without saving?")) ExitEditor();
+}
+
+void ExitCommand() {
+    if (!AskYesNo("Save all files, and exit?")) return;
+    for (int i = 0; i < FileCount; i++) {
+        FileBuffer& f = FileTable[i];
+        if (!f.modified || f.readOnly) continue;
+        // A file that cannot be saved keeps the editor running: nothing is lost.
+        if (!SaveModifiedFile) {
+            char text[PromptTextMax];
+            FormatIntoSized(text, (int)sizeof text, "Can't save %s", f.name);
+            MessageWait(text);
+            return;
+        }
+        if (SaveModifiedFile(i) != 0) return;
+    }
+    ExitEditor();
+}

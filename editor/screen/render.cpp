@@ -1,0 +1,266 @@
+// Drawing the files' lines into their windows, the mark and bookmark
+// colours, the current window's scroll bar and the status line. Every
+// byte of a line is drawn as its glyph; nothing is expanded. The scroll bar
+// is on at most one window; drawing and removing it are idempotent, so the
+// window's right column is given back exactly once.
+#include "editor/screen/render.h"
+
+#include <climits>
+#include <cstring>
+
+#include "common/platform/platform.h"
+#include "editor/core/editstate.h"
+#include "editor/core/dispatch.h"
+#include "editor/keys/macrotable.h"
+#include "editor/options/options.h"
+#include "editor/screen/windows.h"
+#include "editor/system/format.h"
+#include "editor/text/filebuffer.h"
+#include "editor/text/linestore.h"
+#include "editor/ui/events.h"
+
+int ProtectedFirstRow = -1, ProtectedLastRow = -1;
+int ScrollBarColumn = -1, ScrollBarTop = 0, ScrollBarBottom = 0, ThumbOffset = 0;
+
+namespace {
+
+int barWindow = -1;     // index of the window that carries the bar
+
+bool RowProtected(int row) {
+    return ProtectedFirstRow >= 0 && row >= ProtectedFirstRow && row <= ProtectedLastRow;
+}
+
+int32_t Min32(int32_t a, int32_t b) { return a < b ? a : b; }
+
+}  // namespace
+
+void RedrawFileWindows() {
+    HideMouse();
+    uint8_t text = RoleColour(RoleText);
+    for (int i = 0; i < WindowCount; i++) {
+        EditWindow& w = WindowTable[i];
+        if (w.fileIndex != CurrentFileIndex) continue;
+        if (RowProtected(w.top) || RowProtected(w.bottom)) continue;
+        const FileBuffer* file = &FileTable[w.fileIndex];
+        if (w.firstLine > file->lineCount) continue;
+        ScreenRect rect = RectOf(w);
+        ClearRect(rect, w.fillAttribute);
+        for (int r = 0; r <= w.bottom - w.top && w.firstLine + r < file->lineCount; r++) {
+            int32_t line = w.firstLine + r;
+            if (LineLengthOf(file, line) > w.firstColumn)
+                PutTextIn(rect, r, 0, LineTextOf(file, line) + w.firstColumn, text);
+        }
+    }
+    ShowMouse();
+}
+
+void DrawLineInWindow(int fileIndex, int32_t line, EditWindow& w, int r) {
+    if (RowProtected(w.top + r)) return;
+    if (fileIndex < 0 || fileIndex >= FileTableSize) return;
+    const FileBuffer* file = &FileTable[fileIndex];
+    HideMouse();
+    if (line >= w.firstLine && line <= w.firstLine + (w.bottom - w.top) && line < file->lineCount &&
+        LineLengthOf(file, line) > w.firstColumn)
+        PutTextIn(RectOf(w), r, 0, LineTextOf(file, line) + w.firstColumn, RoleColour(RoleText));
+    ShowMouse();
+}
+
+void RedrawCursorLine() {
+    int32_t line = CurrentWindow->cursorLine;
+    uint8_t text = RoleColour(RoleText);
+    for (int i = 0; i < WindowCount; i++) {
+        EditWindow& w = WindowTable[i];
+        if (w.fileIndex != CurrentFileIndex) continue;
+        int32_t r = line - w.firstLine;
+        if (r < 0 || r > w.bottom - w.top || RowProtected(w.top + (int)r)) continue;
+        DrawLineInWindow(CurrentFileIndex, line, w, (int)r);
+        int32_t c = LineLength(line) - w.firstColumn;
+        if (c < 0) c = 0;
+        for (int32_t k = c; k <= w.right - w.left; k++) PutCellIn(RectOf(w), (int)r, (int)k, ' ', text);
+    }
+}
+
+void ColourMark() {
+    EditWindow& w = *CurrentWindow;
+    ScreenRect rect = RectOf(w);
+    EditPosition s = MarkStart, e = MarkEnd;
+    if (e.line < s.line || (e.line == s.line && e.column < s.column)) {
+        EditPosition t = s;
+        s = e;
+        e = t;
+    }
+    int32_t lo = Min32(s.column, e.column), hi = s.column > e.column ? s.column : e.column;
+    uint8_t text = RoleColour(RoleText), mark = RoleColour(RoleMark);
+    int32_t width = w.right - w.left + 1;
+    int32_t rows = Min32(CurrentFile->lineCount - w.firstLine - 1, w.bottom - w.top);
+    HideMouse();
+    for (int32_t r = 0; r <= rows; r++) {
+        int32_t line = w.firstLine + r;
+        int32_t vis = BlockMode ? width : Min32(LineLength(line) - w.firstColumn, width);
+        if (line < s.line || line > e.line) {
+            SetAttributesIn(rect, (int)r, 0, (int)vis - 1, text);
+            continue;
+        }
+        for (int32_t c = 0; c < vis; c++) {
+            int32_t t = w.firstColumn + c;
+            bool in;
+            if (BlockMode) in = lo <= t && t <= hi;
+            else if (line > s.line && line < e.line) in = true;
+            else if (s.line == e.line) in = s.column <= t && t <= e.column;
+            else if (line == s.line) in = t >= s.column;
+            else in = t <= e.column;
+            SetCellAttribute(w.top + (int)r, w.left + (int)c, in ? mark : text);
+        }
+    }
+    ShowMouse();
+}
+
+void HighlightBookmarks() {
+    EditWindow& w = *CurrentWindow;
+    int32_t first = w.firstLine, last = first + (w.bottom - w.top);
+    int32_t from = w.firstColumn, to = w.firstColumn + (w.right - w.left);
+    uint8_t colour = RoleColour(RoleBookmark);
+    HideMouse();
+    for (int i = 0; i < BookmarkCount; i++) {
+        const Bookmark& b = Bookmarks[i];
+        if (b.line < 0 || b.fileIndex != CurrentFileIndex) continue;
+        if (b.line < first || b.line > last || b.column < from || b.column > to) continue;
+        int r = (int)(b.line - first), c = (int)(b.column - w.firstColumn);
+        const char* text = LineText(b.line);
+        if (!text || b.column >= LineLength(b.line) || text[b.column] == ' ')
+            PutCellIn(RectOf(w), r, c, (uint8_t)BookmarkLabels[i], colour);
+        else
+            SetAttributesIn(RectOf(w), r, c, c, colour);
+    }
+    ShowMouse();
+}
+
+bool ScrollBarOn() { return barWindow >= 0; }
+void ScrollBarReset() {
+    barWindow = -1;
+    ScrollBarColumn = -1;
+}
+
+void DrawScrollBar() {
+    if (barWindow >= 0 && barWindow != CurrentWindowIndex) RemoveScrollBar();
+    EditWindow& w = *CurrentWindow;
+    if (barWindow != CurrentWindowIndex) {
+        if (w.right <= w.left) return;      // no column to give up
+        ScrollBarTop = w.top;
+        ScrollBarBottom = w.bottom;
+        ScrollBarColumn = w.right;
+        w.right--;
+        barWindow = CurrentWindowIndex;
+    }
+    uint8_t attr = RoleColour(RoleScrollBar);
+    uint8_t track = (uint8_t)OptionSetting(SettingScrollBarChar);
+    PutCell(ScrollBarTop, ScrollBarColumn, 0x1E, attr);
+    PutCell(ScrollBarBottom, ScrollBarColumn, 0x1F, attr);
+    for (int r = ScrollBarTop + 1; r <= ScrollBarBottom - 1; r++) PutCell(r, ScrollBarColumn, track, attr);
+    UpdateScrollThumb();
+}
+
+void UpdateScrollThumb() {
+    if (barWindow < 0) return;
+    uint8_t attr = RoleColour(RoleScrollBar);
+    int trackCells = ScrollBarBottom - ScrollBarTop - 1;
+    if (trackCells < 1) return;
+    if (ThumbOffset < trackCells)
+        PutCell(ScrollBarTop + 1 + ThumbOffset, ScrollBarColumn,
+                (uint8_t)OptionSetting(SettingScrollBarChar), attr);
+    int64_t n = CurrentFile->lineCount - 1;
+    if (n < 1) n = 1;
+    int64_t offset = (int64_t)(ScrollBarBottom - ScrollBarTop - 2) * CurrentWindow->cursorLine / n;
+    if (offset < 0) offset = 0;
+    if (offset > trackCells - 1) offset = trackCells - 1;
+    ThumbOffset = (int)offset;
+    PutCell(ScrollBarTop + 1 + ThumbOffset, ScrollBarColumn, 0xDB, attr);
+}
+
+void RemoveScrollBar() {
+    if (barWindow < 0) return;
+    EditWindow& w = WindowTable[barWindow];
+    w.right++;
+    barWindow = -1;
+    ScrollBarColumn = -1;
+    RedrawFileWindows();
+}
+
+void ToggleScrollBars() {
+    bool on = !OptionSwitch(SwitchScrollBars);
+    SetOptionSwitch(SwitchScrollBars, on);
+    if (on) DrawScrollBar();
+    else RemoveScrollBar();
+}
+
+void ScrollBarClick() {
+    if (MouseRow == ScrollBarTop) {
+        Dispatch(CurrentWindow->firstLine == 0 ? 0x104 : 0x107);
+    } else if (MouseRow == ScrollBarBottom) {
+        Dispatch(0x106);
+    } else {
+        int thumb = ScrollBarTop + 1 + ThumbOffset;
+        if (MouseRow < thumb) Dispatch(0x112);
+        else if (MouseRow > thumb) Dispatch(0x113);
+    }
+}
+
+int32_t FreeMemoryFigure() {
+    uint64_t k = HeapFreeTotal() >> 10;
+    return k > (uint64_t)INT32_MAX ? INT32_MAX : (int32_t)k;
+}
+
+void ComposeStatusLine(char* out, int width) {
+    if (width > StatusLineMax) width = StatusLineMax;
+    if (width < 0) width = 0;
+    memset(out, ' ', (size_t)width);
+    out[width] = 0;
+    const char* name = CurrentFile ? CurrentFile->name : "";
+    int n = width - 50;
+    if (n < 0) n = 0;
+    size_t len = strlen(name);
+    if ((int)len >= n) name += len - (size_t)n;
+    char first[StatusLineMax * 2 + 64];
+    int k = FormatIntoSized(first, (int)sizeof first, "%d/%d %s   L:%d  C:%d  %dK %s",
+                            CurrentFileIndex + 1, FileCount, name,
+                            (int)(CurrentWindow->cursorLine + 1), (int)(CursorTextColumn() + 1),
+                            (int)FreeMemoryFigure(), Recording ? "Rec" : "   ");
+    if (k > (int)sizeof first - 1) k = (int)sizeof first - 1;
+    memcpy(out, first, (size_t)(k < width ? k : width));
+    for (int i = 0; i < BookmarkCount; i++) {
+        int c = width - 28 + i;
+        if (c >= 0 && c < width) out[c] = Bookmarks[i].line != -1 ? BookmarkLabels[i] : '.';
+    }
+    char flags[32];
+    bool readOnly = CurrentFile && CurrentFile->readOnly;
+    bool modified = CurrentFile && CurrentFile->modified;
+    int f = FormatIntoSized(flags, (int)sizeof flags, "%s%s%s%s%s%s", readOnly ? "O " : "  ",
+                            BlockMode ? "B " : "  ", OptionSwitch(SwitchWordWrap) ? "W " : "  ",
+                            OptionSwitch(SwitchAutoIndent) ? "A " : "  ", modified ? "Chg " : "    ",
+                            (BiosKeyboardFlags() & 0x80) ? "Ins" : "Ovr");
+    for (int i = 0; i < f; i++) {
+        int c = width - 15 + i;
+        if (c >= 0 && c < width) out[c] = flags[i];
+    }
+}
+
+void DrawStatusLine() {
+    char line[StatusLineMax + 1];
+    int width = ScreenColumns;
+    ComposeStatusLine(line, width);
+    PutText(StatusRow, 0, line, RoleColour(RoleStatusBar));
+    for (int i = 0; i < BookmarkCount; i++) {
+        const Bookmark& b = Bookmarks[i];
+        if (b.line >= 0 && b.fileIndex == CurrentFileIndex && b.line == CurrentWindow->cursorLine) {
+            SetCellAttribute(StatusRow, width - 28 + i, RoleColour(RoleBookmark));
+            break;
+        }
+    }
+}
+
+void RefreshScreen() {
+    DrawStatusLine();
+    if (MarkDefined || MarkExtending) ColourMark();
+    if (OptionSwitch(SwitchHighlightBookmarks)) HighlightBookmarks();
+    if (OptionSwitch(SwitchScrollBars)) UpdateScrollThumb();
+}

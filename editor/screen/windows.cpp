@@ -1,0 +1,225 @@
+// The window table: up to four windows over the text area, splitting,
+// unsplitting, switching windows and the file a window shows, dividers.
+// Windows are never freed; a split takes the next record and only Unsplit
+// gives them up. A split that would leave a window without a row or a
+// column does nothing.
+#include "editor/screen/windows.h"
+
+#include "editor/core/editstate.h"
+#include "editor/options/options.h"
+#include "editor/text/filebuffer.h"
+#include "editor/text/linestore.h"
+#include "editor/ui/toprow.h"
+
+EditWindow WindowTable[MaxWindows];
+int WindowCount = 1;
+int CurrentWindowIndex = 0;
+EditWindow* CurrentWindow = &WindowTable[0];
+WindowDivider DividerTable[MaxWindows - 1];
+
+namespace {
+
+void MakeCurrent(int index) {
+    CurrentWindowIndex = index;
+    CurrentWindow = &WindowTable[index];
+    SetCurrentFile(CurrentWindow->fileIndex);
+}
+
+// The current window's cursor fields from the hardware cursor.
+void RememberCursor() {
+    CurrentWindow->cursorRow = CursorRowInWindow();
+    CurrentWindow->cursorColumn = CursorColumnInWindow();
+}
+
+}  // namespace
+
+void InstallDefaultWindow() {
+    EditWindow w{};
+    w.top = 1;
+    w.bottom = ScreenRows - 2;
+    w.left = 0;
+    w.right = ScreenColumns - 1;
+    w.fillAttribute = RoleColour(RoleText);
+    WindowTable[0] = w;
+    WindowCount = 1;
+    CurrentWindowIndex = 0;
+    CurrentWindow = &WindowTable[0];
+    ScrollBarReset();
+}
+
+bool WindowContains(const EditWindow& w, int row, int column) {
+    return w.top <= row && row <= w.bottom && w.left <= column && column <= w.right;
+}
+
+int CursorRowInWindow() {
+    int r = CursorRow();
+    if (r < CurrentWindow->top || r > CurrentWindow->bottom) return -1;
+    return r - CurrentWindow->top;
+}
+
+int CursorColumnInWindow() {
+    int c = CursorColumn();
+    if (c < CurrentWindow->left || c > CurrentWindow->right) return -1;
+    return c - CurrentWindow->left;
+}
+
+int32_t CursorTextColumn() { return CursorColumnInWindow() + CurrentWindow->firstColumn; }
+
+void SetCursorInWindowOf(EditWindow& w, int row, int column) {
+    int maxRow = w.bottom - w.top, maxColumn = w.right - w.left;
+    if (row > maxRow) row = maxRow;
+    if (row < 0) row = 0;
+    if (column > maxColumn) column = maxColumn;
+    if (column < 0) column = 0;
+    SetCursor(w.top + row, w.left + column);
+    w.cursorRow = row;
+    w.cursorColumn = column;
+}
+
+void SetCursorInWindow(int row, int column) { SetCursorInWindowOf(*CurrentWindow, row, column); }
+
+void SplitWindow(char kind) {
+    if (!CurrentFile || CurrentFile->lineCount < 1 || WindowCount >= MaxWindows) return;
+    EditWindow& cur = *CurrentWindow;
+    int cursorRow = CursorRowInWindow(), cursorColumn = CursorColumnInWindow();
+    if (kind == 'v' && (cursorRow <= 0 || cursorRow >= cur.bottom - cur.top)) return;
+    if (kind == 'h') {
+        // The scroll bar's column is given back first; the cursor stays.
+        int right = cur.right + (ScrollBarOn() ? 1 : 0);
+        if (cursorColumn <= 0 || cur.left + cursorColumn >= right) return;
+    }
+    if (kind != 'v' && kind != 'h') return;
+    int d = WindowCount - 1;
+    HideMouse();
+    if (OptionSwitch(SwitchScrollBars)) RemoveScrollBar();
+    RememberCursor();
+    EditWindow fresh = cur;
+    if (kind == 'v') {
+        int r = cur.top + cursorRow;
+        fresh.top = r + 1;
+        fresh.firstLine = cur.firstLine + (r + 1 - cur.top);
+        if (fresh.firstLine > CurrentFile->lineCount - 1) {
+            fresh.firstLine = CurrentFile->lineCount - 1;
+            fresh.cursorRow = 0;
+        }
+        DividerTable[d] = {r, r, cur.left, cur.right};
+        cur.bottom = r - 1;
+    } else {
+        int c = cur.left + cursorColumn;
+        fresh.left = c + 1;
+        int b = cur.bottom == ScreenRows - 2 ? cur.bottom : cur.bottom + 1;
+        DividerTable[d] = {cur.top, b, c, c};
+        cur.right = c - 1;
+    }
+    WindowTable[WindowCount] = fresh;
+    WindowCount++;
+    ShowMouse();
+    RedrawFileWindows();
+    SelectWindow(WindowCount - 1);
+    DrawDividers();
+}
+
+void SelectWindow(int index) {
+    if (index < 0 || index >= WindowCount) return;
+    RememberCursor();
+    CurrentWindowIndex = index;
+    CurrentWindow = &WindowTable[index];
+    ClearRect(RectOf(*CurrentWindow), CurrentWindow->fillAttribute);
+    SetCurrentFile(CurrentWindow->fileIndex);
+    RedrawFileWindows();
+    if (OptionSwitch(SwitchScrollBars)) DrawScrollBar();
+    SetCursorInWindow(CurrentWindow->cursorRow, CurrentWindow->cursorColumn);
+    CurrentWindow->cursorLine = CurrentWindow->firstLine + CurrentWindow->cursorRow;
+}
+
+void NextWindow() {
+    if (WindowCount < 2) return;
+    int i = CurrentWindowIndex + 1 >= WindowCount ? 0 : CurrentWindowIndex + 1;
+    if (OptionSwitch(SwitchScrollBars)) RemoveScrollBar();
+    SelectWindow(i);
+}
+
+void PreviousWindow() {
+    if (WindowCount < 2) return;
+    int i = CurrentWindowIndex == 0 ? WindowCount - 1 : CurrentWindowIndex - 1;
+    if (OptionSwitch(SwitchScrollBars)) RemoveScrollBar();
+    SelectWindow(i);
+}
+
+void Unsplit() {
+    if (OptionSwitch(SwitchScrollBars)) RemoveScrollBar();
+    RememberCursor();
+    EditWindow& cur = *CurrentWindow;
+    // The cursor stays on the same text (row and column from the view).
+    int row = cur.cursorRow < 0 ? 0 : cur.cursorRow;
+    int column = cur.cursorColumn < 0 ? 0 : cur.cursorColumn;
+    WindowTable[0] = cur;
+    WindowCount = 1;
+    EditWindow& w = WindowTable[0];
+    w.top = 1;
+    w.bottom = ScreenRows - 2;
+    w.left = 0;
+    w.right = ScreenColumns - 1;
+    w.cursorRow = row;
+    w.cursorColumn = column;
+    CurrentWindowIndex = 0;
+    CurrentWindow = &WindowTable[0];
+    SelectWindow(0);
+}
+
+void DrawDividers() {
+    uint8_t attr = RoleColour(RoleDivider);
+    uint8_t vertical = (uint8_t)OptionSetting(SettingVertDividerChar);
+    uint8_t horizontal = (uint8_t)OptionSetting(SettingHorDividerChar);
+    for (int d = 0; d <= WindowCount - 2; d++) {
+        const WindowDivider& v = DividerTable[d];
+        if (v.firstColumn == v.lastColumn) {
+            for (int r = v.firstRow; r <= v.lastRow; r++) PutCell(r, v.firstColumn, vertical, attr);
+        } else {
+            for (int c = v.firstColumn; c <= v.lastColumn; c++) PutCell(v.firstRow, c, horizontal, attr);
+        }
+    }
+}
+
+void RedrawAllWindows() {
+    int keep = CurrentWindowIndex;
+    for (int i = 0; i < WindowCount; i++) {
+        MakeCurrent(i);
+        EditWindow& w = *CurrentWindow;
+        w.fillAttribute = RoleColour(RoleText);
+        ClearRect(RectOf(w), w.fillAttribute);
+        RedrawFileWindows();
+    }
+    MakeCurrent(keep);
+    DrawDividers();
+    DrawTopRow();
+    RemoveScrollBar();
+    if (OptionSwitch(SwitchScrollBars)) DrawScrollBar();
+}
+
+void NextFile() {
+    if (FileCount < 2) return;
+    ShowFileInWindow(CurrentFileIndex + 1 >= FileCount ? 0 : CurrentFileIndex + 1);
+}
+
+void PreviousFile() {
+    if (FileCount < 2) return;
+    ShowFileInWindow(CurrentFileIndex == 0 ? FileCount - 1 : CurrentFileIndex - 1);
+}
+
+void ShowFileInWindow(int index) {
+    if (index < 0 || index >= FileCount) return;
+    SaveView();
+    MarkExtending = false;
+    MarkDefined = false;
+    CurrentWindow->fileIndex = index;
+    SetCurrentFile(index);
+    RestoreView();
+    RedrawFileWindows();
+    SetCursorInWindow(CurrentWindow->cursorRow, 0);
+    EditWindow& w = *CurrentWindow;
+    w.cursorLine = w.firstLine + w.cursorRow;
+    // To the saved text column, scrolling sideways when it is off the window.
+    int32_t column = CurrentFile->savedCursorColumn < 0 ? 0 : CurrentFile->savedCursorColumn;
+    ShowPosition(w.cursorLine, column);
+}

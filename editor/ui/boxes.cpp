@@ -1,0 +1,203 @@
+// Message boxes, the Yes/No box, the choice prompt and the information box.
+// Each box is centred, saves the cells it covers and restores them when it
+// closes. Texts are not wrapped; lines longer than the screen are clipped
+// by the cell primitives.
+#include "editor/ui/boxes.h"
+
+#include <cstring>
+
+#include "common/platform/platform.h"
+#include "editor/ui/events.h"
+
+namespace {
+
+constexpr int MessageBufferSize = 81;
+constexpr int MessageWaitMax = 180;
+constexpr int BoxLineMax = 256;     // longest line a box draws
+char messageBuffer[MessageBufferSize];
+
+PopupBox infoSlot{};
+bool infoOpen = false;
+
+// Writes the lines of a text from (row, column) down, one per "\n".
+void PutLines(int row, int column, const char* text, uint8_t attr) {
+    char line[BoxLineMax + 1];
+    const char* p = text;
+    for (int i = 0;; i++) {
+        const char* end = strchr(p, '\n');
+        size_t n = end ? (size_t)(end - p) : strlen(p);
+        if (n > BoxLineMax) n = BoxLineMax;
+        memcpy(line, p, n);
+        line[n] = 0;
+        PutText(row + i, column, line, attr);
+        if (!end) break;
+        p = end + 1;
+    }
+}
+
+uint8_t UpperLetter(uint16_t k) {
+    if (k >= 'a' && k <= 'z') return (uint8_t)(k - 32);
+    return (uint8_t)k;
+}
+
+}  // namespace
+
+const uint16_t inputCodes[] = {KeyEnter, KeyEsc, KeyAltD};
+const uint16_t fieldCodes[] = {KeyEnter};
+const TerminatorList InputTerminators{3, inputCodes};
+const TerminatorList FieldTerminators{1, fieldCodes};
+MarkedTextSource LineEditMarkedText = nullptr;
+
+PopupBox OpenPopup(int width, int height, uint8_t attr) {
+    PopupBox box;
+    box.left = (ScreenColumns - width) >> 1;
+    box.top = ((ScreenRows - height) >> 1) - 1;
+    box.right = box.left + width - 1;
+    box.bottom = box.top + height - 1;
+    box.area = SaveArea(box.left, box.top, box.right, box.bottom);
+    DrawBox(box.left, box.top, box.right, box.bottom, attr);
+    return box;
+}
+
+void ClosePopup(PopupBox& box) {
+    RestoreArea(box.area, box.left, box.top, box.right, box.bottom);
+    box.area = nullptr;
+}
+
+void MeasureText(const char* text, int* lines, int* width) {
+    int n = 1, w = 0, cur = 0;
+    for (const char* p = text; *p; p++) {
+        if (*p == '\n') {
+            n++;
+            cur = 0;
+        } else if (++cur > w) {
+            w = cur;
+        }
+    }
+    *lines = n;
+    *width = w;
+}
+
+uint8_t DrawLabel(int row, int column, const char* label) {
+    uint8_t menuText = RoleColour(RoleMenuText);
+    int c = column, hotColumn = -1;
+    uint8_t hot = 0;
+    for (const uint8_t* p = (const uint8_t*)label; *p; p++) {
+        if (*p == HotKeyMarker) {
+            if (p[1]) {
+                hot = p[1];
+                hotColumn = c;
+            }
+            continue;
+        }
+        PutCell(row, c++, *p, menuText);
+    }
+    if (hotColumn >= 0) SetCellAttribute(row, hotColumn, RoleColour(RoleMenuHilight));
+    return hot;
+}
+
+void EchoKey(uint16_t code, uint8_t attr) {
+    int row = CursorRow(), column = CursorColumn();
+    if (code == KeyBackspace) {
+        SetCursor(row, column - 1);
+        PutCell(row, column - 1, ' ', attr);
+        return;
+    }
+    PutCell(row, column, (uint8_t)(code & 0xFF), attr);
+    SetCursor(row, column + 1);
+}
+
+uint16_t MessageBox(const char* text) {
+    size_t n = strlen(text);
+    char* heapCopy = nullptr;
+    const char* shown = messageBuffer;
+    if (n < MessageBufferSize) {
+        memcpy(messageBuffer, text, n + 1);
+    } else if ((heapCopy = (char*)HeapAlloc(n + 1)) != nullptr) {
+        memcpy(heapCopy, text, n + 1);
+        shown = heapCopy;
+    } else {
+        shown = "Out of memory";
+    }
+    int lines, width;
+    MeasureText(shown, &lines, &width);
+    uint8_t attr = RoleColour(RoleMessageBox);
+    PopupBox box = OpenPopup(width + 6, lines + 2, attr);
+    PutLines(box.top + 1, box.left + 3, shown, attr);
+    uint16_t k = ReadEvent();
+    ClosePopup(box);
+    HeapFree(heapCopy);
+    return k;
+}
+
+uint16_t MessageWait(const char* text) {
+    static const char tail[] = "\n(Press any key)";
+    char copy[MessageWaitMax + sizeof tail];
+    size_t n = strlen(text);
+    if (n > MessageWaitMax) n = MessageWaitMax;
+    memcpy(copy, text, n);
+    memcpy(copy + n, tail, sizeof tail);
+    return MessageBox(copy);
+}
+
+int YesNoBox(const char* text) {
+    int n = (int)strlen(text);
+    HideMouse();
+    PopupBox box = OpenPopup(n + 8, 5, RoleColour(RoleMenu));
+    PutText(box.top + 1, box.left + 4, text, RoleColour(RoleMenuText));
+    DrawLabel(box.top + 2, box.left + n / 2, "[  \xAFYes  ]");
+    DrawLabel(box.top + 3, box.left + n / 2, "[  \xAFNo   ]");
+    ShowMouse();
+    int result;
+    for (;;) {
+        uint16_t k = ReadEvent();
+        k = k < 0x100 ? UpperLetter(k) : k;
+        if (k == KeyEsc || k == RightRelease) { result = 2; break; }
+        if (k == LeftRelease && MouseColumn > box.left && MouseColumn < box.right) {
+            if (MouseRow == box.top + 2) { result = 1; break; }
+            if (MouseRow == box.top + 3) { result = 0; break; }
+            continue;
+        }
+        if (k == 'Y') { result = 1; break; }
+        if (k == 'N') { result = 0; break; }
+    }
+    ClosePopup(box);
+    return result;
+}
+
+bool AskYesNo(const char* text) {
+    for (;;) {
+        int r = YesNoBox(text);
+        if (r == 1) return true;
+        if (r == 0) return false;
+    }
+}
+
+int InfoBox(const char* text, int operation) {
+    if (operation == 1 && !infoOpen) {
+        int lines, width;
+        MeasureText(text, &lines, &width);
+        int w = width + 6 < 12 ? 12 : width + 6;
+        uint8_t attr = RoleColour(RoleInfoBox);
+        infoSlot = OpenPopup(w, lines + 2, attr);
+        PutLines(infoSlot.top + 1, infoSlot.left + 3, text, attr);
+        infoOpen = true;
+        // Nothing else presents while the operation runs.
+        VideoPresent();
+        return 0;
+    }
+    if (operation == 2 && infoOpen) {
+        ClosePopup(infoSlot);
+        infoOpen = false;
+        return 0;
+    }
+    return -1;
+}
+
+uint8_t ChoicePrompt(const char* text, const char* letters) {
+    for (;;) {
+        uint16_t k = MessageBox(text);
+        if (k > 0 && k < 0x100 && strchr(letters, (char)k)) return UpperLetter(k);
+        Beep(900);
+    }
+}

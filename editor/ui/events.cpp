@@ -1,0 +1,215 @@
+// ReadEvent: the keyboard, the mouse poll with its classification (top
+// row, scroll bar with repeat, drag past the window) and the screen saver.
+// Also the keyboard flags, ticks, sleep and beep as the editor uses them.
+// Reaches the OS only through common/platform.
+#include "editor/ui/events.h"
+
+#include "common/platform/platform.h"
+#include "editor/options/options.h"
+#include "editor/screen/screen.h"
+#include "editor/screen/windows.h"
+#include "editor/ui/readkey.h"
+
+int LastMouseX = 0, LastMouseY = 0;
+int MouseRow = 0, MouseColumn = 0;
+int RepeatDelay = 200;
+uint16_t SaverSeed = 5;
+bool PopupListOpen = false;
+
+namespace {
+
+constexpr uint32_t SaverMoveTicks = 18;     // one move of the name a second
+constexpr int PollSleepMs = 20;
+
+enum PollResult { PollNone, PollEvent };
+
+uint16_t Modifiers() {
+    uint16_t flags = BiosKeyboardFlags();
+    uint16_t add = 0;
+    if (flags & 0x03) add |= MouseShiftAdd;
+    if (flags & 0x04) add |= MouseCtrlAdd;
+    if (flags & 0x08) add |= MouseAltAdd;
+    return add;
+}
+
+int MouseRepeatSetting() {
+    int32_t ms = OptionSetting(SettingMouseRepeat);
+    if (ms < 0) ms = 0;
+    if (ms > 10000) ms = 10000;
+    return (int)ms;
+}
+
+// One poll of the driver in the order of the press and release data;
+// later findings replace earlier ones. The event code, or 0 for none.
+uint16_t PollMouse() {
+    uint16_t event = 0;
+    int x = 0, y = 0, status = 0;
+    MouseDrvGetState(&x, &y, &status);
+    int count = 0, px = 0, py = 0, st = 0;
+    bool toLeftRelease = false;
+    MouseDrvPressData(MouseRight, &status, &count, &px, &py);
+    bool rightPressed = count > 0;
+    if (rightPressed) {
+        event = RightPress;
+        LastMouseX = px;
+        LastMouseY = py;
+    } else if ((status & 2) && (x != LastMouseX || y != LastMouseY)) {
+        event = RightDrag;
+        LastMouseX = x;
+        LastMouseY = y;
+        goto done;
+    }
+    MouseDrvReleaseData(MouseRight, &st, &count, &px, &py);
+    if (count > 0) {
+        event = RightRelease;
+        LastMouseX = px;
+        LastMouseY = py;
+    }
+    MouseDrvPressData(MouseLeft, &st, &count, &px, &py);
+    if (count > 0) {
+        event = LeftPress;
+        LastMouseX = px;
+        LastMouseY = py;
+        RepeatDelay = MouseRepeatSetting();
+        toLeftRelease = true;
+    } else if ((status & 1) && (x != LastMouseX || y != LastMouseY)) {
+        event = LeftDrag;
+        LastMouseX = x;
+        LastMouseY = y;
+        goto done;
+    } else if ((status & 1) && (x >> 3) == ScrollBarColumn) {
+        Sleep(RepeatDelay);
+        MouseDrvPressData(MouseLeft, &st, &count, &px, &py);
+        if ((st & 1) && px == LastMouseX && py == LastMouseY) {
+            event = LeftHeld;
+            RepeatDelay = MouseRepeatSetting() / 3;
+            goto done;
+        }
+        toLeftRelease = true;
+    } else {
+        toLeftRelease = true;
+    }
+    if (toLeftRelease) {
+        MouseDrvReleaseData(MouseLeft, &st, &count, &px, &py);
+        if (count > 0) {
+            event = LeftRelease;
+            LastMouseX = px;
+            LastMouseY = py;
+            RepeatDelay = MouseRepeatSetting();
+        }
+    }
+done:
+    MouseRow = LastMouseY >> 3;
+    MouseColumn = LastMouseX >> 3;
+    return event;
+}
+
+// Turns a mouse event into the code ReadEvent returns; 0 drops it, and
+// *sleep says whether to wait before the next poll.
+uint16_t Classify(uint16_t event, bool* sleep) {
+    *sleep = true;
+    uint16_t code = event;
+    if (event != LeftHeld) code = (uint16_t)(event + Modifiers());
+    if (OptionSwitch(SwitchScrollBars) && MouseColumn == ScrollBarColumn && MouseRow >= ScrollBarTop &&
+        MouseRow <= ScrollBarBottom) {
+        if (code == LeftRelease || code == LeftHeld) return ScrollBarEvent;
+        *sleep = false;
+        return 0;
+    }
+    if (code == LeftDrag && CurrentWindow) {
+        if (MouseRow > CurrentWindow->bottom) return DragBelowWindow;
+        if (MouseRow < CurrentWindow->top) return DragAboveWindow;
+    }
+    if (MouseRow != 0 && code < LeftHeld) return code;
+    if (code == LeftPress) return (uint16_t)(TopRowClick + MouseColumn / 10);
+    if (code == RightRelease) return RightRelease;
+    return 0;
+}
+
+}  // namespace
+
+void SaverNextPlace(int* row, int* column) {
+    SaverSeed = (uint16_t)((SaverSeed * 17 + 93) & 0x3F);
+    *column = SaverSeed + 8;
+    SaverSeed = (uint16_t)((SaverSeed * 17 + 93) & 0x3F);
+    *row = SaverSeed / 3;
+}
+
+uint16_t ReadEvent() {
+    bool saver = false;
+    int64_t seconds = OptionSetting(SettingScreenSaveTime);
+    int64_t limit = seconds * 18;
+    if (limit < 36) limit = 36;
+    uint32_t t0 = BiosTicks();
+    uint32_t lastMove = 0;
+    bool firstPicture = false;
+    auto wake = [&](uint32_t now) {
+        RedrawAllWindows();
+        RefreshScreen();
+        ShowMouse();
+        saver = false;
+        t0 = now;
+    };
+    for (;;) {
+        uint32_t now = BiosTicks();
+        if ((int64_t)(now - t0) > limit && !saver) {
+            HideMouse();
+            ClearScreen();
+            saver = true;
+            firstPicture = true;
+            PointerMoved = false;
+        }
+        if (saver && (firstPicture || now - lastMove >= SaverMoveTicks)) {
+            int row, column;
+            SaverNextPlace(&row, &column);
+            ClearScreen();
+            PutText(row, column, "ko", (uint8_t)(column & 0x0F));
+            lastMove = now;
+            firstPicture = false;
+        }
+        if (saver && PointerMoved) {
+            wake(now);
+            if (PopupListOpen) return KeyEsc;
+        }
+        if (KbdKeyWaiting(nullptr)) {
+            if (!saver) return ReadKey();
+            wake(now);
+            ReadKey();
+            if (PopupListOpen) return KeyEsc;
+        }
+        // Without a mouse the DOS loop polled busily; here a short wait,
+        // which ends early when a key arrives, does the same without the load.
+        if (!MousePresent) {
+            Sleep(PollSleepMs);
+            continue;
+        }
+        uint16_t event = PollMouse();
+        if (!event) {
+            Sleep(PollSleepMs);
+            continue;
+        }
+        if (saver) {
+            wake(now);
+            if (PopupListOpen) return KeyEsc;
+            Sleep(PollSleepMs);
+            continue;
+        }
+        bool sleep = true;
+        uint16_t code = Classify(event, &sleep);
+        if (code) return code;
+        if (sleep) Sleep(PollSleepMs);
+    }
+}
+
+uint16_t BiosKeyboardFlags() { return KbdFlags(); }
+void SetInsertOn() { KbdSetFlags((uint16_t)(KbdFlags() | KbdInsert)); }
+uint32_t BiosTicks() { return TimerTicks(); }
+
+void Sleep(int milliseconds) {
+    if (milliseconds <= 0) return;
+    TimerWait((uint32_t)milliseconds * 1000u);
+}
+
+// There is no sound on a terminal; the call stays so the callers read as
+// they should.
+void Beep(int) {}

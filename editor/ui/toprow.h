@@ -1,0 +1,4 @@
+// Row 0: the menu titles, the separators and the four macro buttons.
+#pragma once
+
+void DrawTopRow();
