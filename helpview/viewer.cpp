@@ -152,35 +152,46 @@ struct ViewerEvent {
     int row, column;
 };
 
+// The mouse's part of the poll: 1 with an event. Reads the driver's state
+// only, so nothing new arrives while it looks.
+int MouseEvent(ViewerState* state, ViewerEvent* event)
+{
+    if (!state->mouse) return 0;
+    int status = 0, count = 0, px = 0, py = 0, x = 0, y = 0, buttons = 0;
+    MouseDrvPressData(MouseLeft, &status, &count, &px, &py);
+    MouseDrvGetState(&x, &y, &buttons);
+    int row = y / 8, column = x / 8;
+    if (count > 0) {
+        if (row == ViewerKeyRow) TimerWait(ClickDelayMicros);
+        *event = ViewerEvent{0, row, column};
+        return 1;
+    }
+    if ((buttons & 1) && row == ViewerKeyRow) {
+        TimerWait(RepeatDelayMicros);
+        *event = ViewerEvent{0, row, column};
+        return 1;
+    }
+    MouseDrvPressData(MouseRight, &status, &count, &px, &py);
+    if (count > 0) {
+        *event = ViewerEvent{ViewerKeyBack, 0, 0};
+        return 1;
+    }
+    state->wheel += MouseDrvTakeWheel();
+    if (state->wheel == 0) return 0;
+    *event = ViewerEvent{state->wheel > 0 ? ViewerKeyPlus : ViewerKeyMinus, 0, 0};
+    state->wheel += state->wheel > 0 ? -1 : 1;
+    return 1;
+}
+
+// Waits for the next event. The mouse is looked at again after every call
+// that may take in input, so events are handled in the order they came.
 ViewerEvent PollEvent(ViewerState* state)
 {
+    ViewerEvent event{};
     for (;;) {
-        if (state->mouse) {
-            int status = 0, count = 0, px = 0, py = 0, x = 0, y = 0, buttons = 0;
-            MouseDrvPressData(MouseLeft, &status, &count, &px, &py);
-            MouseDrvGetState(&x, &y, &buttons);
-            int row = y / 8, column = x / 8;
-            if (count > 0) {
-                if (row == ViewerKeyRow) TimerWait(ClickDelayMicros);
-                return ViewerEvent{0, row, column};
-            }
-            if ((buttons & 1) && row == ViewerKeyRow) {
-                TimerWait(RepeatDelayMicros);
-                return ViewerEvent{0, row, column};
-            }
-            MouseDrvPressData(MouseRight, &status, &count, &px, &py);
-            if (count > 0) return ViewerEvent{ViewerKeyBack, 0, 0};
-            state->wheel += MouseDrvTakeWheel();
-            if (state->wheel > 0) {
-                state->wheel--;
-                return ViewerEvent{ViewerKeyPlus, 0, 0};
-            }
-            if (state->wheel < 0) {
-                state->wheel++;
-                return ViewerEvent{ViewerKeyMinus, 0, 0};
-            }
-        }
+        if (MouseEvent(state, &event)) return event;
         if (KbdKeyWaiting(nullptr)) return ViewerEvent{KeyOf(KbdReadKeyStandard()), 0, 0};
+        if (MouseEvent(state, &event)) return event;
         TimerWait(IdleMicros);
     }
 }
