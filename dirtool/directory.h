@@ -1,0 +1,17 @@
+// Moving between directories: Change to (into the entry under the bar),
+// New path, Prev. dir. and Re-read, and the start-up directory argument.
+#pragma once
+
+// Changes to the path (absolute, or relative to the current directory) and
+// reads it: 0, or -1 after "Can't change to %s" / "Can't change directory"
+// (the listing stays as it was).
+int ChangeDirectory(const char* path);
+// The current directory as the platform reports it, with one trailing "/".
+int ReadCurrentDirectory(char* out, int size);
+// Change to: the directory entry under the bar ("..": the parent). 0 / -1.
+int EnterBarDirectory();
+// New path: asks "New directory? " and changes there; an empty answer reads
+// the current directory again.
+void NewPath();
+void PreviousDirectory();
+void Reread();

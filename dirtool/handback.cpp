@@ -1,0 +1,38 @@
+// Writing the chosen paths back to the editor. Invariants: the list is
+// built in a local block of the argument's length (at most the block's
+// size) and written in one piece, after the block has been checked.
+#include "dirtool/handback.h"
+
+#include <cstring>
+
+#include "common/handoff.h"
+#include "dirtool/listing.h"
+
+namespace {
+HandoffArgument Argument = {0, 0, 0};
+}
+
+void HandbackSetArgument(const char* text) { HandoffParseArgument(text, &Argument); }
+
+bool HandbackWanted() { return Argument.length != 0; }
+
+int HandbackWrite() {
+    if (!HandbackWanted() || !HandoffIsBlock(&Argument)) return -1;
+    ListingMarkBarIfNone();
+    int length = Argument.length < (unsigned)HandoffBlockSize ? (int)Argument.length : HandoffBlockSize;
+    uint8_t data[HandoffBlockSize];
+    memset(data, 0, sizeof data);
+    HandoffList list;
+    HandoffListStart(&list, data, length);
+    int left = Listing.marked;
+    for (int i = 0; i < Listing.count && left > 0; i++) {
+        const DirEntry* e = &Listing.entries[i];
+        if (!(e->flags & EntryMarked)) continue;
+        char path[DosPathMax];
+        if (EntryPath(e, path) != 0 || HandoffListAppend(&list, path) != 0) break;
+        left--;
+    }
+    HandoffListFinish(&list);
+    int used = list.offset + 1 < length ? list.offset + 1 : length;
+    return HandoffWriteBlock(&Argument, data, used);
+}

@@ -1,0 +1,3 @@
+#include "dirtool/mosk.h"
+
+int main(int c, char** v){ return MoskMain(c, v); }

@@ -1,0 +1,133 @@
+// MOSK, the directory tool: start-up, the main loop that turns each event
+// into its listing key or operation with the partial redraws it needs,
+// and the two ways out (Esc with the hand-off, the fatal read error).
+#include "dirtool/mosk.h"
+
+#include <cstring>
+
+#include "common/platform/platform.h"
+#include "dirtool/directory.h"
+#include "dirtool/fileops.h"
+#include "dirtool/handback.h"
+#include "dirtool/keypanel.h"
+#include "dirtool/listing.h"
+#include "dirtool/listview.h"
+#include "dirtool/screen.h"
+#include "dirtool/sorting.h"
+#include "dirtool/viewer.h"
+#include "dirtool/ziplist.h"
+
+namespace {
+
+constexpr int FatalStatus = 99;
+
+[[noreturn]] void Leave(int status) {
+    ScreenRestore();
+    DosChangeDirectory(Listing.start);
+    PlatformExit(status);
+}
+
+[[noreturn]] void FatalReadError() {
+    for (int r = 0; r < ScreenHeight; r++) FillRow(r, 0, ScreenWidth - 1, AttrNormal);
+    WriteText("Error reading directory", 1, 0, AttrFatal);
+    WriteText("Press any key", 3, 0, AttrNormal);
+    NextEvent();
+    Leave(FatalStatus);
+}
+
+void Resort() {
+    Listing.reverse = Switches.reverse != 0;
+    SortListing(&Listing);
+    Listing.top = 0;
+}
+
+// The keys of the main loop beyond the page keys. Returns what to redraw.
+OpRedraw Command(uint16_t code) {
+    switch (code) {
+    case 0x0D: {
+        const DirEntry* e = ListingBarEntry();
+        char path[DosPathMax];
+        if (!e) return OpRedrawNone;
+        if (EntryPath(e, path) == 0 && ViewFile(path) == 0) return OpRedrawAll;
+        return OpRedrawList;
+    }
+    case 0x11C:
+    case 0x0A:
+        EnterBarDirectory();
+        return OpRedrawList;
+    case 0x16E: PreviousDirectory(); return OpRedrawList;
+    case 0x16F: NewPath(); return OpRedrawList;
+    case 0x170: Reread(); return OpRedrawList;
+    case 0x141: SortChainAdd(&Listing.sort, SortName); Resort(); return OpRedrawList;
+    case 0x142: SortChainAdd(&Listing.sort, SortExtension); Resort(); return OpRedrawList;
+    case 0x143: SortChainAdd(&Listing.sort, SortSize); Resort(); return OpRedrawList;
+    case 0x144: SortChainAdd(&Listing.sort, SortDate); Resort(); return OpRedrawList;
+    case 0x16B: Switches.reverse = !Switches.reverse; Resort(); return OpRedrawList;
+    case 0x168: Switches.verify = !Switches.verify; return OpRedrawNone;
+    case 0x169: Switches.confirm = !Switches.confirm; return OpRedrawNone;
+    case 0x16A: Switches.protect = !Switches.protect; return OpRedrawNone;
+    case 0x13B: return CopyFiles();
+    case 0x13C: return DeleteFiles();
+    case 0x13D: return RenameFile();
+    case 0x13E: return MoveFiles();
+    case 0x16C: return CompareFiles();
+    case 0x16D: return SetAttributes();
+    case 0x171: ZipListFiles(); return OpRedrawAll;
+    default: return OpRedrawNone;
+    }
+}
+
+}  // namespace
+
+int MoskMain(int argc, char** argv) {
+    if (PlatformStart() != 0) return 1;
+    ScreenSetup();
+    KeyPanelDraw();
+    DosSetCriticalHandler(ToolCriticalHandler);
+    ListingInit();
+    Switches = ToolSwitches{0, 1, 1, 0};
+    if (ReadCurrentDirectory(Listing.current, sizeof Listing.current) != 0)
+        memcpy(Listing.current, "/", 2);
+    memcpy(Listing.start, Listing.current, sizeof Listing.start);
+    memcpy(Listing.previous, Listing.current, sizeof Listing.previous);
+    SetCriticalSubject(Listing.current);
+
+    // MOSK [dir] [@SSSS:OOOO$LLLL]
+    const char* directory = nullptr;
+    if (argc >= 3) {
+        directory = argv[1];
+        HandbackSetArgument(argv[2]);
+    } else if (argc == 2) {
+        if (argv[1][0] == '@')
+            HandbackSetArgument(argv[1]);
+        else
+            directory = argv[1];
+    }
+    if (directory && directory[0] == '@') directory = nullptr;
+    DrawToolScreen();
+    if (directory) {
+        if (ChangeDirectory(directory) != 0) ListingClear();
+    } else if (ListingRead(false) != 0) {
+        FatalReadError();
+    }
+
+    DrawToolScreen();
+    for (;;) {
+        KeyPanelHighlights(&Switches);
+        uint16_t code = NextEvent();
+        if (code == 0x1B) break;
+        bool handled;
+        int oldBar = Listing.bar;
+        ListChange change = ListingKey(code, &handled);
+        if (handled) {
+            if (change == ListBarMoved) DrawBarMove(oldBar);
+            else if (change == ListPageChanged) DrawListing();
+            continue;
+        }
+        OpRedraw redraw = Command(code);
+        if (redraw == OpRedrawAll) DrawToolScreen();
+        else if (redraw == OpRedrawList) DrawListing();
+    }
+    HandbackWrite();
+    Leave(0);
+}
