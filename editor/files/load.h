@@ -50,12 +50,20 @@ struct LineReader {
     int32_t gathered;             // bytes of this line seen (0: nothing yet)
     int32_t column;               // column for tab expansion
     int lastTerminator;           // 13, 10 or 0 (none, or a pair was completed)
-    char* blockNext;              // free room in the current read block
+    char* blockBase;              // the current read block
+    char* blockNext;              // its free room
     char* blockEnd;
+    int32_t blockLines;           // lines placed in it, not yet counted as live
+    size_t blockSize;             // size of the last block made
+    uint64_t sizeHint;            // bytes the file is expected to hold
+    uint64_t consumed;            // bytes fed so far
+    uint8_t special[256];         // bytes that leave the plain copying run
 };
 
-// Starts reading into file (whose lines must be empty).
-void ReaderStart(LineReader* reader, FileBuffer* file, const ReadSettings& settings);
+// Starts reading into file (whose lines must be empty); sizeHint is the
+// file's length when known (0 otherwise), to size the read blocks.
+void ReaderStart(LineReader* reader, FileBuffer* file, const ReadSettings& settings,
+                 uint64_t sizeHint = 0);
 // Feeds bytes; false once the reader has stopped (reader->stop says why).
 bool ReaderFeed(LineReader* reader, const char* bytes, size_t count);
 // Ends the file: the last line, the empty-file line; sets the line count.

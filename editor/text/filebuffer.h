@@ -69,6 +69,8 @@ void CloseBuffer(int index);
 void SaveView();
 void RestoreView();
 
-// Adds a read block of at least size bytes to the file; its base, or null
+// Adds a read block of size bytes to the file (live 0); its base, or null
 // (no message).
 char* AddTextBlock(FileBuffer* file, size_t size);
+// The index of the read block holding text, or -1.
+int32_t TextBlockIndex(const FileBuffer* file, const char* text);

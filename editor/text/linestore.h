@@ -88,7 +88,9 @@ void FollowLineChange(int32_t line, int32_t delta);
 // lies outside the window.
 void ShowPosition(int32_t line, int32_t column);
 
-// Where the line store's messages go: MessageBox by default. Tests point
-// it at a recorder; it is never null.
+// Where the line store's messages go: MessageBox (and MessageWait for the
+// file-buffer messages that wait) by default. Tests point them at
+// recorders; never null.
 typedef uint16_t (*TextMessageSink)(const char* text);
 extern TextMessageSink LineStoreMessage;
+extern TextMessageSink LineStoreWait;

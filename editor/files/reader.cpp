@@ -1,0 +1,209 @@
+// The common reader: bytes to lines by the loading rules, with no messages.
+// CR LF, LF CR, CR and LF each end a line (the second byte of a pair is
+// skipped only right after its first), NUL is stored as 250, tabs expand
+// when asked, trailing spaces are held back and dropped at the line's end
+// when stripping, and a line longer than ReadLineMax stops the read. Lines
+// are packed into large read blocks with their full capacity. Plain runs
+// of bytes are copied with one memcpy; nothing is per line quadratic.
+#include <cstring>
+
+#include "editor/files/load.h"
+#include "editor/options/options.h"
+#include "editor/text/linestore.h"
+
+namespace {
+
+constexpr size_t BlockMin = 1024;
+constexpr size_t BlockMax = 4u << 20;
+constexpr unsigned char CR = 13, LF = 10, TAB = 9, SPACE = 32, NUL = 0, DOT250 = 250;
+
+void CommitBlockLines(LineReader* r) {
+    if (r->blockBase == nullptr || r->blockLines == 0) return;
+    int32_t b = TextBlockIndex(r->file, r->blockBase);
+    if (b >= 0) r->file->blocks[b].live += r->blockLines;
+    r->blockLines = 0;
+}
+
+// Room for bytes in the current block, or a new block; null when memory ran out.
+char* PlaceFor(LineReader* r, size_t bytes) {
+    if (r->blockNext != nullptr && static_cast<size_t>(r->blockEnd - r->blockNext) >= bytes) {
+        char* at = r->blockNext;
+        r->blockNext += bytes;
+        return at;
+    }
+    CommitBlockLines(r);
+    // Sized from what is left of the file, never below twice the last block
+    // (so many short lines still take few blocks), within bounds.
+    uint64_t left = r->sizeHint > r->consumed ? r->sizeHint - r->consumed : 0;
+    size_t size = static_cast<size_t>(left < BlockMax ? left + left / 2 : BlockMax) + BlockMin;
+    if (size < r->blockSize * 2) size = r->blockSize * 2;
+    if (size > BlockMax) size = BlockMax;
+    if (size < bytes) size = bytes;
+    char* base = AddTextBlock(r->file, size);
+    if (base == nullptr) return nullptr;
+    r->blockSize = size;
+    r->blockBase = base;
+    r->blockNext = base + bytes;
+    r->blockEnd = base + size;
+    return base;
+}
+
+void ResetLine(LineReader* r) {
+    r->length = 0;
+    r->pendingBlanks = 0;
+    r->gathered = 0;
+    r->column = 0;
+}
+
+void Stop(LineReader* r, ReadStop why) {
+    if (r->stop == ReadStopNone) r->stop = why;
+}
+
+// Stores n spaces held back as trailing blanks, before a later byte.
+bool FlushBlanks(LineReader* r) {
+    if (r->pendingBlanks == 0) return true;
+    if (r->pendingBlanks > ReadLineMax - r->length) {
+        Stop(r, ReadStopLineTooLong);
+        return false;
+    }
+    memset(r->line + r->length, SPACE, static_cast<size_t>(r->pendingBlanks));
+    r->length += r->pendingBlanks;
+    r->pendingBlanks = 0;
+    return true;
+}
+
+bool StoreRun(LineReader* r, const char* bytes, int64_t n) {
+    if (!FlushBlanks(r)) return false;
+    if (n > ReadLineMax - r->length) {
+        Stop(r, ReadStopLineTooLong);
+        return false;
+    }
+    memcpy(r->line + r->length, bytes, static_cast<size_t>(n));
+    r->length += static_cast<int32_t>(n);
+    r->gathered += static_cast<int32_t>(n);
+    r->column += static_cast<int32_t>(n);
+    return true;
+}
+
+// Spaces (from a tab or the file): held back when stripping, else stored.
+bool StoreSpaces(LineReader* r, int32_t n) {
+    r->gathered++;
+    r->column += n;
+    if (r->settings.stripTrailing) {
+        // Beyond the limit they can only be dropped or make the line too long.
+        r->pendingBlanks = r->pendingBlanks > ReadLineMax ? r->pendingBlanks : r->pendingBlanks + n;
+        return true;
+    }
+    if (n > ReadLineMax - r->length) {
+        Stop(r, ReadStopLineTooLong);
+        return false;
+    }
+    memset(r->line + r->length, SPACE, static_cast<size_t>(n));
+    r->length += n;
+    return true;
+}
+
+// Stores the gathered line as the file's next line.
+bool EndLine(LineReader* r) {
+    FileBuffer* f = r->file;
+    if ((f->lineTable == nullptr || f->lineCount == f->tableCapacity) && GrowLineTableQuiet(f) != 0) {
+        Stop(r, ReadStopNoTable);
+        return false;
+    }
+    r->pendingBlanks = 0;   // trailing blanks are dropped (only held when stripping)
+    int32_t capacity = ReadCapacityFor(r->length);
+    char* text = PlaceFor(r, static_cast<size_t>(capacity) + 1);
+    if (text == nullptr) {
+        Stop(r, ReadStopNoLine);
+        return false;
+    }
+    memcpy(text, r->line, static_cast<size_t>(r->length));
+    text[r->length] = '\0';
+    f->lineTable[f->lineCount++] = LineEntry{text, capacity, 1};
+    r->blockLines++;
+    ResetLine(r);
+    return true;
+}
+
+}  // namespace
+
+void ReaderStart(LineReader* r, FileBuffer* file, const ReadSettings& settings, uint64_t sizeHint) {
+    memset(r, 0, sizeof *r);
+    r->file = file;
+    r->settings = settings;
+    if (r->settings.tabSpacing < 1) r->settings.tabSpacing = 1;
+    r->sizeHint = sizeHint;
+    r->special[CR] = r->special[LF] = r->special[NUL] = r->special[DOT250] = 1;
+    if (settings.expandTabs) r->special[TAB] = 1;
+    if (settings.stripTrailing) r->special[SPACE] = 1;
+}
+
+bool ReaderFeed(LineReader* r, const char* bytes, size_t count) {
+    if (r->stop != ReadStopNone) return false;
+    r->consumed += count;
+    const char* p = bytes;
+    const char* end = bytes + count;
+    while (p < end) {
+        const char* q = p;
+        while (q < end && !r->special[static_cast<unsigned char>(*q)]) q++;
+        if (q > p) {
+            if (!StoreRun(r, p, q - p)) return false;
+            p = q;
+            continue;
+        }
+        unsigned char c = static_cast<unsigned char>(*p++);
+        bool ok = true;
+        if (c == CR || c == LF) {
+            int other = c == CR ? LF : CR;
+            if (r->gathered == 0 && r->lastTerminator == other) {
+                r->lastTerminator = 0;   // the pair is complete
+            } else {
+                ok = EndLine(r);
+                r->lastTerminator = c;
+            }
+        } else if (c == NUL) {
+            r->notes.sawNul = true;
+            const char mark = static_cast<char>(DOT250);
+            ok = StoreRun(r, &mark, 1);
+        } else if (c == DOT250) {
+            r->notes.saw250 = true;
+            ok = StoreRun(r, reinterpret_cast<const char*>(&c), 1);
+        } else if (c == TAB) {
+            int32_t tab = r->settings.tabSpacing;
+            ok = StoreSpaces(r, tab - r->column % tab);
+        } else {   // a space while stripping
+            ok = StoreSpaces(r, 1);
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+int ReaderFinish(LineReader* r) {
+    FileBuffer* f = r->file;
+    if (r->stop == ReadStopLineTooLong) {
+        FreeFileText(f);
+        return -1;
+    }
+    // A last line left empty (after stripping) by the end of the file is not kept.
+    if (r->stop == ReadStopNone && r->gathered > 0) {
+        r->pendingBlanks = 0;
+        if (r->length > 0) EndLine(r);
+    }
+    CommitBlockLines(r);
+    if (f->lineCount == 0) {
+        if (f->lineTable == nullptr && GrowLineTableQuiet(f) != 0) return -1;
+        char* text = AllocateLineQuiet(ReadLineMinCapacity);
+        if (text == nullptr) {
+            FreeFileText(f);
+            return -1;
+        }
+        f->lineTable[f->lineCount++] = LineEntry{text, ReadLineMinCapacity, 0};
+    }
+    return 0;
+}
+
+ReadSettings CurrentReadSettings() {
+    return ReadSettings{OptionSwitch(SwitchExpandTabs), OptionSwitch(SwitchStripTrailingBlanks),
+                        OptionSetting(SettingTabSpacing)};
+}

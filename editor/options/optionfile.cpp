@@ -1,0 +1,176 @@
+// The option file "ko.opt": lines "key=value" in three sections, read at
+// start-up and on request, written on request and at exit. Only the first
+// OptionLineMax characters of a line count; values are read leniently and
+// settings are brought into their safe ranges. Files go through the
+// platform's Dos* calls; messages through the loader's box calls.
+#include <cstdio>
+#include <cstring>
+
+#include "common/platform/dos.h"
+#include "editor/core/editor.h"
+#include "editor/files/load.h"
+#include "editor/options/options.h"
+#include "editor/system/format.h"
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A hexadecimal number after optional blanks; false when there are no digits.
+bool ParseHex(const char* text, uint32_t* value) {
+    while (*text == ' ' || *text == '\t') text++;
+    uint32_t v = 0;
+    bool any = false;
+    for (; HexValue(*text) >= 0; text++) {
+        v = (v << 4 | static_cast<uint32_t>(HexValue(*text))) & 0xFFFFFFu;
+        any = true;
+    }
+    if (any) *value = v;
+    return any;
+}
+
+// A signed decimal number after optional blanks, saturating; false when
+// there are no digits.
+bool ParseDecimal(const char* text, int32_t* value) {
+    while (*text == ' ' || *text == '\t') text++;
+    bool negative = false;
+    if (*text == '-' || *text == '+') negative = *text++ == '-';
+    int64_t v = 0;
+    bool any = false;
+    for (; *text >= '0' && *text <= '9'; text++) {
+        if (v < 0x80000000LL) v = v * 10 + (*text - '0');
+        any = true;
+    }
+    if (!any) return false;
+    if (negative) v = -v;
+    if (v > 0x7FFFFFFFLL) v = 0x7FFFFFFFLL;
+    if (v < -0x80000000LL) v = -0x80000000LL;
+    *value = static_cast<int32_t>(v);
+    return true;
+}
+
+bool BlankLine(const char* line) {
+    for (; *line != '\0'; line++)
+        if (*line != ' ' && *line != '\t' && *line != '\r' && *line != '\n') return false;
+    return true;
+}
+
+}  // namespace
+
+int ApplyOptionLine(const char* line) {
+    if (line[0] == ';' || BlankLine(line)) return 0;
+    if (strlen(line) < 4 || line[3] != '=') return -1;
+    const char* value = line + 4;
+    for (int g = 0; g < OptionGroupCount; g++) {
+        const OptionGroup& group = OptionTable[g];
+        for (int i = 0; i < group.count; i++) {
+            if (strncmp(group.keys[i], line, 3) != 0) continue;
+            const OptionItem& item = group.items[i];
+            uint32_t hex = 0;
+            int32_t number = 0;
+            switch (item.kind & 0xFF) {
+            case 'x':
+                if (ParseHex(value, &hex)) *static_cast<uint8_t*>(item.variable) = hex & 0xFF;
+                break;
+            case 'b':
+                *static_cast<uint8_t*>(item.variable) = value[0] == '1' ? 1 : 0;
+                break;
+            case 'i':
+                if (ParseDecimal(value, &number)) *static_cast<int32_t*>(item.variable) = ClampSetting(i, number);
+                break;
+            case 'c':
+                if (ParseDecimal(value, &number)) *static_cast<int32_t*>(item.variable) = number & 0xFF;
+                break;
+            default:   // choices are not kept in the file
+                break;
+            }
+            return 0;
+        }
+    }
+    return 0;
+}
+
+int FormatOptionFile(char* text, int size) {
+    int n = 0;
+    auto put = [&](const char* format, const char* key, int value) {
+        if (n < 0) return;
+        int room = size - n;
+        int wrote = key != nullptr ? FormatIntoSized(text + n, room, format, key, value)
+                                   : FormatIntoSized(text + n, room, format);
+        n = wrote < room ? n + wrote : -1;
+    };
+    put("; colours\n", nullptr, 0);
+    for (int i = 0; i < ColourCount; i++) put("%s=%02x\n", OptionTable[GroupColours].keys[i], ColourValues[i]);
+    put("; switches\n", nullptr, 0);
+    for (int i = 0; i < SwitchCount; i++)
+        put("%s=%c\n", OptionTable[GroupSwitches].keys[i], SwitchValues[i] ? '1' : '0');
+    put("; settings\n", nullptr, 0);
+    for (int i = 0; i < SettingCount; i++) {
+        uint16_t kind = OptionTable[GroupSettings].items[i].kind & 0xFF;
+        if (kind == 'm') continue;
+        put("%s=%d\n", OptionTable[GroupSettings].keys[i], SettingValues[i]);
+    }
+    return n;
+}
+
+int ReadOptionFile(const char* name, bool quiet) {
+    int handle = OpenForReading(name, "rt", quiet);
+    if (handle < 0) return -1;
+    char line[OptionLineMax + 2];
+    int result = 0;
+    for (;;) {
+        long n = DosReadLine(handle, line, sizeof line);
+        if (n <= 0) break;
+        bool whole = line[n - 1] == '\n';
+        // Only the first OptionLineMax characters count; skip the rest.
+        char rest[256];
+        while (!whole) {
+            long m = DosReadLine(handle, rest, sizeof rest);
+            if (m <= 0) break;
+            whole = rest[m - 1] == '\n';
+        }
+        if (n > OptionLineMax) line[OptionLineMax] = '\0';
+        char* end = strchr(line, '\n');
+        if (end != nullptr) *end = '\0';
+        if (ApplyOptionLine(line) != 0) {
+            LoadBoxCalls.messageWait("Error in option file");
+            result = -1;
+            break;
+        }
+    }
+    DosClose(handle);
+    return result;
+}
+
+int WriteOptionFile(const char* name) {
+    char text[2048];
+    int length = FormatOptionFile(text, sizeof text);
+    int handle = DosOpen(name, "wt");
+    char message[FileNameMax + 32];
+    if (handle < 0) {
+        FormatIntoSized(message, sizeof message, "Can't open %s", name);
+        LoadBoxCalls.messageWait(message);
+        return -1;
+    }
+    bool ok = length >= 0 && DosWrite(handle, text, length) == length;
+    if (DosClose(handle) != 0) ok = false;
+    if (!ok) {
+        FormatIntoSized(message, sizeof message, "Error writing\n%s", name);
+        LoadBoxCalls.messageWait(message);
+        return -1;
+    }
+    return 0;
+}
+
+void ReadStartupOptions() {
+    if (ReadOptionFile("ko.opt", true) == 0) return;
+    if (ProgramDirectory[0] == '\0') return;
+    char path[DosPathMax + 8];
+    if (FormatIntoSized(path, sizeof path, "%sko.opt", ProgramDirectory) < static_cast<int>(sizeof path))
+        ReadOptionFile(path, true);
+}

@@ -1,0 +1,74 @@
+// The line store's ties to the rest of the editor: keeping SavedPosition,
+// bookmarks and other windows' top lines on their text when lines come and
+// go, the cursor queries, and ShowPosition. Draws only through
+// RedrawFileWindows and SetCursorInWindow.
+#include "editor/core/editstate.h"
+#include "editor/screen/render.h"
+#include "editor/screen/windows.h"
+#include "editor/text/filebuffer.h"
+#include "editor/text/linestore.h"
+
+namespace {
+
+int32_t ClampLine(int32_t line, int32_t high) {
+    if (line > high) line = high;
+    if (line < 0) line = 0;
+    return line;
+}
+
+}  // namespace
+
+void FollowLineChange(int32_t line, int32_t delta) {
+    if (CurrentFile == nullptr) return;
+    int32_t lastLine = CurrentFile->lineCount - 1;
+    if (SavedPosition.line > line) SavedPosition.line += delta;
+    SavedPosition.line = ClampLine(SavedPosition.line, lastLine);
+    for (Bookmark& b : Bookmarks) {
+        if (b.line == -1 || b.fileIndex != CurrentFileIndex) continue;
+        if (b.line > line) b.line += delta;
+        b.line = ClampLine(b.line, lastLine);
+    }
+    if (CurrentWindow == nullptr) return;
+    for (int i = 0; i < WindowCount; i++) {
+        EditWindow& w = WindowTable[i];
+        if (&w == CurrentWindow || w.fileIndex != CurrentFileIndex) continue;
+        if (w.firstLine <= CurrentWindow->cursorLine) continue;
+        w.firstLine = ClampLine(w.firstLine + delta, lastLine > 0 ? lastLine - 1 : 0);
+    }
+}
+
+char* CurrentLineText() {
+    return CurrentWindow != nullptr ? LineText(CurrentWindow->cursorLine) : nullptr;
+}
+
+int32_t CurrentLineLength() {
+    return CurrentWindow != nullptr ? LineLength(CurrentWindow->cursorLine) : 0;
+}
+
+TextPosition CursorPosition() {
+    if (CurrentWindow == nullptr) return {0, 0};
+    return {CurrentWindow->firstLine + CursorRowInWindow(), CursorTextColumn()};
+}
+
+void ShowPosition(int32_t line, int32_t column) {
+    EditWindow* w = CurrentWindow;
+    if (w == nullptr) return;
+    if (column < 0) column = 0;
+    if (CurrentFile != nullptr && line > CurrentFile->lineCount - 1) line = CurrentFile->lineCount - 1;
+    if (line < 0) line = 0;
+    int32_t height = w->bottom - w->top;
+    int32_t width = w->right - w->left;
+    int32_t firstLine = w->firstLine;
+    int32_t firstColumn = w->firstColumn;
+    if (line < firstLine || line > firstLine + height) {
+        firstLine = line - (5 * height) / 8;
+        if (firstLine < 0) firstLine = 0;
+    }
+    if (column < firstColumn || column > firstColumn + width) firstColumn = column < width ? 0 : column - width + 1;
+    bool scrolled = firstLine != w->firstLine || firstColumn != w->firstColumn;
+    w->firstLine = firstLine;
+    w->firstColumn = firstColumn;
+    w->cursorLine = line;
+    if (scrolled) RedrawFileWindows();
+    SetCursorInWindow(line - firstLine, column - firstColumn);
+}
