@@ -7,6 +7,10 @@
 #include "common/platform/dos.h"
 
 int KoMain(int argc, char** argv);
+// The two halves of KoMain: start-up (0, or -1 when no terminal can be
+// had) and the endless main loop.
+int EditorStartUp(int argc, char** argv);
+[[noreturn]] void EditorMainLoop();
 
 // Ends the editor: mouse stopped, macro and option files written when their
 // switches say so, the screen given back; never returns.

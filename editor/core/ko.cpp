@@ -107,8 +107,8 @@ void ExitEditor() {
     PlatformExit(0);
 }
 
-int KoMain(int argc, char** argv) {
-    if (PlatformStart() != 0) return 1;
+int EditorStartUp(int argc, char** argv) {
+    if (PlatformStart() != 0) return -1;
     VideoSetModeSizing(VideoSizingTerminal);
     KbdSetResizeKey(1);
     FindProgramDirectory();
@@ -153,7 +153,10 @@ int KoMain(int argc, char** argv) {
     RedrawFileWindows();
     if (OptionSwitch(SwitchScrollBars)) DrawScrollBar();
     SetCursorInWindow(0, 0);
+    return 0;
+}
 
+void EditorMainLoop() {
     for (;;) {
         RefreshScreen();
         uint16_t command;
@@ -170,4 +173,9 @@ int KoMain(int argc, char** argv) {
         Dispatch(command);
         ReportCriticalError();
     }
+}
+
+int KoMain(int argc, char** argv) {
+    if (EditorStartUp(argc, argv) != 0) return 1;
+    EditorMainLoop();
 }
