@@ -40,7 +40,7 @@ const ErrnoMapping errnoTable[] = {
     {EEXIST, DosErrFileExists},        {ENOSYS, DosErrBadFunction},
     {ENOTSUP, DosErrBadFunction},      {EROFS, DosErrWriteProtect},
     {ENXIO, DosErrNotReady},           {ENODEV, DosErrNotReady},
-    {EPIPE, DosErrNotReady},
+    {EPIPE, DosErrNotReady},           {ECONNRESET, DosErrNotReady},
 };
 
 // The critical-error code for an errno, or -1 when DOS would not have
@@ -50,7 +50,8 @@ int CriticalCode(int err, int access) {
     case EROFS: return DosCritWriteProtect;
     case ENXIO:
     case ENODEV:
-    case EPIPE: return DosCritNotReady;
+    case EPIPE:
+    case ECONNRESET: return DosCritNotReady;
     case EIO: return access == DosAccessRead ? DosCritReadFault : DosCritWriteFault;
     case ENOENT:
     case ENOTDIR: return access == DosAccessDevice ? DosCritNotReady : -1;
