@@ -1,0 +1,376 @@
+// The line store: changes and their capacities, position steps, the upkeep
+// of bookmarks, SavedPosition and other windows, packed read lines, and
+// every out-of-memory path leaving the text as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/platform/heap.h"
+#include "editor/core/editstate.h"
+#include "editor/files/load.h"
+#include "editor/screen/windows.h"
+#include "editor/text/filebuffer.h"
+#include "editor/text/linestore.h"
+
+namespace {
+
+std::vector<std::string> Messages;
+uint16_t Record(const char* text) {
+    Messages.push_back(text);
+    return 0x101B;
+}
+
+// Lines from text read by the reader (packed), or made one by one (own).
+void Fill(FileBuffer* f, const std::vector<std::string>& lines, bool packed) {
+    ClearFileBuffer(f);
+    if (packed) {
+        std::string text;
+        for (const std::string& l : lines) text += l + "\n";
+        LineReader r;
+        ReaderStart(&r, f, ReadSettings{false, false, 3}, text.size());
+        ReaderFeed(&r, text.data(), text.size());
+        ASSERT_EQ(ReaderFinish(&r), 0);
+        return;
+    }
+    for (const std::string& l : lines) {
+        ASSERT_EQ(AppendEmptyLine(f), 0);
+        LineEntry& e = f->lineTable[f->lineCount - 1];
+        HeapFree(e.text);
+        e.capacity = ReadCapacityFor(static_cast<int32_t>(l.size()));
+        e.text = AllocateLine(e.capacity);
+        memcpy(e.text, l.c_str(), l.size() + 1);
+    }
+}
+
+std::vector<std::string> Lines(const FileBuffer* f) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < f->lineCount; i++) out.push_back(LineTextOf(f, i));
+    return out;
+}
+
+class LineStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Messages.clear();
+        LineStoreMessage = Record;
+        LineStoreWait = Record;
+        HeapSetBudget(HeapDefaultBudget);
+        for (Bookmark& b : Bookmarks) b = Bookmark{-1, -1, 0};
+        SavedPosition = {0, 0};
+        FileCount = 2;
+        SetCurrentFile(0);
+        WindowCount = 1;
+        WindowTable[0] = EditWindow{1, 23, 0, 79, 0, 0, 0, 0, 0, 0, 0x17};
+        CurrentWindowIndex = 0;
+        CurrentWindow = &WindowTable[0];
+    }
+    void TearDown() override {
+        HeapSetBudget(HeapDefaultBudget);
+        for (FileBuffer& f : FileTable) {
+            FreeFileText(&f);
+            ClearFileBuffer(&f);
+        }
+        FileCount = 0;
+        CurrentWindow = nullptr;
+    }
+    // Lets only `bytes` more be allocated from now on.
+    void LimitHeap(uint64_t bytes) { HeapSetBudget(HeapUsed() + bytes); }
+};
+
+TEST_F(LineStore, CapacitiesFollowTheGrowthRules) {
+    for (bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "packed lines" : "own lines");
+        Fill(CurrentFile, {"abc", std::string(20, 'x'), "", std::string(41, 'y'), "12"}, packed);
+        EXPECT_EQ(LineCapacity(0), 20);
+        EXPECT_EQ(LineCapacity(1), 20);
+        EXPECT_EQ(LineCapacity(2), 20);
+        EXPECT_EQ(LineCapacity(3), 60);
+        // A full line: InsertChar and AppendChar add 20.
+        ASSERT_EQ(InsertChar('!', 0, 1), 0);
+        EXPECT_EQ(LineCapacity(1), 40);
+        EXPECT_EQ(std::string(LineText(1)), "!" + std::string(20, 'x'));
+        // Room left: no growth.
+        ASSERT_EQ(AppendChar('z', 0), 0);
+        EXPECT_EQ(LineCapacity(0), 20);
+        // InsertText grows to exactly length + n + 1 when short.
+        ASSERT_EQ(InsertText("0123456789012345678", 19, 2, 0), 0);
+        EXPECT_EQ(LineCapacity(0), 4 + 19 + 1);
+        EXPECT_EQ(std::string(LineText(0)), "ab0123456789012345678cz");
+        // Split: the second half gets its length + 20.
+        ASSERT_EQ(SplitLine(3, 30), 0);
+        EXPECT_EQ(LineCapacity(4), 11 + 20);
+        EXPECT_EQ(LineCapacity(3), 60);
+        // Join: + 20 until the capacity passes the joined length.
+        // line 4 (11 y, cap 31) + line 5 ("12"): 13 < 31, no growth.
+        ASSERT_EQ(JoinLines(4), 0);
+        EXPECT_EQ(LineCapacity(4), 31);
+        EXPECT_EQ(std::string(LineText(4)), std::string(11, 'y') + "12");
+        // 23 + 21 characters into a capacity of 24: 44, still not above, then 64.
+        ASSERT_EQ(JoinLines(0), 0);
+        EXPECT_EQ(LineCapacity(0), 64);
+        EXPECT_EQ(CurrentFile->lineCount, 4);
+        ASSERT_EQ(AppendEmptyLine(CurrentFile), 0);
+        EXPECT_EQ(LineCapacity(4), EmptyLineCapacity);
+        EXPECT_EQ(LineLength(4), 0);
+    }
+}
+
+TEST_F(LineStore, SplitAndJoinEdges) {
+    Fill(CurrentFile, {"hello", "world"}, true);
+    long blocks = HeapBlockCount();
+    ASSERT_EQ(SplitLine(0, 0), 0);            // whole line moves down
+    EXPECT_EQ(HeapBlockCount(), blocks + 1);  // exactly one buffer added
+    EXPECT_EQ(Lines(CurrentFile), (std::vector<std::string>{"", "hello", "world"}));
+    ASSERT_EQ(SplitLine(2, 5), 0);            // at the end: an empty line of capacity 20
+    EXPECT_EQ(Lines(CurrentFile), (std::vector<std::string>{"", "hello", "world", ""}));
+    EXPECT_EQ(LineCapacity(3), 20);
+    EXPECT_EQ(SplitLine(1, 6), -1);           // beyond the end
+    EXPECT_EQ(SplitLine(1, -1), -1);
+    EXPECT_EQ(SplitLine(9, 0), -1);
+    EXPECT_EQ(JoinLines(3), 0);               // the last line has no successor
+    EXPECT_EQ(JoinLines(-1), 0);
+    EXPECT_EQ(CurrentFile->lineCount, 4);
+    ASSERT_EQ(JoinLines(1), 0);
+    EXPECT_EQ(Lines(CurrentFile), (std::vector<std::string>{"", "helloworld", ""}));
+}
+
+TEST_F(LineStore, CharacterChangesCheckTheirPlace) {
+    Fill(CurrentFile, {"abcd"}, false);
+    EXPECT_EQ(InsertChar('x', 5, 0), -1);     // past the end: nothing
+    EXPECT_EQ(InsertChar('x', -1, 0), -1);
+    EXPECT_EQ(InsertText("xy", 2, 5, 0), -1);
+    EXPECT_EQ(InsertChar('x', 0, 1), -1);     // no such line
+    EXPECT_EQ(AppendChar('x', 3), -1);
+    EXPECT_STREQ(LineText(0), "abcd");
+    DeleteChar(0, 4);                          // no character there
+    DeleteChar(0, -1);
+    DeleteChar(2, 0);
+    EXPECT_STREQ(LineText(0), "abcd");
+    DeleteChar(0, 1);
+    EXPECT_STREQ(LineText(0), "acd");
+    ASSERT_EQ(InsertChar('b', 3, 0), 0);      // at the end is allowed
+    EXPECT_STREQ(LineText(0), "acdb");
+    // A NUL never enters a line: it is stored as 250 like a read NUL.
+    ASSERT_EQ(InsertChar('\0', 0, 0), 0);
+    EXPECT_EQ(static_cast<unsigned char>(LineText(0)[0]), 250);
+    EXPECT_EQ(LineLength(0), 5);
+    EXPECT_EQ(CharPointer(0, -1), nullptr);
+    EXPECT_EQ(CharPointer(0, 2), LineText(0) + 2);
+}
+
+TEST_F(LineStore, PositionSteps) {
+    Fill(CurrentFile, {"ab", "", "c"}, false);
+    const struct {
+        TextPosition from, next, previous;
+    } cases[] = {
+        {{0, -1}, {0, 0}, {0, -1}},
+        {{0, 0}, {0, 1}, {0, -1}},
+        {{0, 1}, {0, 2}, {0, 0}},
+        {{0, 2}, {1, -1}, {0, 1}},   // (line, length) then the next line's -1
+        {{0, 7}, {1, -1}, {0, 6}},   // beyond the end steps like the length
+        {{1, -1}, {1, 0}, {0, 1}},   // back from -1: the previous line's last character
+        {{1, 0}, {2, -1}, {1, -1}},
+        {{2, 0}, {2, 1}, {2, -1}},
+        {{2, 1}, {2, 1}, {2, 0}},    // the end of the last line stays
+    };
+    for (const auto& c : cases) {
+        TextPosition n = NextPosition(c.from), p = PreviousPosition(c.from);
+        EXPECT_TRUE(PositionEqual(n, c.next)) << c.from.line << "," << c.from.column << " next " << n.line << "," << n.column;
+        EXPECT_TRUE(PositionEqual(p, c.previous)) << c.from.line << "," << c.from.column << " prev " << p.line << "," << p.column;
+    }
+    EXPECT_TRUE(PositionBefore({0, 5}, {1, -1}));
+    EXPECT_TRUE(PositionBefore({1, -1}, {1, 0}));
+    EXPECT_FALSE(PositionBefore({1, 0}, {1, 0}));
+    EXPECT_TRUE(PositionBeforeOrEqual({1, 0}, {1, 0}));
+    EXPECT_FALSE(PositionBeforeOrEqual({2, 0}, {1, 9}));
+}
+
+TEST_F(LineStore, DeletingLinesMovesBookmarksAndSavedPosition) {
+    std::vector<std::string> ten;
+    for (int i = 0; i < 10; i++) ten.push_back("line " + std::to_string(i));
+    Fill(CurrentFile, ten, true);
+    Bookmarks[0] = {0, 8, 2};
+    Bookmarks[1] = {0, 5, 0};
+    Bookmarks[2] = {0, 6, 1};
+    Bookmarks[3] = {1, 8, 0};     // another file: untouched
+    Bookmarks[4] = {0, -1, 0};    // unset: stays unset
+    SavedPosition = {9, 3};
+    DeleteLines(5, 7);
+    EXPECT_EQ(Lines(CurrentFile).size(), 7u);
+    EXPECT_STREQ(LineText(5), "line 8");
+    EXPECT_EQ(Bookmarks[0].line, 5);
+    EXPECT_EQ(Bookmarks[0].column, 2);
+    EXPECT_EQ(Bookmarks[1].line, 5);
+    EXPECT_EQ(Bookmarks[2].line, 3);
+    EXPECT_EQ(Bookmarks[3].line, 8);
+    EXPECT_EQ(Bookmarks[4].line, -1);
+    EXPECT_EQ(SavedPosition.line, 6);
+    // Deleting down to the end leaves a bookmark on the last line.
+    Bookmarks[0] = {0, 6, 0};
+    DeleteLines(4, 6);
+    EXPECT_EQ(Bookmarks[0].line, 3);
+    // Splits move what lies below, not what is on the line.
+    Bookmarks[1] = {0, 2, 0};
+    Bookmarks[2] = {0, 3, 0};
+    ASSERT_EQ(SplitLine(2, 1), 0);
+    EXPECT_EQ(Bookmarks[1].line, 2);
+    EXPECT_EQ(Bookmarks[2].line, 4);
+    EXPECT_EQ(Bookmarks[4].line, -1);
+    DeleteLines(3, 1);                   // first > last: nothing
+    DeleteLines(0, 99);                  // past the end: nothing
+    EXPECT_EQ(CurrentFile->lineCount, 5);
+}
+
+TEST_F(LineStore, RemovingEveryLineKeepsOneEmptyLine) {
+    Fill(CurrentFile, {"a", "b", "c"}, true);
+    DeleteLines(0, 2);
+    ASSERT_EQ(CurrentFile->lineCount, 1);
+    EXPECT_STREQ(LineText(0), "");
+}
+
+TEST_F(LineStore, OtherWindowsOnTheFileKeepTheirText) {
+    std::vector<std::string> lines(30, "x");
+    Fill(CurrentFile, lines, false);
+    WindowCount = 3;
+    WindowTable[0].cursorLine = 4;
+    WindowTable[1] = WindowTable[0];
+    WindowTable[1].firstLine = 10;        // below the change: follows
+    WindowTable[2] = WindowTable[0];
+    WindowTable[2].firstLine = 3;         // above it: stays
+    ASSERT_EQ(SplitLine(4, 0), 0);
+    EXPECT_EQ(WindowTable[1].firstLine, 11);
+    EXPECT_EQ(WindowTable[2].firstLine, 3);
+    WindowTable[1].firstLine = 29;
+    DeleteLines(5, 30);                   // clamped to line count - 2
+    EXPECT_EQ(CurrentFile->lineCount, 5);
+    EXPECT_EQ(WindowTable[1].firstLine, 3);
+    WindowTable[1].fileIndex = 1;         // another file: never moved
+    WindowTable[1].firstLine = 20;
+    ASSERT_EQ(SplitLine(0, 0), 0);
+    EXPECT_EQ(WindowTable[1].firstLine, 20);
+}
+
+TEST_F(LineStore, PackedLinesMoveOutWhenTheyGrowAndBlocksGoWhenEmpty) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200; i++) lines.push_back(std::string(19, 'a' + i % 26));
+    Fill(CurrentFile, lines, true);
+    ASSERT_GE(CurrentFile->blockCount, 1);
+    long blocks = HeapBlockCount();
+    EXPECT_EQ(CurrentFile->lineTable[7].packed, 1);
+    // Writing within the capacity stays in place.
+    ASSERT_EQ(AppendChar('!', 7), 0);
+    EXPECT_EQ(CurrentFile->lineTable[7].packed, 1);
+    EXPECT_EQ(std::string(LineText(8)), std::string(19, 'a' + 8));   // the neighbour is intact
+    // Growing moves it to a buffer of its own.
+    ASSERT_EQ(AppendChar('?', 7), 0);
+    EXPECT_EQ(CurrentFile->lineTable[7].packed, 0);
+    EXPECT_EQ(LineCapacity(7), 40);
+    EXPECT_EQ(std::string(LineText(7)), std::string(19, 'h') + "!?");
+    EXPECT_EQ(HeapBlockCount(), blocks + 1);
+    // Deleting every packed line frees the read blocks.
+    DeleteLines(8, 199);
+    DeleteLines(0, 6);
+    EXPECT_EQ(CurrentFile->blockCount, 0);
+    EXPECT_EQ(Lines(CurrentFile), (std::vector<std::string>{std::string(19, 'h') + "!?"}));
+}
+
+TEST_F(LineStore, OutOfMemoryLeavesTheTextAsItWas) {
+    Fill(CurrentFile, {std::string(20, 'a'), "bc"}, true);
+    LimitHeap(0);
+    // A full line cannot grow.
+    EXPECT_EQ(InsertChar('x', 0, 0), -1);
+    EXPECT_EQ(AppendChar('x', 0), -1);
+    EXPECT_EQ(InsertText("0123456789012345678", 19, 0, 1), -1);   // 2 + 19 + 1 > 20
+    EXPECT_STREQ(LineText(1), "bc");
+    EXPECT_STREQ(LineText(0), std::string(20, 'a').c_str());
+    EXPECT_EQ(LineCapacity(0), 20);
+    EXPECT_EQ(Messages, (std::vector<std::string>(3, "Out of memory m.s.n.")));
+    ASSERT_EQ(InsertText("xyz", 3, 0, 1), 0);   // 2 + 3 + 1 fits: needs no memory
+    EXPECT_STREQ(LineText(1), "xyzbc");
+    Messages.clear();
+    // Joining needs the first line to grow: both lines stay.
+    EXPECT_EQ(JoinLines(0), -1);
+    EXPECT_EQ(CurrentFile->lineCount, 2);
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Out of memory m.s.n."}));
+    Messages.clear();
+    // Splitting with no room for the second half.
+    EXPECT_EQ(SplitLine(0, 5), -1);
+    EXPECT_EQ(CurrentFile->lineCount, 2);
+    EXPECT_EQ(LineLength(0), 20);
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Out of memory l.a.", "Out of memory (split)"}));
+    Messages.clear();
+    EXPECT_EQ(AppendEmptyLine(CurrentFile), -1);
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Out of memory l.a.", "Out of memory a.b.l.2"}));
+    EXPECT_EQ(CurrentFile->lineCount, 2);
+}
+
+TEST_F(LineStore, AFailedTableGrowthIsTriedAgainLater) {
+    std::vector<std::string> lines(LineTableStep, "z");
+    Fill(CurrentFile, lines, false);
+    ASSERT_EQ(CurrentFile->tableCapacity, LineTableStep);
+    void* table = CurrentFile->lineTable;
+    LimitHeap(100);
+    Messages.clear();
+    EXPECT_EQ(AppendEmptyLine(CurrentFile), -1);
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Out of memory m.l.", "Out of memory a.b.l.1"}));
+    EXPECT_EQ(CurrentFile->tableCapacity, LineTableStep);
+    EXPECT_EQ(CurrentFile->lineTable, table);
+    EXPECT_EQ(HeapBlockSize(CurrentFile->lineTable), sizeof(LineEntry) * LineTableStep);
+    Messages.clear();
+    EXPECT_EQ(SplitLine(3, 0), -1);
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Out of memory m.l.", "Out of memory a.b.l.1"}));
+    EXPECT_EQ(CurrentFile->lineCount, LineTableStep);
+    HeapSetBudget(HeapDefaultBudget);
+    ASSERT_EQ(AppendEmptyLine(CurrentFile), 0);
+    EXPECT_EQ(CurrentFile->tableCapacity, 2 * LineTableStep);
+    EXPECT_EQ(CurrentFile->lineCount, LineTableStep + 1);
+}
+
+TEST_F(LineStore, BlankBufferAndClosing) {
+    ASSERT_EQ(CreateBlankBuffer("noname.txt", &FileTable[0]), 0);
+    EXPECT_EQ(FileTable[0].lineCount, 1);
+    EXPECT_EQ(FileTable[0].tableCapacity, LineTableStep);
+    EXPECT_STREQ(FileTable[0].name, "noname.txt");
+    ClearFileBuffer(&FileTable[1]);
+    LimitHeap(0);
+    EXPECT_EQ(CreateBlankBuffer("x", &FileTable[1]), -1);
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Out of memory m.l.", "Out of memory c.b.f."}));
+    HeapSetBudget(HeapDefaultBudget);
+    // Closing file 1 of 3: bookmarks of file 2 follow, those of 1 go.
+    FileCount = 3;
+    Fill(&FileTable[1], {"one"}, true);
+    SetFileName(&FileTable[1], "one");
+    Fill(&FileTable[2], {"two"}, true);
+    SetFileName(&FileTable[2], "two");
+    Bookmarks[0] = {1, 0, 0};
+    Bookmarks[1] = {2, 0, 1};
+    Bookmarks[2] = {0, 0, 2};
+    WindowCount = 2;
+    WindowTable[1] = WindowTable[0];
+    WindowTable[1].fileIndex = 2;
+    long blocks = HeapBlockCount();
+    CloseBuffer(1);
+    EXPECT_LT(HeapBlockCount(), blocks);
+    EXPECT_EQ(FileCount, 2);
+    EXPECT_STREQ(FileTable[1].name, "two");
+    EXPECT_STREQ(LineTextOf(&FileTable[1], 0), "two");
+    EXPECT_EQ(Bookmarks[0].line, -1);
+    EXPECT_EQ(Bookmarks[1].fileIndex, 1);
+    EXPECT_EQ(Bookmarks[1].column, 1);
+    EXPECT_EQ(Bookmarks[2].fileIndex, 0);
+    EXPECT_EQ(WindowTable[1].fileIndex, 1);
+    EXPECT_EQ(FileTable[2].lineTable, nullptr);
+    EXPECT_EQ(FileTable[2].modified, 0);
+}
+
+TEST_F(LineStore, FullPathNamesFit) {
+    std::string name(FileNameMax - 1, 'n');
+    EXPECT_EQ(SetFileName(CurrentFile, name.c_str()), 0);
+    EXPECT_EQ(std::string(CurrentFile->name), name);
+    EXPECT_EQ(SetFileName(CurrentFile, (name + "x").c_str()), -1);   // reported, cut safely
+    EXPECT_EQ(strlen(CurrentFile->name), static_cast<size_t>(FileNameMax - 1));
+}
+
+}  // namespace
