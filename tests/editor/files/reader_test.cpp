@@ -1,0 +1,171 @@
+// The common reader alone: terminators, NUL and 250, tabs, trailing blanks,
+// the line limit, capacities, feeding in pieces, and running out of memory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/platform/heap.h"
+#include "editor/files/load.h"
+#include "editor/text/filebuffer.h"
+#include "editor/text/linestore.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct ReadResult {
+    int finish;
+    ReadStop stop;
+    ReadNotes notes;
+    Lines lines;
+    std::vector<int32_t> capacities;
+};
+
+// Reads bytes into a fresh buffer, in pieces of `piece` bytes (0: at once).
+ReadResult Read(const std::string& bytes, ReadSettings settings, size_t piece = 0) {
+    FileBuffer* f = new FileBuffer;
+    ClearFileBuffer(f);
+    LineReader r;
+    ReaderStart(&r, f, settings, bytes.size());
+    if (piece == 0) piece = bytes.size() + 1;
+    for (size_t at = 0; at < bytes.size(); at += piece)
+        if (!ReaderFeed(&r, bytes.data() + at, std::min(piece, bytes.size() - at))) break;
+    ReadResult out{ReaderFinish(&r), r.stop, r.notes, {}, {}};
+    for (int32_t i = 0; i < f->lineCount; i++) {
+        out.lines.push_back(f->lineTable[i].text);
+        out.capacities.push_back(f->lineTable[i].capacity);
+    }
+    FreeFileText(f);
+    delete f;
+    return out;
+}
+
+const ReadSettings Plain{false, false, 3};
+const ReadSettings Strip{false, true, 3};
+const ReadSettings Tabs{true, false, 3};
+const ReadSettings TabsStrip{true, true, 3};
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    ReadSettings settings;
+    Lines expected;
+};
+
+TEST(Reader, TerminatorsBlanksAndTabs) {
+    const LineCase cases[] = {
+        {"empty file", "", Plain, {""}},
+        {"no terminator", "abc", Plain, {"abc"}},
+        {"CR LF at the end", "abc\r\n", Plain, {"abc"}},
+        {"LF", "a\nb\n", Plain, {"a", "b"}},
+        {"CR", "a\rb\r", Plain, {"a", "b"}},
+        {"LF CR", "a\n\rb\n\r", Plain, {"a", "b"}},
+        {"empty lines first", "\r\n\r\nabc", Plain, {"", "", "abc"}},
+        {"CR CR", "a\r\rb", Plain, {"a", "", "b"}},
+        {"LF LF", "a\n\nb", Plain, {"a", "", "b"}},
+        {"CR LF empty lines", "a\r\n\r\n\r\nb\r\n", Plain, {"a", "", "", "b"}},
+        {"final double terminator", "abc\n\n", Plain, {"abc", ""}},
+        {"mixed: LF after CR LF keeps its empty line", "a\r\n\nb", Plain, {"a", "", "b"}},
+        {"mixed: CR LF after LF", "a\n\r\nb", Plain, {"a", "", "b"}},
+        {"blanks kept", "ab  \n  ", Plain, {"ab  ", "  "}},
+        {"blanks stripped", "ab  \n  \nc \t", Strip, {"ab", "", "c \t"}},
+        {"stripped last line dropped", "ab\n   ", Strip, {"ab"}},
+        {"inner blanks stay", "a  b  \n", Strip, {"a  b"}},
+        {"tab to the next stop", "a\tb", Tabs, {"a  b"}},
+        {"tab at a stop gives a full stop", "abc\td\t", Tabs, {"abc   d  "}},
+        {"tab first", "\tx", Tabs, {"   x"}},
+        {"tab spacing 4", "abcd\te", ReadSettings{true, false, 4}, {"abcd    e"}},
+        {"tab spacing 0 taken as 1", "a\tb", ReadSettings{true, false, 0}, {"a b"}},
+        {"tabs kept when off", "a\tb", Plain, {"a\tb"}},
+        {"expanded tabs stripped", "a\t\t\r\n", TabsStrip, {"a"}},
+        {"NUL becomes 250", std::string("a\0b", 3), Plain, {"a\xFA" "b"}},
+        {"other bytes unchanged", "\x01\x7F\xFF\x1B[2J", Plain, {"\x01\x7F\xFF\x1B[2J"}},
+    };
+    for (const LineCase& c : cases) {
+        for (size_t piece : {size_t{0}, size_t{1}, size_t{2}}) {
+            ReadResult r = Read(c.bytes, c.settings, piece);
+            EXPECT_EQ(r.finish, 0) << c.name;
+            EXPECT_EQ(r.lines, c.expected) << c.name << " in pieces of " << piece;
+        }
+    }
+}
+
+TEST(Reader, NotesAndCapacities) {
+    ReadResult r = Read(std::string("x\0y\n", 4) + std::string(21, 'q') + "\n" + std::string(40, 'w'), Plain);
+    EXPECT_TRUE(r.notes.sawNul);
+    EXPECT_FALSE(r.notes.saw250);
+    EXPECT_EQ(r.capacities, (std::vector<int32_t>{20, 40, 40}));
+    r = Read("\xFA\n", Plain);
+    EXPECT_FALSE(r.notes.sawNul);
+    EXPECT_TRUE(r.notes.saw250);
+    r = Read("", Plain);
+    EXPECT_EQ(r.capacities, (std::vector<int32_t>{20}));
+}
+
+TEST(Reader, TheLineLimit) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        ReadSettings settings;
+        bool fits;
+        size_t firstLength;
+    } cases[] = {
+        {"512 fits", std::string(512, 'a') + "\n", Plain, true, 512},
+        {"513 is too long", std::string(513, 'a') + "\nb\n", Plain, false, 0},
+        {"600 with 100 blanks, stripped", std::string(500, 'a') + std::string(100, ' ') + "\n", Strip, true, 500},
+        {"600 with 100 blanks, kept", std::string(500, 'a') + std::string(100, ' ') + "\n", Plain, false, 0},
+        {"blanks past any buffer, stripped", std::string(400, 'a') + std::string(5000, ' ') + "\nz", Strip, true, 400},
+        {"text after many blanks", std::string(400, 'a') + std::string(300, ' ') + "b\n", Strip, false, 0},
+        {"tabs past the limit", std::string(510, 'a') + "\tb", Tabs, false, 0},
+        {"last line too long", "ok\n" + std::string(1000, 'c'), Plain, false, 0},
+    };
+    for (const auto& c : cases) {
+        for (size_t piece : {size_t{0}, size_t{7}}) {
+            ReadResult r = Read(c.bytes, c.settings, piece);
+            if (c.fits) {
+                EXPECT_EQ(r.finish, 0) << c.name;
+                ASSERT_FALSE(r.lines.empty()) << c.name;
+                EXPECT_EQ(r.lines[0].size(), c.firstLength) << c.name;
+                EXPECT_LE(r.lines.size(), 2u) << c.name;
+            } else {
+                EXPECT_EQ(r.finish, -1) << c.name;
+                EXPECT_EQ(r.stop, ReadStopLineTooLong) << c.name;
+                EXPECT_TRUE(r.lines.empty()) << c.name;   // the lines are given up
+            }
+        }
+    }
+}
+
+TEST(Reader, RunningOutOfMemoryKeepsTheLinesSoFar) {
+    // Enough for the table and a first small block, not for 2000 lines.
+    std::string text;
+    for (int i = 0; i < 2000; i++) text += "line " + std::to_string(i) + "\n";
+    HeapSetBudget(HeapUsed() + 8192);
+    FileBuffer* f = new FileBuffer;
+    ClearFileBuffer(f);
+    LineReader r;
+    ReaderStart(&r, f, Plain, 0);   // no size hint: small blocks first
+    EXPECT_FALSE(ReaderFeed(&r, text.data(), text.size()));
+    EXPECT_TRUE(r.stop == ReadStopNoLine || r.stop == ReadStopNoTable);
+    EXPECT_EQ(ReaderFinish(&r), 0);
+    HeapSetBudget(HeapDefaultBudget);
+    ASSERT_GT(f->lineCount, 10);
+    ASSERT_LT(f->lineCount, 2000);
+    for (int32_t i = 0; i < f->lineCount; i++)
+        ASSERT_EQ(std::string(f->lineTable[i].text), "line " + std::to_string(i));
+    FreeFileText(f);
+    delete f;
+    // Nothing at all: not even the single line of an empty file.
+    f = new FileBuffer;
+    ClearFileBuffer(f);
+    HeapSetBudget(HeapUsed());
+    ReaderStart(&r, f, Plain, 0);
+    EXPECT_EQ(ReaderFinish(&r), -1);
+    HeapSetBudget(HeapDefaultBudget);
+    EXPECT_EQ(f->lineCount, 0);
+    EXPECT_EQ(f->lineTable, nullptr);
+    delete f;
+}
+
+}  // namespace
