@@ -94,7 +94,8 @@ int ListingAdd(const char* name, uint8_t attributes, uint16_t date, uint16_t tim
     Listing.namesUsed += length + 1;
     // ".." stays whole; other names split at their last dot.
     e->baseLength = (uint16_t)(strcmp(name, "..") == 0 ? length : SplitExtension(name, length));
-    e->attributes = attributes;
+    // The parent entry is not a hidden file, whatever its dot says.
+    e->attributes = strcmp(name, "..") == 0 ? (uint8_t)(attributes & ~DosAttrHidden) : attributes;
     e->date = date;
     e->time = time;
     e->size = size;
