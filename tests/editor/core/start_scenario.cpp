@@ -52,4 +52,126 @@ TEST(StartScenario, ShowsTopRowTextAndStatusLine) {
     EXPECT_EQ(f.cursorColumn, 0);
 }
 
+TEST(StartScenario, WithoutNamesAsksForOneAndCreatesIt) {
+    Scenario s;
+    s.main = KoMain;
+    s.steps = {Snap(), Key("Enter"), Snap(), Text("y"), Snap(), Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_TRUE(r.snaps[0].Contains("File to edit ?  (Alt-D for directory)")) << r.snaps[0].Dump();
+    EXPECT_TRUE(r.snaps[1].Contains("noname.txt does not exist. Create it?")) << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[2].Text(24, 0, 16), "1/1 noname.txt  ");
+    EXPECT_FALSE(r.HasFile("noname.txt"));   // nothing is written until saved
+}
+
+TEST(StartScenario, DecliningTheOnlyFileEndsTheEditor) {
+    Scenario s;
+    s.main = KoMain;
+    s.args = {"missing.txt"};
+    s.steps = {Text("n")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.exitStatus, 0);
+}
+
+struct OptionPlaceCase {
+    const char* what;
+    const char* local;      // ko.opt in the current directory, or null
+    const char* user;       // ko.opt in the configuration directory, or null
+    bool badLine;           // the local file stops with "Error in option file"
+    uint8_t textColour;
+};
+
+TEST(StartScenario, OptionFileCurrentDirectoryFirstThenConfigurationDirectory) {
+    const OptionPlaceCase cases[] = {
+        {"only the user's file", nullptr, "ctx=4f\n", false, 0x4F},
+        {"the local file wins", "ctx=1e\n", "ctx=4f\n", false, 0x1E},
+        {"neither: the default", nullptr, nullptr, false, 0x17},
+        {"a bad local file: the user's is read too", "ctx=2a\ntts:4\n", "ctx=4f\n", true, 0x4F},
+    };
+    for (const OptionPlaceCase& c : cases) {
+        Scenario s = OnFile("x\n");
+        if (c.local) s.files.push_back({"ko.opt", c.local});
+        if (c.user) s.files.push_back({".config/ko/ko.opt", c.user});
+        if (c.badLine) s.steps.push_back(Snap());
+        if (c.badLine) s.steps.push_back(Key("Enter"));
+        s.steps.push_back(Snap());
+        s.steps.push_back(Key("Alt+Q"));
+        s.steps.push_back(Text("y"));
+        ScenarioResult r = RunScenario(s);
+        ASSERT_SCENARIO_OK(r) << c.what;
+        if (c.badLine) EXPECT_TRUE(r.snaps[0].Contains("Error in option file")) << c.what;
+        EXPECT_EQ(r.snaps.back().Attr(1, 0), c.textColour) << c.what << r.snaps.back().Dump();
+    }
+}
+
+TEST(StartScenario, WriteOptionsAtEndWritesTheCurrentDirectory) {
+    Scenario s = OnFile("x\n");
+    s.files.push_back({".config/ko/ko.opt", "swo=1\nctx=1e\n"});
+    s.steps = {Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    std::string opt = r.File("ko.opt");
+    EXPECT_NE(opt.find("; colours"), std::string::npos) << opt;
+    EXPECT_NE(opt.find("ctx=1e"), std::string::npos) << opt;
+    EXPECT_NE(opt.find("swo=1"), std::string::npos) << opt;
+}
+
+TEST(StartScenario, NoMemoryForTheTextBuffersEndsWithStatusOne) {
+    Scenario s = OnFile("x\n");
+    s.heapBudget = 600;
+    s.steps = {Snap(), Key("Enter")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_TRUE(r.snaps[0].Contains("Out of memory")) << r.snaps[0].Dump();
+}
+
+TEST(StartScenario, QuitAsksAndNoKeepsEditing) {
+    Scenario s = OnFile("x\n");
+    s.steps = {Key("Alt+Q"), Snap(), Key("Esc"), Snap(), Text("n"), Snap(), Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_TRUE(r.snaps[0].Contains("Quit without saving?"));
+    EXPECT_TRUE(r.snaps[1].Contains("Quit without saving?"));   // Esc asks again
+    EXPECT_FALSE(r.snaps[2].Contains("Quit without saving?"));
+    EXPECT_EQ(r.snaps[2].Text(1, 0, 1), "x");
+}
+
+TEST(StartScenario, ExitAsksAndLeavesWithNothingChanged) {
+    Scenario s = OnFile("x\n");
+    s.steps = {Key("Alt+X"), Snap(), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_TRUE(r.snaps[0].Contains("Save all files, and exit?"));
+    EXPECT_EQ(r.File("a.txt"), "x\n");
+}
+
+TEST(StartScenario, FollowsATerminalResize) {
+    Scenario s = OnFile(Lines(40));
+    s.steps = {Resize(30, 100), Snap(), Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    ASSERT_EQ(f.rows, 30);
+    ASSERT_EQ(f.columns, 100);
+    EXPECT_EQ(f.Text(29, 0, 10), "1/1 a.txt ");
+    EXPECT_EQ(f.Text(29, 97, 3), "Ins");
+    EXPECT_EQ(f.Text(28, 0, 7), "line 28");
+    EXPECT_EQ(f.Char(1, 99), 0x1E);
+    EXPECT_EQ(f.Char(28, 99), 0x1F);
+}
+
+TEST(StartScenario, SmallTerminalDoesNotCrash) {
+    Scenario s = OnFile(Lines(40));
+    s.rows = 12;
+    s.columns = 40;
+    s.steps = {Key("Alt+V"), Key("Alt+H"), Key("Ctrl+G"), Text("30"), Key("Enter"), Snap(),
+               Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.exitStatus, 0);
+}
+
 }  // namespace
