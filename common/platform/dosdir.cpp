@@ -52,6 +52,14 @@ bool BadName(const char* name) { return name == nullptr || name[0] == 0; }
 
 int FailName() { return DosFailWith(DosErrFileNotFound, ENOENT); }
 
+// A missing source is "file not found", a missing directory on either
+// side "path not found".
+int FailRename(int err, const char* from, const char* to) {
+    struct stat st;
+    if (err == ENOENT && lstat(from, &st) == 0) return DosFailName(err, DosAccessWrite, to);
+    return DosFailName(err, DosAccessWrite, from);
+}
+
 void PackTime(int64_t seconds, uint16_t* date, uint16_t* time) {
     time_t t = (time_t)seconds;
     struct tm tm;
@@ -167,7 +175,7 @@ int DosDelete(const char* name) {
     if (BadName(name)) return FailName();
     if (DosDeviceIndex(name) >= 0) return DosFailWith(DosErrAccessDenied, EPERM);
     struct stat st;
-    if (lstat(name, &st) != 0) return DosFail(errno, DosAccessWrite);
+    if (lstat(name, &st) != 0) return DosFailName(errno, DosAccessWrite, name);
     if (S_ISDIR(st.st_mode)) return DosFailWith(DosErrAccessDenied, EISDIR);
     if (unlink(name) != 0) return DosFail(errno, DosAccessWrite);
     return 0;
@@ -176,17 +184,17 @@ int DosDelete(const char* name) {
 int DosRename(const char* from, const char* to) {
     if (BadName(from) || BadName(to)) return FailName();
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return DosFail(errno, DosAccessWrite);
+    if (errno != EINVAL && errno != ENOSYS) return FailRename(errno, from, to);
     // A file system without the no-replace form: look first.
     struct stat st;
     if (lstat(to, &st) == 0) return DosFailWith(DosErrFileExists, EEXIST);
-    if (rename(from, to) != 0) return DosFail(errno, DosAccessWrite);
+    if (rename(from, to) != 0) return FailRename(errno, from, to);
     return 0;
 }
 
 int DosReplace(const char* from, const char* to) {
     if (BadName(from) || BadName(to)) return FailName();
-    if (rename(from, to) != 0) return DosFail(errno, DosAccessWrite);
+    if (rename(from, to) != 0) return FailRename(errno, from, to);
     return 0;
 }
 
@@ -252,7 +260,7 @@ int DosSetFileTime(const char* name, uint16_t date, uint16_t time) {
 
 int DosMakeDirectory(const char* name) {
     if (BadName(name)) return DosFailWith(DosErrPathNotFound, ENOENT);
-    if (mkdir(name, 0777) != 0) return DosFail(errno, DosAccessWrite);
+    if (mkdir(name, 0777) != 0) return DosFailName(errno, DosAccessWrite, name);
     return 0;
 }
 

@@ -3,8 +3,11 @@
 // Invariant: every failing DOS call of the layer ends in DosFail or
 // DosFailWith, so DosLastError always names the latest failure. Nothing here
 // prints or aborts; the handler's answer never turns a failure into success.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "common/platform/dos.h"
 #include "common/platform/dosinternal.h"
@@ -81,6 +84,21 @@ int DosFail(int err, int access) {
         // would both report a write that never reached the disk as done.
         (void)criticalHandler(code);
     }
+    errno = err;
+    return -1;
+}
+
+int DosFailName(int err, int access, const char* name) {
+    DosFail(err, access);
+    const char* slash = name != nullptr ? strrchr(name, '/') : nullptr;
+    if (err != ENOENT || slash == nullptr || slash == name) return -1;
+    char parent[DosPathMax];
+    size_t n = (size_t)(slash - name);
+    if (n >= sizeof parent) return -1;
+    memcpy(parent, name, n);
+    parent[n] = 0;
+    struct stat st;
+    if (stat(parent, &st) != 0 || !S_ISDIR(st.st_mode)) lastError = DosErrPathNotFound;
     errno = err;
     return -1;
 }

@@ -253,7 +253,7 @@ int OpenFile(const char* name, int flags, unsigned permissions, bool text) {
     do fd = open(name, flags | O_CLOEXEC | O_NOCTTY, permissions);
     while (fd < 0 && errno == EINTR);
     int access = (flags & (O_WRONLY | O_RDWR)) ? DosAccessWrite : DosAccessRead;
-    if (fd < 0) return DosFail(errno, access);
+    if (fd < 0) return DosFailName(errno, access, name);
     struct stat st;
     if (fstat(fd, &st) != 0) {
         int err = errno;

@@ -14,6 +14,9 @@ enum : int { DosAccessRead = 0, DosAccessWrite = 1, DosAccessDevice = 2 };
 // handler when the errno is one DOS reported that way, leaves errno set and
 // returns -1. DosAccessDevice turns a missing node into "not ready".
 int DosFail(int err, int access);
+// DosFail for a call on a name: a name whose directory is missing is "path
+// not found", as on DOS, where a missing name alone is "file not found".
+int DosFailName(int err, int access, const char* name);
 // Records a failure with a DOS error chosen by the caller (no handler).
 int DosFailWith(int dosError, int err);
 // The DOS error nearest to an errno.

@@ -144,24 +144,27 @@ TEST_F(Dos, TextReadTurnsCrLfIntoLfAndKeepsLoneOnes) {
 }
 
 TEST_F(Dos, TextReadAcrossEveryBufferBoundary) {
-    // Lines of every length from 0 to 300 put a CR at the end of any buffer
-    // and of any request, with its LF in the next one.
-    std::string raw;
-    for (int round = 0; round < 3; round++)
+    // A CR every third byte, shifted by 0, 1 and 2, puts a CR at the end of
+    // a buffer of any size, with its LF at the start of the next; lines of
+    // every length up to 300 then vary where later buffers end.
+    for (int shift = 0; shift < 3; shift++) {
+        std::string raw((size_t)shift, 'x');
+        for (int i = 0; i < 6000; i++) raw += "a\r\n";
         for (int len = 0; len <= 300; len++) raw += std::string((size_t)len, 'a' + len % 26) + "\r\n";
-    raw += "\rlast\r";
-    Put("t", raw);
-    std::string want = Translated(raw);
-    for (long count : {1L, 7L, 511L, 4096L, 8191L, 8192L, 8193L, 1000000L})
-        EXPECT_EQ(ReadAll("t", "rt", count), want) << "count " << count;
+        raw += "\rlast\r";
+        Put("t", raw);
+        std::string want = Translated(raw);
+        for (long count : {1L, 7L, 511L, 4096L, 8191L, 8192L, 8193L, 1000000L})
+            EXPECT_EQ(ReadAll("t", "rt", count), want) << "shift " << shift << " count " << count;
 
-    std::string joined;
-    for (const std::string& line : ReadLines("t", "rt", 4096)) {
-        size_t lf = line.find('\n');
-        EXPECT_TRUE(lf == std::string::npos || lf == line.size() - 1) << "a line holds one LF, at its end";
-        joined += line;
+        std::string joined;
+        for (const std::string& line : ReadLines("t", "rt", 4096)) {
+            size_t lf = line.find('\n');
+            EXPECT_TRUE(lf == std::string::npos || lf == line.size() - 1) << "a line holds one LF, at its end";
+            joined += line;
+        }
+        EXPECT_EQ(joined, want) << "shift " << shift;
     }
-    EXPECT_EQ(joined, want);
 }
 
 TEST_F(Dos, TextWriteTurnsLfIntoCrLf) {
@@ -254,6 +257,8 @@ TEST_F(Dos, OpenAndHandleFailuresNameTheDosError) {
         {P("f"), "x", DosErrBadAccess},
         {P("f"), "rq", DosErrBadAccess},
         {"", "rb", DosErrFileNotFound},
+        {P("nodir/f"), "wb", DosErrPathNotFound},
+        {P("nodir/f"), "rb", DosErrPathNotFound},
         {P("f/inside"), "wb", DosErrPathNotFound},
     };
     for (const Case& c : cases) {
@@ -340,6 +345,7 @@ TEST_F(Dos, DeleteRemovesFilesAndLinksButNeverDirectories) {
         {"broken", 0, 0, nullptr},
         {"dir", -1, DosErrAccessDenied, "dir"},
         {"missing", -1, DosErrFileNotFound, nullptr},
+        {"nodir/missing", -1, DosErrPathNotFound, nullptr},
         {"target/x", -1, DosErrPathNotFound, nullptr},
     };
     for (const Case& c : cases) {
@@ -363,8 +369,15 @@ TEST_F(Dos, RenameRefusesAnExistingNameAndReplaceTakesIt) {
     EXPECT_EQ(DosLastError(), DosErrFileExists);
     EXPECT_EQ(Get("a"), "A");
     EXPECT_EQ(Get("b"), "B");
-    EXPECT_EQ(DosRename(P("missing").c_str(), P("c").c_str()), -1);
-    EXPECT_EQ(DosLastError(), DosErrFileNotFound);
+    struct Failure { const char* from; const char* to; int error; } failures[] = {
+        {"missing", "c", DosErrFileNotFound},
+        {"a", "nodir/c", DosErrPathNotFound},
+        {"nodir/a", "c", DosErrPathNotFound},
+    };
+    for (const Failure& f : failures) {
+        EXPECT_EQ(DosRename(P(f.from).c_str(), P(f.to).c_str()), -1) << f.from << " " << f.to;
+        EXPECT_EQ(DosLastError(), f.error) << f.from << " " << f.to;
+    }
     EXPECT_EQ(DosRename(P("a").c_str(), P("c").c_str()), 0);
     EXPECT_EQ(DosExists(P("a").c_str()), 0);
     EXPECT_EQ(Get("c"), "A");
