@@ -1,0 +1,171 @@
+// Splitting, unsplitting and switching windows and files.
+#include <gtest/gtest.h>
+
+#include "editor/core/editor.h"
+#include "editor/screen/windows.h"
+#include "tests/harness/scenario.h"
+
+namespace {
+
+std::string Lines(int n, int width = 0) {
+    std::string s;
+    for (int i = 1; i <= n; i++) {
+        std::string line = "line " + std::to_string(i);
+        while ((int)line.size() < width) line += (char)('a' + line.size() % 26);
+        s += line + "\n";
+    }
+    return s;
+}
+
+// Starts the editor with its cursor on (row 4, column 40) of the window.
+int StartAtColumn40(int argc, char** argv) {
+    if (EditorStartUp(argc, argv) != 0) return 1;
+    SetCursorInWindow(4, 40);
+    EditorMainLoop();
+}
+
+// Four windows: stacked at rows 10 and 16, then side by side at column 40
+// in the lowest; then a fifth split that must do nothing.
+int StartWithFourWindows(int argc, char** argv) {
+    if (EditorStartUp(argc, argv) != 0) return 1;
+    SetCursorInWindow(9, 0);
+    SplitWindow('v');
+    SetCursorInWindow(5, 0);
+    SplitWindow('v');
+    SetCursorInWindow(2, 40);
+    SplitWindow('h');
+    SetCursorInWindow(3, 10);
+    SplitWindow('v');
+    SplitWindow('h');
+    EditorMainLoop();
+}
+
+ScenarioResult RunKo(int (*main)(int, char**), std::vector<std::string> args,
+                     std::vector<std::pair<std::string, std::string>> files,
+                     std::vector<HeadlessStep> steps) {
+    Scenario s;
+    s.main = main;
+    s.args = std::move(args);
+    s.files = std::move(files);
+    s.steps = std::move(steps);
+    s.steps.push_back(Key("Alt+Q"));
+    s.steps.push_back(Text("y"));
+    return RunScenario(s);
+}
+
+TEST(SplitScenario, StackedSplitOnRowTen) {
+    ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(60)}},
+                             {Key("Ctrl+G"), Text("10"), Key("Enter"), Key("Alt+V"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    EXPECT_EQ(f.Text(1, 0, 7), "line 1 ") << f.Dump();
+    EXPECT_EQ(f.Text(9, 0, 7), "line 9 ");
+    for (int c = 0; c < 80; c++) {
+        EXPECT_EQ(f.Char(10, c), 0xDC) << c;
+        EXPECT_EQ(f.Attr(10, c), 0x13) << c;
+    }
+    EXPECT_EQ(f.Text(11, 0, 7), "line 11");      // line 10 lies under the divider
+    EXPECT_EQ(f.Text(23, 0, 7), "line 23");
+    // The bar moved to the new, current window.
+    EXPECT_EQ(f.Char(11, 79), 0x1E);
+    EXPECT_EQ(f.Char(23, 79), 0x1F);
+    EXPECT_EQ(f.Char(1, 79), ' ');
+    EXPECT_GE(f.cursorRow, 11);
+}
+
+TEST(SplitScenario, SideBySideSplitOnColumnForty) {
+    ScenarioResult r = RunKo(StartAtColumn40, {"a.txt"}, {{"a.txt", Lines(60, 70)}},
+                             {Key("Alt+H"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    std::string first = Lines(1, 70).substr(0, 70);
+    EXPECT_EQ(f.Text(1, 0, 40), first.substr(0, 40)) << f.Dump();
+    for (int row = 1; row <= 23; row++) {
+        EXPECT_EQ(f.Char(row, 40), 0xDB) << row;
+        if (row != 12) EXPECT_EQ(f.Attr(row, 40), 0x13) << row;   // the pointer sits on (12, 40)
+    }
+    EXPECT_EQ(f.Text(1, 41, 38), first.substr(0, 38));
+    EXPECT_EQ(f.Char(1, 79), 0x1E);
+    EXPECT_GE(f.cursorColumn, 41);
+}
+
+TEST(SplitScenario, SplitOnTheWindowEdgeDoesNothing) {
+    // The cursor on the window's first row and in its first column.
+    ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(60)}},
+                             {Snap(), Key("Alt+V"), Key("Alt+H"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].Dump(), r.snaps[1].Dump());
+}
+
+TEST(SplitScenario, FourWindowsAtMostAndSwitchingWraps) {
+    ScenarioResult r = RunKo(StartWithFourWindows, {"a.txt"}, {{"a.txt", Lines(60)}},
+                             {Snap(), Key("Alt+."), Snap(), Key("Alt+,"), Snap(), Key("Alt+,"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    EXPECT_EQ(f.Char(10, 5), 0xDC) << f.Dump();
+    EXPECT_EQ(f.Char(16, 5), 0xDC);
+    for (int row = 17; row <= 23; row++) EXPECT_EQ(f.Char(row, 40), 0xDB) << row;
+    // No fifth window: nothing divides the last window.
+    for (int c = 41; c < 79; c++) EXPECT_NE(f.Char(20, c), 0xDC) << c;
+    for (int row = 17; row <= 23; row++) EXPECT_NE(f.Char(row, 51), 0xDB) << row;
+    // Window 3 (right of the last divider) is current; next goes to window 0.
+    EXPECT_GE(f.cursorColumn, 41);
+    EXPECT_GE(r.snaps[1].cursorRow, 1);
+    EXPECT_LE(r.snaps[1].cursorRow, 9);
+    EXPECT_EQ(r.snaps[1].Char(1, 79), 0x1E);
+    // Previous from window 0 goes to the last window, then to window 2.
+    EXPECT_GE(r.snaps[2].cursorColumn, 41);
+    EXPECT_GE(r.snaps[2].cursorRow, 17);
+    EXPECT_LE(r.snaps[3].cursorColumn, 39);
+    EXPECT_GE(r.snaps[3].cursorRow, 17);
+}
+
+TEST(SplitScenario, UnsplitFromTheLowerWindowKeepsItsView) {
+    ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(60)}},
+                             {Key("Ctrl+G"), Text("10"), Key("Enter"), Key("Alt+V"), Key("Alt+1"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    EXPECT_EQ(f.Text(1, 0, 7), "line 11") << f.Dump();
+    EXPECT_EQ(f.Text(10, 0, 7), "line 20");
+    EXPECT_EQ(f.Text(23, 0, 7), "line 33");
+    EXPECT_EQ(f.Char(1, 79), 0x1E);
+    EXPECT_EQ(f.Char(23, 79), 0x1F);
+}
+
+TEST(FileSwitchScenario, NextAndPreviousFileWrapAndKeepEachView) {
+    ScenarioResult r = RunKo(KoMain, {"a.txt", "b.txt"},
+                             {{"a.txt", Lines(50)}, {"b.txt", "bee\n"}},
+                             {Key("Ctrl+G"), Text("30"), Key("Enter"), Key("Alt+="), Snap(), Key("Alt+="),
+                              Snap(), Key("Alt+-"), Snap(), Key("Shift+Alt+1"), Snap(),
+                              Key("Shift+Alt+3"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].Text(24, 0, 9), "2/2 b.txt") << r.snaps[0].Dump();
+    EXPECT_EQ(r.snaps[0].Text(1, 0, 4), "bee ");
+    EXPECT_EQ(r.snaps[1].Text(24, 0, 9), "1/2 a.txt");
+    EXPECT_NE(r.snaps[1].Text(24, 0, 40).find("L:30 "), std::string::npos) << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[1].Text(1, 0, 7), "line 17");
+    EXPECT_EQ(r.snaps[2].Text(24, 0, 9), "2/2 b.txt");
+    EXPECT_EQ(r.snaps[3].Text(24, 0, 9), "1/2 a.txt");
+    EXPECT_EQ(r.snaps[4].Text(24, 0, 9), "1/2 a.txt");   // no third file
+}
+
+TEST(FileSwitchScenario, OneFileStaysPut) {
+    ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", "x\n"}}, {Snap(), Key("Alt+="), Key("Alt+-"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].Dump(), r.snaps[1].Dump());
+}
+
+TEST(FileSwitchScenario, TwoWindowsOnTwoFiles) {
+    ScenarioResult r = RunKo(KoMain, {"a.txt", "b.txt"}, {{"a.txt", Lines(50)}, {"b.txt", "bee\n"}},
+                             {Key("Ctrl+G"), Text("10"), Key("Enter"), Key("Alt+V"), Key("Alt+="), Snap(),
+                              Key("Alt+."), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    EXPECT_EQ(f.Text(1, 0, 7), "line 1 ") << f.Dump();
+    EXPECT_EQ(f.Text(11, 0, 4), "bee ");
+    EXPECT_EQ(f.Text(24, 0, 9), "2/2 b.txt");
+    EXPECT_EQ(r.snaps[1].Text(24, 0, 9), "1/2 a.txt");
+    EXPECT_LE(r.snaps[1].cursorRow, 9);
+}
+
+}  // namespace
