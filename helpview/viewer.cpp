@@ -84,6 +84,7 @@ void DrawViewerFrame(uint8_t* cells, int columns)
 void DrawHelpLines(const HelpFile* help, int page, int first, int last, int row,
                    uint8_t* cells, int columns)
 {
+    if (row < HelpWindowFirstRow) return;
     int at = HelpLineStart(help, page, first);
     int line = first, column = 1;
     uint8_t colour = ViewerNormal;

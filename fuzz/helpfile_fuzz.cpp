@@ -1,0 +1,56 @@
+// Fuzz target for the help file: any bytes must end loading or indexing
+// with an exit code, or load, and then every page must scan, draw and
+// navigate without reading or writing outside its tables and the screen.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "helpview/helpcheck.h"
+#include "helpview/helpfile.h"
+#include "helpview/navigation.h"
+#include "helpview/viewer.h"
+
+static HelpFile Help;
+static LinkTable Links;
+static HelpCheck Check;
+
+static void WalkPage(int page, std::vector<uint8_t>& cells)
+{
+    if (ScanHelpLinks(&Help, page, &Links) != 0) return;
+    int lines = HelpLineCount(&Help, page);
+    for (int top : {0, lines / 2, lines - 1}) {
+        PageView view{};
+        ViewOpen(&view, page, lines, top);
+        DrawViewerFrame(cells.data(), ViewerColumns);
+        DrawHelpLines(&Help, page, view.topLine, view.lastLine, HelpWindowFirstRow, cells.data(),
+                      ViewerColumns);
+        for (int step = 0; step < Links.count + 2; step++) {
+            int below = RuleBelow(&Links, &view);
+            int above = RuleAbove(&Links, &view);
+            view.selected = step % 2 ? (below >= 0 ? below : RuleNext(&Links, &view))
+                                     : (above >= 0 ? above : RuleNext(&Links, &view));
+            PaintLinkCells(&Links, &view, view.selected, ViewerSelected, cells.data(), ViewerColumns);
+            if (view.selected >= 0) FindHelpTopic(&Help, Links.links[view.selected].name);
+            ViewLineForward(&view);
+            DrawHelpLines(&Help, page, view.lastLine, view.lastLine,
+                          ViewRowOfLine(&view, view.lastLine), cells.data(), ViewerColumns);
+        }
+        for (int row = 0; row < ViewerRows; row++) {
+            for (int column = 0; column < ViewerColumns; column++) LinkAtCell(&Links, &view, row, column);
+        }
+        ViewPageForward(&view);
+        ViewPageBack(&view);
+        ViewLineBack(&view);
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> cells(ViewerRows * ViewerColumns * 2);
+    if (LoadHelpBytes(&Help, data, long(size)) == 0 && IndexHelpTopics(&Help) == 0) {
+        for (int page = 0; page < Help.pageCount; page++) WalkPage(page, cells);
+    }
+    CheckHelpBytes(&Help, data, long(size), &Check);
+    FreeHelpFile(&Help);
+    return 0;
+}
