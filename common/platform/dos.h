@@ -12,8 +12,10 @@
 // The device names "LPT1".."LPT3" and "COM1".."COM4" (any case, with or
 // without a trailing colon) open their device: LPT1 the print spooler (lp,
 // run without a shell) when there is one, else /dev/lp0; LPT2, LPT3
-// /dev/lp1, /dev/lp2; COM1..COM4 /dev/ttyS0../dev/ttyS3. DosSetDevicePath
-// points a device at a file instead (tests).
+// /dev/lp1, /dev/lp2; COM1..COM4 /dev/ttyS0../dev/ttyS3 (a device node
+// is never created or truncated). DosSetDevicePath points a device at a
+// file instead (tests), opened like any file. A device that is not there,
+// or a spooler that ends in failure (seen at DosClose), is not ready.
 //
 // Failures keep the nearest DOS error in DosLastError(). A call that fails
 // for a read-only file system, a missing device or an I/O error first calls
@@ -165,7 +167,7 @@ int  DosMatchPattern(const char* pattern, const char* name);
 // Directories and space.
 int DosGetCurrentDirectory(char* buffer, int size);   // absolute, no trailing '/' but "/"; 0 / -1
 int DosChangeDirectory(const char* path);
-int64_t DosFreeSpace(const char* path);               // bytes, -1
+int64_t DosFreeSpace(const char* path);               // bytes free to the user, -1
 
 // Processes. The terminal is handed to the child (cooked mode, main screen)
 // and taken back afterwards.
@@ -187,6 +189,7 @@ int DosSetDevicePath(const char* device, const char* path);  // null: default
 // Fault injection for tests: the nth write from now (1 = the next) fails
 // with the errno; and a byte limit on all writes, beyond which a write is
 // short and fails with ENOSPC ("the disk is full"). 0 turns either off.
-// A DosFlush of a handle open for writing counts as a write.
+// A DosFlush of a handle open for writing counts as a write; a write of
+// no bytes does not.
 void DosInjectWriteFailure(int nth, int err);
 void DosInjectDiskLimit(int64_t bytes);
