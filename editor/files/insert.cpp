@@ -19,17 +19,19 @@ namespace {
 
 constexpr unsigned char CR = 13, LF = 10, TAB = 9, NUL = 0, DOT250 = 250;
 
-// The lines being built: line 0 is the insertion line itself (its text up
-// to the insertion column), the others are new. Each keeps room for the
-// tail that will follow the last of them.
+// The lines being built: the insertion line (its text up to the insertion
+// column) in a buffer of its own, and the new lines, which are put into the
+// file's table past its last line and rotated into place at the end. Each
+// keeps room for the tail that will follow the last of them.
 struct InsertWork {
-    FileBuffer lines;       // only the table and own buffers are used
+    FileBuffer* file;
+    int32_t added;          // new lines past the file's last line
     int32_t tail;           // length of the text after the insertion column
-    LineEntry first;        // the insertion line while it is built
+    LineEntry first;
 };
 
 LineEntry* Building(InsertWork& w) {
-    return w.lines.lineCount == 0 ? &w.first : &w.lines.lineTable[w.lines.lineCount - 1];
+    return w.added == 0 ? &w.first : &w.file->lineTable[w.file->lineCount + w.added - 1];
 }
 
 // Appends one character as InsertChar would (grow by 20 when the line,
@@ -37,8 +39,9 @@ LineEntry* Building(InsertWork& w) {
 bool PutByte(InsertWork& w, char c, int32_t* length) {
     LineEntry* e = Building(w);
     if (e->capacity <= *length + w.tail) {
-        if (e->capacity > INT32_MAX - 1 - LineGrowStep) return false;
-        char* text = static_cast<char*>(HeapResize(e->text, static_cast<size_t>(e->capacity) + LineGrowStep + 1));
+        char* text = e->capacity > INT32_MAX - 1 - LineGrowStep
+                         ? nullptr
+                         : static_cast<char*>(HeapResize(e->text, static_cast<size_t>(e->capacity) + LineGrowStep + 1));
         if (text == nullptr) {
             LineStoreMessage("Out of memory m.s.n.");
             return false;
@@ -53,8 +56,8 @@ bool PutByte(InsertWork& w, char c, int32_t* length) {
 
 // Starts a new line as SplitLine would (capacity tail + 20).
 bool NewLine(InsertWork& w, int32_t* length) {
-    FileBuffer& f = w.lines;
-    if ((f.lineTable == nullptr || f.lineCount == f.tableCapacity) && GrowLineTable(&f) != 0) {
+    FileBuffer* f = w.file;
+    if (f->lineCount + w.added >= f->tableCapacity && GrowLineTable(f) != 0) {
         LineStoreMessage("Out of memory a.b.l.1");
         return false;
     }
@@ -63,55 +66,36 @@ bool NewLine(InsertWork& w, int32_t* length) {
         LineStoreMessage("Out of memory (split)");
         return false;
     }
-    f.lineTable[f.lineCount++] = LineEntry{text, w.tail + LineGrowStep, 0};
+    f->lineTable[f->lineCount + w.added++] = LineEntry{text, w.tail + LineGrowStep, 0};
     *length = 0;
     return true;
 }
 
-void FreeWork(InsertWork& w) {
-    for (int32_t i = 0; i < w.lines.lineCount; i++) HeapFree(w.lines.lineTable[i].text);
-    HeapFree(w.lines.lineTable);
-    w.lines.lineTable = nullptr;
-    w.lines.lineCount = 0;
+void Reverse(LineEntry* from, LineEntry* to) {
+    for (; from < to; from++, to--) {
+        LineEntry t = *from;
+        *from = *to;
+        *to = t;
+    }
 }
 
-// Puts the built lines into the current file after line; the tail goes to
-// the end of the last of them. False when the table could not grow (the
-// new lines are then given up and only the first line's text stays).
-bool Splice(InsertWork& w, int32_t line, const char* tail) {
-    FileBuffer* f = CurrentFile;
-    int32_t m = w.lines.lineCount;
-    bool ok = true;
-    if (m > 0 && f->lineCount > f->tableCapacity - m) {
-        int32_t need = f->lineCount + m;
-        int32_t capacity = (need + LineTableStep - 1) / LineTableStep * LineTableStep;
-        void* table = HeapResize(f->lineTable, sizeof(LineEntry) * static_cast<size_t>(capacity));
-        if (table == nullptr) {
-            LineStoreMessage("Out of memory m.l.");
-            FreeWork(w);
-            m = 0;
-            ok = false;
-        } else {
-            f->lineTable = static_cast<LineEntry*>(table);
-            f->tableCapacity = capacity;
-        }
-    }
-    // The insertion line takes its new buffer (the old one goes).
+// Puts the built lines after line (rotating them into place without extra
+// memory); the tail goes to the end of the last of them.
+void Splice(InsertWork& w, int32_t line, const char* tail) {
+    FileBuffer* f = w.file;
+    int32_t m = w.added;
     ReleaseLine(f, &f->lineTable[line]);
     f->lineTable[line] = w.first;
     if (m > 0) {
-        memmove(&f->lineTable[line + 1 + m], &f->lineTable[line + 1],
-                sizeof(LineEntry) * static_cast<size_t>(f->lineCount - line - 1));
-        memcpy(&f->lineTable[line + 1], w.lines.lineTable, sizeof(LineEntry) * static_cast<size_t>(m));
+        LineEntry* t = f->lineTable;
+        Reverse(t + line + 1, t + f->lineCount - 1);
+        Reverse(t + f->lineCount, t + f->lineCount + m - 1);
+        Reverse(t + line + 1, t + f->lineCount + m - 1);
         f->lineCount += m;
-        HeapFree(w.lines.lineTable);
-        w.lines.lineTable = nullptr;
-        w.lines.lineCount = 0;
+        w.added = 0;
     }
-    LineEntry& last = f->lineTable[line + m];
-    strcat(last.text, tail);   // room for the tail was kept in every line
+    strcat(f->lineTable[line + m].text, tail);   // room for the tail was kept in every line
     if (m > 0) FollowLineChange(line, m);
-    return ok;
 }
 
 }  // namespace
@@ -128,6 +112,7 @@ int InsertFileAt(const char* name, int32_t line, int32_t column) {
     if (column > lineLength) column = lineLength;
 
     InsertWork w{};
+    w.file = f;
     w.tail = lineLength - column;
     // The tail, held apart while the lines are built.
     char* tail = static_cast<char*>(HeapAlloc(static_cast<size_t>(w.tail) + 1));
@@ -186,7 +171,7 @@ int InsertFileAt(const char* name, int32_t line, int32_t column) {
         if (failed) break;
     }
     DosClose(handle);
-    if (!Splice(w, line, tail)) failed = true;
+    Splice(w, line, tail);
     HeapFree(tail);
     LoadBoxCalls.infoBox("", 2);
     if (CurrentWindow != nullptr) CurrentWindow->cursorLine = line;

@@ -1,0 +1,347 @@
+// Loading by name: reading files with their messages and InfoBox, names
+// that are not ordinary files, load-or-create, the command-line loader with
+// wildcards and the four-file limit, and inserting a file at a position.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/platform/heap.h"
+#include "editor/core/editor.h"
+#include "editor/core/editstate.h"
+#include "editor/files/load.h"
+#include "editor/options/options.h"
+#include "editor/screen/windows.h"
+#include "editor/text/filebuffer.h"
+#include "editor/text/linestore.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Strings Said;          // every message and question, in order
+Strings InfoTexts;     // InfoBox openings
+int InfoOpen = 0;      // open minus close
+bool Answer = true;    // what AskYesNo answers
+const char* Typed = nullptr;   // what the file-name prompt gets
+
+uint16_t RecordWait(const char* text) {
+    Said.push_back(text);
+    return 0x101B;
+}
+bool RecordAsk(const char* text) {
+    Said.push_back(text);
+    return Answer;
+}
+int RecordInfo(const char* text, int operation) {
+    if (operation == 1) {
+        InfoTexts.push_back(text);
+        InfoOpen++;
+    } else {
+        InfoOpen--;
+    }
+    return 0;
+}
+int RecordPrompt(const char* question) {
+    Said.push_back(question);
+    if (Typed == nullptr) return 0;
+    snprintf(FileNameBuffer, FileNameBufferSize, "%s", Typed);
+    return static_cast<int>(strlen(FileNameBuffer));
+}
+
+Strings Lines(const FileBuffer* f) {
+    Strings out;
+    for (int32_t i = 0; i < f->lineCount; i++) out.push_back(f->lineTable[i].text);
+    return out;
+}
+
+class Loading : public ::testing::Test {
+protected:
+    std::string dir, home;
+    void SetUp() override {
+        char pattern[] = "/tmp/ko-load-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        home = cwd;
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        LoadBoxCalls = LoadBoxes{RecordWait, RecordAsk, RecordInfo, RecordPrompt};
+        LineStoreMessage = RecordWait;
+        LineStoreWait = RecordWait;
+        Said.clear();
+        InfoTexts.clear();
+        InfoOpen = 0;
+        Answer = true;
+        Typed = nullptr;
+        ResetOptions();
+        for (Bookmark& b : Bookmarks) b = Bookmark{-1, -1, 0};
+        FileCount = 0;
+        SetCurrentFile(0);
+        for (FileBuffer& f : FileTable) ClearFileBuffer(&f);
+        WindowCount = 1;
+        WindowTable[0] = EditWindow{1, 23, 0, 79, 0, 0, 0, 0, 0, 0, 0x17};
+        CurrentWindowIndex = 0;
+        CurrentWindow = &WindowTable[0];
+    }
+    void TearDown() override {
+        for (FileBuffer& f : FileTable) {
+            FreeFileText(&f);
+            ClearFileBuffer(&f);
+        }
+        FileCount = 0;
+        CurrentWindow = nullptr;
+        EXPECT_EQ(chdir(home.c_str()), 0);
+        std::string command = "rm -rf '" + dir + "'";
+        EXPECT_EQ(system(command.c_str()), 0);
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        FILE* f = fopen(name.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+};
+
+TEST_F(Loading, ReadsAFileWithItsBoxAndName) {
+    Write("letter.txt", "Dear Sir\r\n\r\nYours\r\n");
+    FileBuffer* f = &FileTable[0];
+    f->modified = 1;
+    ASSERT_EQ(ReadFile("letter.txt", f), 0);
+    EXPECT_EQ(Lines(f), (Strings{"Dear Sir", "", "Yours"}));
+    EXPECT_STREQ(f->name, "letter.txt");
+    EXPECT_EQ(f->modified, 0);
+    EXPECT_EQ(f->readOnly, 0);
+    EXPECT_EQ(InfoTexts, (Strings{"Reading letter.txt"}));
+    EXPECT_EQ(InfoOpen, 0);
+    EXPECT_TRUE(Said.empty());
+}
+
+TEST_F(Loading, NulBytesAreReported) {
+    Write("nul.bin", std::string("a\0b\n", 4));
+    Write("both.bin", std::string("a\0b\xFA\n", 5));
+    Write("dot.bin", "\xFA\n");
+    ASSERT_EQ(ReadFile("nul.bin", &FileTable[0]), 0);
+    EXPECT_EQ(Lines(&FileTable[0]), (Strings{"a\xFA" "b"}));
+    EXPECT_EQ(FileTable[0].readOnly, 0);
+    ASSERT_EQ(ReadFile("both.bin", &FileTable[1]), 0);
+    EXPECT_EQ(FileTable[1].readOnly, 1);
+    ASSERT_EQ(ReadFile("dot.bin", &FileTable[2]), 0);
+    EXPECT_EQ(FileTable[2].readOnly, 0);
+    EXPECT_EQ(Said, (Strings{
+                        "nul.bin contains ASCII nuls which have\nbeen changed to character 250 (\xFA)",
+                        "both.bin contains both ASCII nuls and\ncharacter 250. Current file has been marked readonly.",
+                    }));
+}
+
+TEST_F(Loading, OnlyOrdinaryFilesAreOpened) {
+    ASSERT_EQ(mkdir("adir", 0755), 0);
+    ASSERT_EQ(mkfifo("apipe", 0644), 0);   // reading it would block: never opened
+    const char* names[] = {"adir", "apipe", "/dev/zero", "COM1", "missing.txt", ""};
+    for (const char* name : names) {
+        Said.clear();
+        EXPECT_EQ(ReadFile(name, &FileTable[0]), -1) << name;
+        EXPECT_EQ(Said, (Strings{std::string("Can't open ") + name})) << name;
+        EXPECT_EQ(FileTable[0].lineCount, 0) << name;
+        EXPECT_EQ(InfoOpen, 0) << name;
+    }
+    EXPECT_EQ(OpenForReading("adir", "rb", true), -1);
+}
+
+TEST_F(Loading, ALineTooLongGivesTheFileUp) {
+    Write("long.txt", "short\n" + std::string(600, 'x') + "\n");
+    EXPECT_EQ(ReadFile("long.txt", &FileTable[0]), -1);
+    EXPECT_EQ(Said, (Strings{"Line too long"}));
+    EXPECT_EQ(FileTable[0].lineCount, 0);
+    EXPECT_EQ(FileTable[0].lineTable, nullptr);
+    EXPECT_EQ(InfoOpen, 0);
+    // Stripped to 500 it loads.
+    Write("blanks.txt", std::string(500, 'y') + std::string(100, ' ') + "\n");
+    Said.clear();
+    ASSERT_EQ(ReadFile("blanks.txt", &FileTable[0]), 0);
+    EXPECT_EQ(Lines(&FileTable[0]), (Strings{std::string(500, 'y')}));
+    SetOptionSwitch(SwitchStripTrailingBlanks, false);
+    EXPECT_EQ(ReadFile("blanks.txt", &FileTable[1]), -1);
+    EXPECT_EQ(Said, (Strings{"Line too long"}));
+}
+
+TEST_F(Loading, ExpandTabsFollowsTheOptions) {
+    Write("tabs.txt", "a\tb\n");
+    SetOptionSwitch(SwitchExpandTabs, true);
+    ASSERT_EQ(ReadFile("tabs.txt", &FileTable[0]), 0);
+    EXPECT_EQ(Lines(&FileTable[0]), (Strings{"a  b"}));
+    SettingValues[SettingTabSpacing] = -4;   // as a dialog might leave it
+    ASSERT_EQ(ReadFile("tabs.txt", &FileTable[1]), 0);
+    EXPECT_EQ(Lines(&FileTable[1]), (Strings{"a b"}));
+}
+
+TEST_F(Loading, LoadOrCreate) {
+    Answer = false;
+    EXPECT_EQ(LoadOrCreate("new.txt", &FileTable[0]), -2);
+    EXPECT_EQ(Said, (Strings{"new.txt does not exist. Create it?"}));
+    Answer = true;
+    ASSERT_EQ(LoadOrCreate("new.txt", &FileTable[0]), 0);
+    EXPECT_EQ(Lines(&FileTable[0]), (Strings{""}));
+    EXPECT_STREQ(FileTable[0].name, "new.txt");
+    EXPECT_NE(access("new.txt", F_OK), 0);   // nothing written until saved
+    Write("old.txt", "x");
+    Said.clear();
+    ASSERT_EQ(LoadOrCreate("old.txt", &FileTable[1]), 0);
+    EXPECT_TRUE(Said.empty());
+    EXPECT_EQ(Lines(&FileTable[1]), (Strings{"x"}));
+}
+
+TEST_F(Loading, CommandLineWildcardsStopAtFourFiles) {
+    for (int i = 0; i < 6; i++) Write("f" + std::to_string(i) + ".txt", "text " + std::to_string(i));
+    Write(".hidden.txt", "h");
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    Write("sub/s.txt", "in sub");
+    char* argv[] = {const_cast<char*>("ko"), const_cast<char*>("f*.txt"), const_cast<char*>("sub/s.txt")};
+    ASSERT_EQ(LoadCommandLineFiles(3, argv), 0);
+    EXPECT_EQ(FileCount, 4);
+    EXPECT_EQ(Said, (Strings{"Maximum possible number of\nfiles has been loaded"}));
+    for (int i = 0; i < 4; i++) {
+        std::string name = FileTable[i].name;
+        EXPECT_EQ(name.size(), 6u);
+        EXPECT_EQ(Lines(&FileTable[i]), (Strings{"text " + name.substr(1, 1)}));
+    }
+}
+
+TEST_F(Loading, CommandLineMixesMatchesDirectoriesAndNewNames) {
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    Write("sub/a.txt", "A");
+    Write("sub/b.txt", std::string(700, 'b'));
+    Write(".rc", "dot file");
+    Answer = false;
+    char* argv[] = {const_cast<char*>("ko"), const_cast<char*>("sub"), const_cast<char*>("sub/?.txt"),
+                    const_cast<char*>("nothere.txt"), const_cast<char*>(".rc")};
+    ASSERT_EQ(LoadCommandLineFiles(5, argv), 0);
+    ASSERT_EQ(FileCount, 2);
+    EXPECT_STREQ(FileTable[0].name, "sub/a.txt");
+    EXPECT_STREQ(FileTable[1].name, ".rc");   // named exactly, a dot file loads
+    // The directory cannot be opened; b.txt is too long; nothere.txt is declined.
+    ASSERT_GE(Said.size(), 4u);
+    EXPECT_EQ(Said[0], "Can't open sub");
+    EXPECT_EQ(Said[1], "Line too long");
+    EXPECT_EQ(Said[2], "Error reading\nsub/b.txt");
+    EXPECT_EQ(Said[3], "nothere.txt does not exist. Create it?");
+    for (FileBuffer& f : FileTable) {
+        FreeFileText(&f);
+        ClearFileBuffer(&f);
+    }
+    // Nothing loadable: -1, the caller ends the editor.
+    FileCount = 0;
+    char* none[] = {const_cast<char*>("ko"), const_cast<char*>("nothere.txt")};
+    EXPECT_EQ(LoadCommandLineFiles(2, none), -1);
+    EXPECT_EQ(FileCount, 0);
+}
+
+TEST_F(Loading, WithoutArgumentsTheUserIsAsked) {
+    char* argv[] = {const_cast<char*>("ko")};
+    Typed = nullptr;   // cancelled: noname.txt
+    ASSERT_EQ(LoadCommandLineFiles(1, argv), 0);
+    EXPECT_EQ(FileCount, 1);
+    EXPECT_STREQ(FileTable[0].name, "noname.txt");
+    EXPECT_EQ(Said, (Strings{"File to edit ? ", "noname.txt does not exist. Create it?"}));
+    FreeFileText(&FileTable[0]);
+    FileCount = 0;
+    Write("given.txt", "given");
+    Typed = "given.txt";
+    Said.clear();
+    ASSERT_EQ(LoadCommandLineFiles(1, argv), 0);
+    EXPECT_EQ(Lines(&FileTable[0]), (Strings{"given"}));
+    FreeFileText(&FileTable[0]);
+    FileCount = 0;
+    Typed = "other.txt";
+    Answer = false;
+    EXPECT_EQ(LoadCommandLineFiles(1, argv), -1);
+}
+
+struct InsertCase {
+    const char* name;
+    Strings before;
+    int32_t line, column;
+    std::string bytes;
+    bool expandTabs;
+    Strings after;
+};
+
+TEST_F(Loading, InsertingAFileAtAPosition) {
+    const InsertCase cases[] = {
+        {"CR LF in the middle", {"1234"}, 0, 2, "x\r\ny", false, {"12x", "y34"}},
+        {"plain text", {"1234"}, 0, 2, "ab", false, {"12ab34"}},
+        {"final terminator", {"1234"}, 0, 4, "ab\n", false, {"1234ab", ""}},
+        {"at the start", {"one", "two"}, 1, 0, "a\nb\n", false, {"one", "a", "b", "two"}},
+        {"past the end goes to the end", {"12"}, 0, 9, "x", false, {"12x"}},
+        {"empty file", {"12"}, 0, 1, "", false, {"12"}},
+        {"pairs and empty lines", {""}, 0, 0, "a\n\r\n\rb\r\rc", false, {"a", "", "b", "", "c"}},
+        {"tabs from the line start", {"ab"}, 0, 1, "\tx\n\ty", true, {"a  x", "   yb"}},
+        {"NUL as 250", {""}, 0, 0, std::string("n\0", 2), false, {"n\xFA"}},
+    };
+    for (const InsertCase& c : cases) {
+        FileBuffer* f = &FileTable[0];
+        FreeFileText(f);
+        ClearFileBuffer(f);
+        FileCount = 1;
+        SetCurrentFile(0);
+        for (const std::string& l : c.before) {
+            ASSERT_EQ(AppendEmptyLine(f), 0);
+            ASSERT_EQ(InsertText(l.data(), static_cast<int32_t>(l.size()), 0, f->lineCount - 1), 0);
+        }
+        Write("in.txt", c.bytes);
+        SetOptionSwitch(SwitchExpandTabs, c.expandTabs);
+        CurrentWindow->cursorLine = c.line;
+        Said.clear();
+        ASSERT_EQ(InsertFileAt("in.txt", c.line, c.column), 0) << c.name;
+        EXPECT_EQ(Lines(f), c.after) << c.name;
+        EXPECT_EQ(CurrentWindow->cursorLine, c.line) << c.name;
+        EXPECT_EQ(InfoTexts.back(), "Reading...");
+        EXPECT_EQ(InfoOpen, 0);
+    }
+}
+
+TEST_F(Loading, InsertKeepsCapacitiesAndFollowers) {
+    FileBuffer* f = &FileTable[0];
+    FileCount = 1;
+    ASSERT_EQ(CreateBlankBuffer("x", f), 0);
+    ASSERT_EQ(InsertText("1234", 4, 0, 0), 0);
+    ASSERT_EQ(AppendEmptyLine(f), 0);
+    Bookmarks[0] = {0, 1, 0};
+    Write("in.txt", "x\r\ny\r\nz");
+    ASSERT_EQ(InsertFileAt("in.txt", 0, 2), 0);
+    EXPECT_EQ(Lines(f), (Strings{"12x", "y", "z34", ""}));
+    EXPECT_EQ(Bookmarks[0].line, 3);
+    // As splitting and typing would leave them: the first line keeps its
+    // capacity, each new line starts at tail + 20.
+    EXPECT_EQ(f->lineTable[0].capacity, 5);
+    EXPECT_EQ(f->lineTable[1].capacity, 22);
+    EXPECT_EQ(f->lineTable[2].capacity, 22);
+}
+
+TEST_F(Loading, InsertStopsCleanlyWithoutMemory) {
+    FileBuffer* f = &FileTable[0];
+    FileCount = 1;
+    ASSERT_EQ(CreateBlankBuffer("x", f), 0);
+    ASSERT_EQ(InsertText("ab", 2, 0, 0), 0);
+    std::string many;
+    for (int i = 0; i < 5000; i++) many += "line\n";
+    Write("in.txt", many);
+    HeapSetBudget(HeapUsed() + 20000);
+    EXPECT_EQ(InsertFileAt("in.txt", 0, 1), -1);
+    HeapSetBudget(HeapDefaultBudget);
+    ASSERT_FALSE(Said.empty());
+    EXPECT_EQ(Said.back(), "Can't complete file read");
+    Strings lines = Lines(f);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front(), "aline");
+    EXPECT_EQ(lines.back().substr(lines.back().size() - 1), "b");   // the tail is kept
+    EXPECT_EQ(InfoOpen, 0);
+}
+
+}  // namespace
