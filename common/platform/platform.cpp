@@ -13,10 +13,7 @@
 #include "common/platform/headless.h"
 #include "common/platform/platform.h"
 #include "common/platform/platform_internal.h"
-
-// The terminal backend (terminal.cpp).
-const PlatformBackend* TerminalBackend() __attribute__((weak));
-int TerminalHungUp() __attribute__((weak));
+#include "common/platform/terminal.h"
 
 const PlatformBackend* gPlatformBackend = nullptr;
 
@@ -65,7 +62,7 @@ int PlatformStart() {
     if (gStarted) return 0;
     bool terminal = false;
     if (!gPlatformBackend) {
-        gPlatformBackend = TerminalBackend ? TerminalBackend() : nullptr;
+        gPlatformBackend = TerminalBackend();
         terminal = true;
     }
     if (!gPlatformBackend) {
@@ -120,7 +117,7 @@ void PlatformPoll() {
         if (gPlatformBackend && gPlatformBackend->terminalSize) gPlatformBackend->terminalSize(&rows, &columns);
         PlatformFeedResize(rows, columns);
     }
-    if (gStarted && TerminalHungUp && TerminalHungUp()) {
+    if (gStarted && gPlatformBackend == TerminalBackend() && TerminalHungUp()) {
         // The terminal is gone: nobody can answer a question any more.
         gPendingSignal = SIGHUP;
         PlatformPoll();
