@@ -74,6 +74,11 @@ inline int FixtureMain(int argc, char** argv) {
     return MoskMain(argc, argv);
 }
 
+// Operations read a waiting key between entries (Esc stops them, others
+// are dropped): a short quiet spell after an operation's last answer keeps
+// the next scripted key for the main loop.
+inline HeadlessStep Settle() { return Idle(1); }
+
 // A scenario of MOSK on files made in its directory, shaped by the steps.
 inline Scenario Mosk(std::vector<std::pair<std::string, std::string>> files,
                      std::vector<FixtureStep> shape, std::vector<HeadlessStep> steps) {
