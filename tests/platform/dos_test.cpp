@@ -229,6 +229,15 @@ TEST_F(Dos, PositionsCountDiskBytesAndSurviveMixedUse) {
     EXPECT_EQ(DosSeek(h, 0, 7), -1);
     DosClose(h);
 
+    // Lines and bytes from one handle share its buffer.
+    h = DosOpen(P("p").c_str(), "rb");
+    EXPECT_EQ(DosReadLine(h, b, sizeof b), 6);
+    EXPECT_STREQ(b, "0123\r\n");
+    EXPECT_EQ(DosTell(h), 6);
+    EXPECT_EQ(DosRead(h, b, 16), 4);
+    EXPECT_EQ(std::string(b, 4), "6789");
+    DosClose(h);
+
     // Read then write on one handle: the write lands where the reader stands.
     h = DosOpen(P("p").c_str(), "r+b");
     ASSERT_GE(h, 0);
