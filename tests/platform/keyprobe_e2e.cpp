@@ -1,0 +1,261 @@
+// keyprobe under tmux: the real terminal backend in a real pseudo-terminal.
+// Every key of the default binding table that tmux can send must arrive as
+// its KeyCode; mouse reports and a bracketed paste must arrive as events;
+// and the terminal must come back as it was (termios, main screen, no mouse
+// reporting) after a normal exit, SIGTERM and SIGHUP.
+//
+// Each test runs its own tmux server (a unique socket) and kills it at the
+// end; every wait has a deadline.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/binding_keys.h"
+
+namespace {
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') q += "'\\''";
+        else q += c;
+    }
+    return q + "'";
+}
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+std::string ReadFile(const std::string& name) {
+    std::ifstream f(name);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> Lines(const std::string& name) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(name));
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+template <typename Pred>
+bool WaitFor(Pred pred, int millis) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+    while (std::chrono::steady_clock::now() < end) {
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return pred();
+}
+
+struct Tmux {
+    std::string socket, dir, log;
+
+    Tmux() {
+        static int counter = 0;
+        socket = "ko-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        char templ[] = "/tmp/ko-e2e-XXXXXX";
+        dir = mkdtemp(templ) ? templ : "/tmp";
+        log = dir + "/keyprobe.log";
+    }
+    ~Tmux() {
+        Shell(Cmd("kill-server") + " 2>/dev/null");
+        Shell("rm -rf " + Quote(dir));
+    }
+    std::string Cmd(const std::string& args) const {
+        return "env -u TMUX tmux -L " + Quote(socket) + " -f /dev/null " + args;
+    }
+    // Server options go before the first pane, or extended keys never reach it.
+    bool Start(const std::string& shellCommand) {
+        std::string cmd = Cmd("start-server \\; set -s extended-keys always \\; set -s escape-time 10 \\; "
+                              "set -g default-terminal xterm-256color \\; set -g remain-on-exit on \\; "
+                              "new-session -d -x 80 -y 25 " + Quote(shellCommand));
+        return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    void Send(const std::string& key) const { Shell(Cmd("send-keys " + Quote(key)) + " 2>&1"); }
+    void SendBytes(const std::string& bytes) const {
+        std::string args = "send-keys -H";
+        char hex[4];
+        for (unsigned char c : bytes) {
+            std::snprintf(hex, sizeof hex, " %02x", c);
+            args += hex;
+        }
+        Shell(Cmd(args));
+    }
+    std::string Display(const std::string& format) const { return Shell(Cmd("display -p " + Quote(format))); }
+};
+
+std::string Keyprobe() {
+    const char* bin = std::getenv("KO_BIN");
+    return std::string(bin ? bin : "bin") + "/keyprobe";
+}
+
+bool HaveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+
+// Starts keyprobe logging to the session's log and waits for it to be ready.
+bool StartProbe(Tmux& t, const std::string& around = "") {
+    std::string cmd = "KEYPROBE_LOG=" + Quote(t.log) + " " + Quote(Keyprobe());
+    if (!around.empty()) cmd = around;
+    if (!t.Start(cmd)) return false;
+    return WaitFor([&] { return ReadFile(t.log).find("ready") != std::string::npos; }, 10000);
+}
+
+// Sends one key and returns the line it produced ("" when none came).
+std::string SendAndRead(Tmux& t, const std::string& key, bool raw = false) {
+    size_t before = Lines(t.log).size();
+    if (raw) t.SendBytes(key);
+    else t.Send(key);
+    if (!WaitFor([&] { return Lines(t.log).size() > before; }, 3000)) return "";
+    // Give a sequence that produces two lines time to show itself.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::vector<std::string> lines = Lines(t.log);
+    std::string got;
+    for (size_t i = before; i < lines.size(); ++i) got += (got.empty() ? "" : " | ") + lines[i];
+    return got;
+}
+
+std::string KeyLine(uint16_t code) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "key %04x", code);
+    return buf;
+}
+
+TEST(KeyprobeE2e, EveryBindingKeyTmuxCanSendArrivesAsItsKeyCode) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    Tmux t;
+    ASSERT_TRUE(StartProbe(t)) << "keyprobe did not start";
+    int sent = 0;
+    for (const BindingKey& b : kBindingKeys) {
+        if (!b.tmux) continue;
+        ++sent;
+        EXPECT_EQ(SendAndRead(t, b.tmux), KeyLine(b.code)) << b.name << " sent as " << b.tmux;
+    }
+    EXPECT_GT(sent, 100);
+    // Keys beyond the table that show the extended forms arrive too.
+    const struct {
+        const char* tmux;
+        uint16_t code;
+    } extra[] = {
+        {"C-Enter", 0x100A}, {"S-Enter", 0x140D}, {"C-Tab", 0x0194}, {"a", 0x0061}, {"A", 0x0041},
+        {"%", 0x0025}, {"C-a", 0x0001}, {"F12", 0x0186}, {"C-F1", 0x015E}, {"M-Enter", 0x011C},
+        {"S-Up", 0x0648}, {"C-M-x", 0x012D}, {"\xc3\xa9", 0x0082},
+    };
+    for (const auto& e : extra) EXPECT_EQ(SendAndRead(t, e.tmux), KeyLine(e.code)) << e.tmux;
+}
+
+TEST(KeyprobeE2e, MouseAndPasteArriveAsEvents) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    Tmux t;
+    ASSERT_TRUE(StartProbe(t));
+    EXPECT_EQ(t.Display("#{mouse_any_flag}#{mouse_sgr_flag}"), "11");
+    EXPECT_EQ(SendAndRead(t, "\x1b[<0;5;3M", true), "mouse press left 2 4");
+    EXPECT_EQ(SendAndRead(t, "\x1b[<0;5;3m", true), "mouse release left 2 4");
+    EXPECT_EQ(SendAndRead(t, "\x1b[<18;9;4M", true), "mouse press right 3 8 ctrl");
+    EXPECT_EQ(SendAndRead(t, "\x1b[<50;10;4M", true), "mouse drag right 3 9 ctrl");
+    EXPECT_EQ(SendAndRead(t, "\x1b[<2;10;4m", true), "mouse release right 3 9");
+    EXPECT_EQ(SendAndRead(t, "\x1b[<65;10;4M", true), "mouse wheel +1 3 9");
+    EXPECT_EQ(SendAndRead(t, "\x1b[<64;10;4M", true), "mouse wheel -1 3 9");
+    // A press and its release in one read still reach the program apart.
+    SendAndRead(t, "\x1b[<4;20;10M\x1b[<4;20;10m", true);
+    WaitFor([&] { return Lines(t.log).back().find("release") != std::string::npos; }, 2000);
+    std::vector<std::string> lines = Lines(t.log);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "mouse press left 9 19 shift");
+    EXPECT_EQ(lines.back(), "mouse release left 9 19 shift");
+    // A bracketed paste: the bytes as typed characters, a line end as Enter.
+    Shell(t.Cmd("set-buffer " + Quote("ab\nc")));
+    size_t before = Lines(t.log).size();
+    Shell(t.Cmd("paste-buffer -p"));
+    ASSERT_TRUE(WaitFor([&] { return Lines(t.log).size() >= before + 4; }, 3000));
+    lines = Lines(t.log);
+    EXPECT_EQ(lines[before], "key 0061");
+    EXPECT_EQ(lines[before + 1], "key 0062");
+    EXPECT_EQ(lines[before + 2], "key 100d");
+    EXPECT_EQ(lines[before + 3], "key 0063");
+    // Garbage and unknown sequences are dropped; a key after them still arrives.
+    EXPECT_EQ(SendAndRead(t, std::string("\x1b[99;99;99~\x1b[<1;2\x80\xff", 18) + "z", true), "key 007a");
+}
+
+// The pid of the keyprobe process below the pane's shell.
+int ProbePid(const Tmux& t) {
+    int pane = std::atoi(t.Display("#{pane_pid}").c_str());
+    DIR* d = opendir("/proc");
+    if (!d) return -1;
+    int found = -1;
+    while (dirent* e = readdir(d)) {
+        int pid = std::atoi(e->d_name);
+        if (pid <= 0) continue;
+        std::string stat = ReadFile("/proc/" + std::string(e->d_name) + "/stat");
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos || stat.find("(keyprobe)") == std::string::npos) continue;
+        int ppid = 0;
+        char state;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && (ppid == pane || pid == pane))
+            found = pid;
+    }
+    closedir(d);
+    return found;
+}
+
+TEST(KeyprobeE2e, TerminalIsRestoredOnEveryWayOut) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    struct Way {
+        const char* name;
+        int signal;        // 0: Ctrl+C twice
+        const char* status;
+    } ways[] = {{"normal exit", 0, "0"}, {"SIGTERM", SIGTERM, "143"}, {"SIGHUP", SIGHUP, "129"}};
+    for (const Way& w : ways) {
+        Tmux t;
+        std::string before = t.dir + "/before", after = t.dir + "/after", status = t.dir + "/status";
+        std::string script = "stty -g > " + Quote(before) + "; KEYPROBE_LOG=" + Quote(t.log) + " " +
+                             Quote(Keyprobe()) + "; echo $? > " + Quote(status) + "; stty -g > " +
+                             Quote(after) + "; exec sleep 60";
+        ASSERT_TRUE(StartProbe(t, "sh -c " + Quote(script))) << w.name;
+        EXPECT_EQ(t.Display("#{alternate_on}"), "1") << w.name;
+        std::string raw = t.Display("#{pane_tty}");
+        if (w.signal == 0) {
+            t.Send("C-c");
+            t.Send("C-c");
+        } else {
+            int pid = ProbePid(t);
+            ASSERT_GT(pid, 0) << w.name;
+            kill(pid, w.signal);
+        }
+        ASSERT_TRUE(WaitFor([&] { return !ReadFile(after).empty(); }, 10000)) << w.name << ": keyprobe did not end";
+        EXPECT_EQ(ReadFile(status), std::string(w.status) + "\n") << w.name;
+        EXPECT_EQ(ReadFile(after), ReadFile(before)) << w.name << ": termios not restored";
+        EXPECT_EQ(t.Display("#{alternate_on}"), "0") << w.name;
+        EXPECT_EQ(t.Display("#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_sgr_flag}"), "0000")
+            << w.name;
+        EXPECT_EQ(t.Display("#{cursor_flag}"), "1") << w.name;
+        // Cooked mode again: the line discipline echoes and edits lines.
+        std::string settings = Shell("stty -a < " + Quote(raw) + " 2>/dev/null");
+        EXPECT_NE(settings.find(" icanon"), std::string::npos) << w.name << "\n" << settings;
+        EXPECT_NE(settings.find(" echo "), std::string::npos) << w.name << "\n" << settings;
+    }
+}
+
+}  // namespace
