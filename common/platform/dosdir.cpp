@@ -249,6 +249,7 @@ int DosSetFileTime(const char* name, uint16_t date, uint16_t time) {
         tm.tm_sec > 59)
         return DosFailWith(DosErrBadAccess, EINVAL);
     time_t t = mktime(&tm);
+    if (t == (time_t)-1) return DosFailWith(DosErrBadAccess, EINVAL);
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
