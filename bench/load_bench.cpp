@@ -94,5 +94,5 @@ int main(int argc, char** argv) {
            static_cast<double>(baseline) / 1024.0);
     FreeFileText(file);
     remove(path);
-    return result == 0 && file->lineCount == 0 ? 0 : (result == 0 ? 0 : 1);
+    return result == 0 ? 0 : 1;
 }
