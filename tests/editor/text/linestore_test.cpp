@@ -374,3 +374,38 @@ TEST_F(LineStore, FullPathNamesFit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineStore, ShowPositionScrollsOnlyWhenOutside) {
+    std::vector<std::string> lines(300, "0123456789");
+    lines[150] = std::string(200, 'w');
+    Fill(CurrentFile, lines, true);
+    EditWindow& w = WindowTable[0];
+    w.top = 1;
+    w.bottom = 21;   // 21 rows
+    w.left = 0;
+    w.right = 79;
+    w.firstLine = 0;
+    ShowPosition(15, 3);               // inside: no vertical scroll
+    EXPECT_EQ(w.firstLine, 0);
+    EXPECT_EQ(w.cursorLine, 15);
+    ShowPosition(100, 3);              // 100 - 5 * 20 / 8
+    EXPECT_EQ(w.firstLine, 88);
+    EXPECT_EQ(w.cursorLine, 100);
+    EXPECT_EQ(w.cursorRow, 12);
+    EXPECT_EQ(w.cursorColumn, 3);
+    ShowPosition(90, -4);              // a column below 0 is 0
+    EXPECT_EQ(w.firstLine, 88);
+    EXPECT_EQ(w.cursorColumn, 0);
+    ShowPosition(150, 120);            // beyond the right edge
+    EXPECT_EQ(w.firstColumn, 120 - 79 + 1);
+    EXPECT_EQ(w.cursorColumn, 78);
+    ShowPosition(150, 10);             // back left of the scroll: column < width gives 0
+    EXPECT_EQ(w.firstColumn, 0);
+    ShowPosition(5, 0);                // above: never below line 0
+    EXPECT_EQ(w.firstLine, 0);
+    EXPECT_EQ(w.cursorRow, 5);
+}
+
+}  // namespace
