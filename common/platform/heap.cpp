@@ -6,6 +6,8 @@
 // threaded. Nothing here prints or aborts.
 #include "common/platform/heap.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace {
@@ -18,7 +20,21 @@ static_assert(sizeof(BlockHeader) == HeapBlockOverhead, "header must match the o
 
 constexpr uint64_t BlockCheck = 0x6b6f48656170426bull;
 
-uint64_t budget = HeapDefaultBudget;
+// 0 until first asked for: then the machine's memory, so the free figure
+// the editor shows means something.
+uint64_t budget = 0;
+
+uint64_t DefaultBudget() {
+    long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || size <= 0) return HeapDefaultBudget;
+    uint64_t bytes = (uint64_t)pages * (uint64_t)size;
+    return bytes < HeapDefaultBudget ? bytes : HeapDefaultBudget;
+}
+
+uint64_t& Budget() {
+    if (budget == 0) budget = DefaultBudget();
+    return budget;
+}
 uint64_t used = 0;
 long blockCount = 0;
 
@@ -33,13 +49,13 @@ bool Fits(size_t size, uint64_t released) {
     if (size > (size_t)-1 - sizeof(BlockHeader)) return false;
     uint64_t need = (uint64_t)size + HeapBlockOverhead;
     uint64_t inUse = used - released;
-    return inUse <= budget && need <= budget - inUse;
+    return inUse <= Budget() && need <= Budget() - inUse;
 }
 
 }  // namespace
 
-void HeapSetBudget(uint64_t bytes) { budget = bytes; }
-uint64_t HeapBudget() { return budget; }
+void HeapSetBudget(uint64_t bytes) { budget = bytes ? bytes : DefaultBudget(); }
+uint64_t HeapBudget() { return Budget(); }
 
 void* HeapAlloc(size_t size) {
     if (!Fits(size, 0)) return nullptr;
@@ -82,6 +98,6 @@ size_t HeapBlockSize(const void* block) {
     return h->check == BlockCheck ? (size_t)h->size : 0;
 }
 
-uint64_t HeapFreeTotal() { return used < budget ? budget - used : 0; }
+uint64_t HeapFreeTotal() { return used < Budget() ? Budget() - used : 0; }
 uint64_t HeapUsed() { return used; }
 long HeapBlockCount() { return blockCount; }
