@@ -1,0 +1,129 @@
+// ReadEvent: the codes keys and mouse events become (top row, scroll bar,
+// drag past the window, modifiers) and the screen saver. Each scenario
+// reads events until "q" and writes their codes to result.txt.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/platform/platform.h"
+#include "editor/core/editor.h"
+#include "editor/screen/render.h"
+#include "editor/system/format.h"
+#include "editor/ui/events.h"
+#include "tests/harness/scenario.h"
+
+namespace {
+
+int EventsMain(int argc, char** argv) {
+    if (EditorStartUp(argc, argv) != 0) return 1;
+    RefreshScreen();
+    static char text[4096];
+    int n = 0;
+    for (;;) {
+        uint16_t k = ReadEvent();
+        if (k == 'q') break;
+        if (n < (int)sizeof text - 8) n += FormatInto(text + n, "%x ", k);
+    }
+    int h = DosOpen("result.txt", "wb");
+    DosWrite(h, text, n);
+    DosClose(h);
+    PlatformExit(0);
+}
+
+ScenarioResult RunEvents(std::vector<HeadlessStep> steps, const char* options = nullptr) {
+    Scenario s;
+    s.main = EventsMain;
+    s.args = {"a.txt"};
+    s.files = {{"a.txt", "some text\n"}};
+    if (options) s.files.push_back({"ko.opt", options});
+    s.steps = std::move(steps);
+    // A pause first: a key waiting is read before the mouse is polled.
+    s.steps.push_back(Idle(100));
+    s.steps.push_back(Text("q"));
+    return RunScenario(s);
+}
+
+struct EventCase {
+    const char* what;
+    std::vector<HeadlessStep> steps;
+    const char* codes;
+};
+
+std::vector<HeadlessStep> Clicked(int row, int column, int button = 0, const char* mods = "") {
+    std::vector<HeadlessStep> s;
+    Click(s, row, column, button, mods);
+    return s;
+}
+
+TEST(ReadEventScenario, MouseEventsAreClassified) {
+    const EventCase cases[] = {
+        {"keys come as KeyCodes", {Key("Shift+Enter"), Key("Shift+Tab"), Key("Shift+F1"), Key("Shift+Home"),
+                                   Key("Shift+Grey Home"), Key("Esc")},
+         "140d 10f 154 547 647 101b "},
+        {"a click on a title band", Clicked(0, 3), "2400 "},
+        {"a click on the first macro button", Clicked(0, 45), "2404 "},
+        {"with Ctrl on the top row nothing", Clicked(0, 45, 0, "Ctrl"), ""},
+        {"a click in the text", Clicked(5, 10), "2000 2001 "},
+        {"right click in the text", Clicked(5, 10, 1), "2003 2004 "},
+        {"right click with Shift", Clicked(5, 10, 1, "Shift"), "2083 2084 "},
+        {"right click with Alt", Clicked(5, 10, 1, "Alt"), "2203 2204 "},
+        {"right click on the top row", Clicked(0, 5, 1), "2004 "},
+        {"on the scroll bar only the release", Clicked(5, 79), "2420 "},
+        {"a drag and past the window", {Press(5, 10), Move(7, 12), Move(24, 12), Move(0, 12), Release(0, 12)},
+         "2000 2002 2421 2422 "},
+    };
+    for (const EventCase& c : cases) {
+        ScenarioResult r = RunEvents(c.steps);
+        ASSERT_SCENARIO_OK(r) << c.what;
+        EXPECT_EQ(r.File("result.txt"), c.codes) << c.what;
+    }
+}
+
+TEST(ReadEventScenario, HoldingOnTheScrollBarRepeats) {
+    ScenarioResult r = RunEvents({Press(10, 79), Idle(1000), Release(10, 79)});
+    ASSERT_SCENARIO_OK(r);
+    std::string codes = r.File("result.txt");
+    // The first repeat after 200 ms, then one every 66 ms, then the release.
+    int n = 0;
+    for (size_t p = 0; (p = codes.find("2420", p)) != std::string::npos; p++) n++;
+    EXPECT_GE(n, 5) << codes;
+    EXPECT_LE(n, 20) << codes;
+    EXPECT_EQ(codes.find_first_not_of("2420 "), std::string::npos) << codes;
+}
+
+TEST(ReadEventScenario, WithoutScrollBarsTheColumnIsText) {
+    ScenarioResult r = RunEvents(Clicked(5, 79), "ssb=0\n");
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.File("result.txt"), "2000 2001 ");
+}
+
+TEST(ScreenSaverScenario, StartsAfterTheLimitAndWakesOnAKey) {
+    // A save time of 0 still waits 36 ticks, about two seconds.
+    ScenarioResult r = RunEvents({Idle(1500), Snap(), Idle(1000), Snap(), Text("x"), Snap(), Text("y")},
+                                 "tss=0\n");
+    ASSERT_SCENARIO_OK(r);
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(r.snaps[0].Text(1, 0, 9), "some text");
+    const ScreenShot& saver = r.snaps[1];
+    // The first picture: from seed 5, column 58 on row 15, colour 0x0A.
+    EXPECT_EQ(saver.Text(15, 58, 2), "ko") << saver.Dump();
+    EXPECT_EQ(saver.Attr(15, 58), 0x0A);
+    EXPECT_EQ(saver.Text(1, 0, 9), "         ");
+    EXPECT_EQ(saver.Char(24, 0), ' ');
+    // The waking key is dropped; the next one is read.
+    EXPECT_EQ(r.snaps[2].Text(1, 0, 9), "some text");
+    EXPECT_EQ(r.snaps[2].Text(24, 0, 9), "1/1 a.txt");
+    EXPECT_EQ(r.File("result.txt"), "79 ");
+}
+
+TEST(ScreenSaverScenario, TheNameMovesAboutOnceASecond) {
+    ScenarioResult r = RunEvents({Idle(2100), Snap(), Idle(1100), Snap(), Text("w")}, "tss=1\n");
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].Text(15, 58, 2), "ko");
+    // The next place from the seed sequence: column 60 + 8 = 68, row 25 / 3 = 8.
+    EXPECT_EQ(r.snaps[1].Text(8, 68, 2), "ko") << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[1].Attr(8, 68), 0x04);
+}
+
+}  // namespace
