@@ -167,6 +167,7 @@ TEST(TavelLinks, ArrowKeysFollowTheRules)
         {"Up with its last column overlapping", {"Tab", "Down", "Right", "Down", "Up"}, 1, 22},
         {"Left steps back", {"Tab", "Tab", "Left"}, 1, 2},
         {"Shift+Tab on the first stays", {"Tab", "Shift+Tab"}, 1, 2},
+        {"Shift+Tab steps back", {"Tab", "Tab", "Tab", "Shift+Tab"}, 1, 22},
         {"Tab wraps to the first visible", {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"}, 1, 2},
     };
     for (auto& c : cases) {
