@@ -86,8 +86,7 @@ int MoskMain(int argc, char** argv) {
     DosSetCriticalHandler(ToolCriticalHandler);
     ListingInit();
     Switches = ToolSwitches{0, 1, 1, 0};
-    if (ReadCurrentDirectory(Listing.current, sizeof Listing.current) != 0)
-        memcpy(Listing.current, "/", 2);
+    bool known = ReadCurrentDirectory(Listing.current, sizeof Listing.current) == 0;
     memcpy(Listing.start, Listing.current, sizeof Listing.start);
     memcpy(Listing.previous, Listing.current, sizeof Listing.previous);
     SetCriticalSubject(Listing.current);
@@ -107,7 +106,7 @@ int MoskMain(int argc, char** argv) {
     DrawToolScreen();
     if (directory) {
         if (ChangeDirectory(directory) != 0) ListingClear();
-    } else if (ListingRead(false) != 0) {
+    } else if (!known || ListingRead(false) != 0) {
         FatalReadError();
     }
 
