@@ -7,49 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "common/platform/heap.h"
-#include "editor/files/load.h"
 #include "editor/search/search.h"
-#include "editor/text/filebuffer.h"
+#include "tests/editor/search/textfixture.h"
 
 namespace {
 
-std::vector<std::string> Messages;
-uint16_t Record(const char* text) {
-    Messages.push_back(text);
-    return 0x101B;
-}
-
-class Search : public ::testing::Test {
+class Search : public TextFixture {
 protected:
     void SetUp() override {
-        Messages.clear();
-        LineStoreMessage = Record;
-        LineStoreWait = Record;
-        HeapSetBudget(HeapDefaultBudget);
+        TextFixture::SetUp();
         SearchCaseSensitive = 0;
         SearchLoop = 1;
         SearchForward = 1;
-    }
-    void TearDown() override { FreeFileText(&FileTable[0]); }
-
-    void Load(const std::vector<std::string>& lines) {
-        FileBuffer* f = &FileTable[0];
-        FreeFileText(f);
-        ClearFileBuffer(f);
-        std::string text;
-        for (const std::string& l : lines) text += l + "\n";
-        LineReader r;
-        ReaderStart(&r, f, ReadSettings{false, false, 3}, text.size());
-        ReaderFeed(&r, text.data(), text.size());
-        ASSERT_EQ(ReaderFinish(&r), 0);
-        FileCount = 1;
-        SetCurrentFile(0);
-    }
-    std::vector<std::string> Lines() {
-        std::vector<std::string> out;
-        for (int32_t i = 0; i < CurrentFile->lineCount; i++) out.push_back(LineText(i));
-        return out;
     }
     static void Strings(const char* search, const char* replace) {
         strcpy(SearchString, search);
@@ -240,8 +209,8 @@ TEST_F(Search, FailedInsertionLeavesTheMatchRemovedAndGoesOn) {
     HeapSetBudget(HeapDefaultBudget);
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(Lines(), std::vector<std::string>{"b"});
-    ASSERT_FALSE(Messages.empty());
-    EXPECT_EQ(Messages[0], "Out of memory m.s.n.");
+    ASSERT_FALSE(TextMessages().empty());
+    EXPECT_EQ(TextMessages()[0], "Out of memory m.s.n.");
 }
 
 }  // namespace
