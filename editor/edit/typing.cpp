@@ -1,0 +1,223 @@
+// Typing, deleting, splitting and joining lines at the cursor. Each command
+// touches the cursor line (and its neighbour for a split or a join) only.
+// Word wrap never re-enters itself: the indent blanks that Enter types are
+// typed without it, so a deeply indented line cannot wrap for ever.
+#include "editor/edit/typing.h"
+
+#include "common/platform/keyboard.h"
+#include "editor/core/editstate.h"
+#include "editor/edit/lineinsert.h"
+#include "editor/edit/marks.h"
+#include "editor/edit/motion.h"
+#include "editor/options/options.h"
+#include "editor/screen/render.h"
+#include "editor/screen/windows.h"
+#include "editor/text/filebuffer.h"
+#include "editor/text/linestore.h"
+#include "editor/ui/boxes.h"
+#include "editor/ui/events.h"
+
+namespace {
+
+constexpr uint8_t NulStandIn = 250;
+
+bool typingIndent = false;      // Enter is typing its indent blanks
+
+EditWindow& Win() { return *CurrentWindow; }
+int Row() { return WindowRow(); }
+int Column() { return WindowColumn(); }
+
+// Moves the cursor one column right after a character was typed: at the
+// window's last column the view scrolls and the cursor keeps its cell.
+void Advance() {
+    EditWindow& w = Win();
+    if (Column() >= w.right - w.left) {
+        w.firstColumn++;
+        RedrawFileWindows();
+    } else {
+        SetCursorInWindow(Row(), Column() + 1);
+        RedrawCursorLine();
+    }
+}
+
+// After a wrap: Enter at the cursor and on to the end of the new line.
+void WrapAtCursor() {
+    Enter();
+    GoToColumn(CurrentLineLength());
+}
+
+// TypeChar after its mark step.
+void TypeCharPlain(uint8_t c) {
+    int32_t line = Win().cursorLine;
+    int32_t len = LineLength(line), col = CursorTextColumn();
+    if (col == len) {
+        AppendChar((char)c, line);
+        if (!typingIndent && OptionSwitch(SwitchWordWrap) &&
+            LineLength(line) >= OptionSetting(SettingWrapColumn)) {
+            if (c == ' ') {
+                DeleteChar(line, len);
+                WrapAtCursor();
+                return;
+            }
+            const char* text = LineText(line);
+            if (col > 0 && text[col - 1] != ' ') WordLeft();
+            WrapAtCursor();
+            return;
+        }
+    } else if (col < len) {
+        if (InsertState()) InsertChar((char)c, col, line);
+        else *CharPointer(line, col) = (char)(c == 0 ? NulStandIn : c);
+    }
+    Advance();
+}
+
+// A delete command built on marking: the mark as the marking command makes
+// it, then deleted into the UndeleteBuffer without a question. A motion
+// that did not move, on a mark started by this command, leaves an empty
+// mark (the anchor after the end): nothing is deleted then.
+void DeleteByMarking(uint16_t markingCode, bool emptyWhenStill) {
+    bool extending = MarkExtending;
+    TextPosition before = CursorPosition();
+    MarkCommand(markingCode);
+    if (emptyWhenStill && !extending && PositionEqual(before, CursorPosition())) {
+        Unmark();
+        return;
+    }
+    DeleteMarked();
+}
+
+}  // namespace
+
+void EditEpilogue() {
+    if (CurrentFile) CurrentFile->modified = 1;
+    GoalColumn = 0;
+    if (MarkExtending || MarkDefined) Unmark();
+}
+
+bool InsertState() { return (BiosKeyboardFlags() & KbdInsert) != 0; }
+
+bool ReplaceMarkAtCursor() {
+    if (MarkExtending) FinishMark();
+    if (!MarkDefined || !MarkDeleteAllowed()) return false;
+    DeleteMarked();
+    Unmark();
+    return true;
+}
+
+void TypeChar(uint8_t c) {
+    ReplaceMarkAtCursor();
+    TypeCharPlain(c);
+}
+
+void DeleteAtCursor() {
+    if (MarkExtending) FinishMark();
+    if (MarkDefined) {
+        if (MarkDeleteAllowed()) DeleteMarked();
+        return;
+    }
+    int32_t line = Win().cursorLine;
+    int32_t len = LineLength(line), col = CursorTextColumn();
+    if (col == len) {
+        JoinLines(line);
+        RedrawFileWindows();
+    } else {
+        DeleteChar(line, col);
+        RedrawCursorLine();
+    }
+}
+
+void Backspace() {
+    int32_t line = Win().cursorLine;
+    int32_t len = LineLength(line), col = CursorTextColumn();
+    if (col > len) return;
+    if (col > 0) {
+        CursorLeft();
+        DeleteAtCursor();
+        return;
+    }
+    if (line == 0) return;
+    int32_t p = LineLength(line - 1);
+    if (JoinLines(line - 1) != 0) return;
+    RedrawFileWindows();
+    ShowPosition(line - 1, p);
+}
+
+void Enter() {
+    EditWindow& w = Win();
+    int32_t line = w.cursorLine;
+    int32_t len = LineLength(line), col = CursorTextColumn();
+    int32_t indent = 0;
+    if (OptionSwitch(SwitchAutoIndent) && col != 0) {
+        const char* text = LineText(line);
+        while (indent < len && text[indent] == ' ') indent++;
+    }
+    if (SplitLine(line, col > len ? len : col) != 0) return;
+    bool lastRow = Row() >= w.bottom - w.top;
+    w.cursorLine = line + 1;
+    w.firstColumn = 0;
+    if (lastRow) w.firstLine++;
+    SetCursorInWindow((int)(w.cursorLine - w.firstLine), 0);
+    bool outer = typingIndent;
+    typingIndent = true;
+    for (int32_t i = 0; i < indent; i++) TypeCharPlain(' ');
+    typingIndent = outer;
+    RedrawFileWindows();
+}
+
+void Tab() {
+    int32_t col = CursorTextColumn(), t = OptionSetting(SettingTabSpacing);
+    int32_t n = t - col % t;
+    if (InsertState()) {
+        for (int32_t i = 0; i < n; i++) TypeChar(' ');
+        return;
+    }
+    int32_t len = CurrentLineLength();
+    if (col + n <= len) {
+        GoToColumn(col + n);
+        return;
+    }
+    GoToColumn(len);
+    // A count, not "until the column is reached": a wrap may move the
+    // cursor to a new line on the way.
+    for (int32_t i = CursorTextColumn(); i < col + n; i++) TypeChar(' ');
+}
+
+void BackTab() {
+    int32_t col = CursorTextColumn(), t = OptionSetting(SettingTabSpacing);
+    int32_t r = col % t;
+    if (r == 0 && col >= t) r = t;
+    if (InsertState()) {
+        for (int32_t i = 0; i < r; i++) Backspace();
+    } else {
+        GoToColumn(col - r);
+    }
+}
+
+void DeleteLineCommand() {
+    StartOfLine();
+    DeleteByMarking(0x12B, false);
+}
+
+void DeleteToEndOfLine() {
+    MarkCommand(0x12C);
+    StartOfLine();
+    DeleteMarked();
+}
+
+void DeleteToStartOfLine() { DeleteByMarking(0x12D, false); }
+void DeleteWordRight() { DeleteByMarking(0x12F, true); }
+void DeleteWordLeft() { DeleteByMarking(0x12E, false); }
+
+void PasteTypedText(const uint8_t* bytes, long n) {
+    if (!bytes || n <= 0 || !CurrentFile) return;
+    ReplaceMarkAtCursor();
+    int32_t line = Win().cursorLine;
+    int32_t len = LineLength(line), col = CursorTextColumn();
+    if (col > len) col = len;
+    TextPosition end;
+    if (InsertLinesAt(line, col, (const char*)bytes, n, BreakAny, &end) != 0)
+        MessageWait("Unable to complete paste");
+    RedrawFileWindows();
+    ShowPosition(end.line, end.column);
+    EditEpilogue();
+}
