@@ -159,7 +159,7 @@ TEST(Reader, RunningOutOfMemoryKeepsTheLinesSoFar) {
     // Nothing at all: not even the single line of an empty file.
     f = new FileBuffer;
     ClearFileBuffer(f);
-    HeapSetBudget(HeapUsed());
+    HeapSetBudget(HeapUsed() + 1);   // room for no block at all
     ReaderStart(&r, f, Plain, 0);
     EXPECT_EQ(ReaderFinish(&r), -1);
     HeapSetBudget(HeapDefaultBudget);

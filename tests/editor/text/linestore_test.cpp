@@ -76,7 +76,7 @@ protected:
         CurrentWindow = nullptr;
     }
     // Lets only `bytes` more be allocated from now on.
-    void LimitHeap(uint64_t bytes) { HeapSetBudget(HeapUsed() + bytes); }
+    void LimitHeap(uint64_t bytes) { HeapSetBudget(HeapUsed() + bytes > 0 ? HeapUsed() + bytes : 1); }
 };
 
 TEST_F(LineStore, CapacitiesFollowTheGrowthRules) {
