@@ -11,19 +11,17 @@
 #include "dirtool/screen.h"
 
 namespace {
-
 constexpr int AnswerMax = 256;
+}  // namespace
 
-// The directory above a path that ends with "/" ("/" stays "/").
-void Parent(const char* dir, char* out) {
+void ParentPath(const char* dir, char* out) {
     FormatText(out, DosPathMax, "%s", dir);
     int n = (int)strlen(out);
     if (n > 1 && out[n - 1] == '/') out[--n] = 0;
     while (n > 0 && out[n - 1] != '/') out[--n] = 0;
-    if (n == 0) FormatText(out, DosPathMax, "/");
+    if (n > 1 && out[n - 1] == '/') out[n - 1] = 0;
+    if (out[0] == 0) FormatText(out, DosPathMax, "/");
 }
-
-}  // namespace
 
 int ReadCurrentDirectory(char* out, int size) {
     char buffer[DosPathMax];
@@ -63,7 +61,7 @@ int EnterBarDirectory() {
     if (!e || !(e->flags & EntryDirectory)) return -1;
     char target[DosPathMax];
     if (strcmp(EntryName(e), "..") == 0) {
-        Parent(Listing.current, target);
+        ParentPath(Listing.current, target);
     } else if (EntryPath(e, target) != 0) {
         Message("Can't change directory");
         return -1;

@@ -8,6 +8,9 @@
 int ChangeDirectory(const char* path);
 // The current directory as the platform reports it, with one trailing "/".
 int ReadCurrentDirectory(char* out, int size);
+// The directory above dir (which ends with "/"), without a trailing "/"
+// ("/" for the root's parent), into out (DosPathMax bytes).
+void ParentPath(const char* dir, char* out);
 // Change to: the directory entry under the bar ("..": the parent). 0 / -1.
 int EnterBarDirectory();
 // New path: asks "New directory? " and changes there; an empty answer reads

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/handoff.h"
+#include "dirtool/directory.h"
 #include "dirtool/listing.h"
 
 namespace {
@@ -29,7 +30,11 @@ int HandbackWrite() {
         const DirEntry* e = &Listing.entries[i];
         if (!(e->flags & EntryMarked)) continue;
         char path[DosPathMax];
-        if (EntryPath(e, path) != 0 || HandoffListAppend(&list, path) != 0) break;
+        if (strcmp(EntryName(e), "..") == 0)
+            ParentPath(Listing.current, path);   // the directory it names
+        else if (EntryPath(e, path) != 0)
+            break;
+        if (HandoffListAppend(&list, path) != 0) break;
         left--;
     }
     HandoffListFinish(&list);
