@@ -248,6 +248,7 @@ void DecodeCsi(KeyParser* parser, uint8_t final, Out& out) {
     if (p.prefix) return;  // replies to queries we make none of
     int mods = ModifiersOf(Param(p, 1, 1));
     if (mods < 0) return;
+    if (parser->altPrefix) mods |= KbdAlt;
     if (final == '~') {
         long n = Param(p, 0, -1);
         if (n == 200) {
@@ -283,6 +284,7 @@ void DecodeSs3(KeyParser* parser, uint8_t final, Out& out) {
     }
     int mods = ModifiersOf(m);
     if (mods < 0) return;
+    if (parser->altPrefix) mods |= KbdAlt;
     for (const LetterKey& l : kLetterKeys)
         if (l.final == final) {
             PushNamed(out, l.name, uint8_t(mods));
@@ -351,6 +353,7 @@ void Ground(KeyParser* parser, uint8_t b, Out& out) {
     }
     parser->state = StateGround;
     parser->length = 0;
+    parser->altPrefix = 0;
     if (b == 0x1B) {
         parser->state = StateEsc;
         return;
@@ -384,15 +387,20 @@ int KeyParseByte(KeyParser* parser, uint8_t b, KeyEvent* events) {
         if (b == '[') { parser->state = StateCsi; parser->length = 0; break; }
         if (b == 'O') { parser->state = StateSs3; parser->length = 0; break; }
         if (b == 0x1B) {
-            PushNamed(out, "Esc", 0);  // the first was a lone Esc
+            // ESC ESC: the first may be Alt for a sequence that follows;
+            // a third ESC shows the first was a lone Esc.
+            if (parser->altPrefix) PushNamed(out, "Esc", 0);
+            parser->altPrefix = 1;
             break;
         }
+        if (parser->altPrefix) PushNamed(out, "Esc", 0);
         if (b >= 0x80) {
             PushNamed(out, "Esc", 0);
             Ground(parser, b, out);
             break;
         }
         parser->state = StateGround;
+        parser->altPrefix = 0;
         PushChar(out, b, KbdAlt);
         break;
     case StateCsi:
@@ -402,18 +410,25 @@ int KeyParseByte(KeyParser* parser, uint8_t b, KeyEvent* events) {
         } else if (b >= 0x40 && b <= 0x7E) {
             if (b == 'M' && parser->length == 0) {
                 parser->state = StateX10;
+                parser->altPrefix = 0;
                 break;
             }
             parser->state = StateGround;
             DecodeCsi(parser, b, out);
             parser->length = 0;
+            parser->altPrefix = 0;
         } else {
             Ground(parser, b, out);  // broken off: the sequence is dropped
         }
         break;
     case StateDiscard:
         if (b >= 0x20 && b <= 0x3F) break;
-        if (b >= 0x40 && b <= 0x7E) { parser->state = StateGround; parser->length = 0; break; }
+        if (b >= 0x40 && b <= 0x7E) {
+            parser->state = StateGround;
+            parser->length = 0;
+            parser->altPrefix = 0;
+            break;
+        }
         Ground(parser, b, out);
         break;
     case StateSs3:
@@ -424,6 +439,7 @@ int KeyParseByte(KeyParser* parser, uint8_t b, KeyEvent* events) {
             parser->state = StateGround;
             DecodeSs3(parser, b, out);
             parser->length = 0;
+            parser->altPrefix = 0;
         } else {
             Ground(parser, b, out);
         }
@@ -458,20 +474,29 @@ int KeyParseByte(KeyParser* parser, uint8_t b, KeyEvent* events) {
 int KeyParseFlush(KeyParser* parser, KeyEvent* events) {
     Out out{events, 0};
     if (parser->inPaste) return 0;
+    uint8_t alt = parser->altPrefix;
     switch (parser->state) {
     case StateEsc:
         PushNamed(out, "Esc", 0);
+        if (alt) PushNamed(out, "Esc", 0);
         break;
     case StateCsi:
-        if (parser->length == 0) PushChar(out, '[', KbdAlt);
+        if (parser->length == 0) {
+            if (alt) PushNamed(out, "Esc", 0);
+            PushChar(out, '[', KbdAlt);
+        }
         break;
     case StateSs3:
-        if (parser->length == 0) PushChar(out, 'O', KbdAlt);
+        if (parser->length == 0) {
+            if (alt) PushNamed(out, "Esc", 0);
+            PushChar(out, 'O', KbdAlt);
+        }
         break;
     default:
         break;
     }
     parser->state = StateGround;
     parser->length = 0;
+    parser->altPrefix = 0;
     return out.count;
 }

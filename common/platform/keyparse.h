@@ -40,6 +40,7 @@ struct KeyParser {
     uint8_t inPaste;                       // between CSI 200~ and CSI 201~
     uint8_t pasteCR;                       // a pasted CR just gave Enter
     uint8_t buttons;                       // mouse buttons held, as reported
+    uint8_t altPrefix;                     // ESC ESC [ / ESC ESC O: Alt with the sequence
 };
 
 void KeyParserInit(KeyParser* parser);
@@ -47,7 +48,8 @@ void KeyParserInit(KeyParser* parser);
 // KeyParseMaxEvents) and returns their number.
 int KeyParseByte(KeyParser* parser, uint8_t byte, KeyEvent* out);
 // Time passed with no byte: a pending lone ESC becomes Esc (ESC [ and ESC O
-// become Alt+[ and Shift+Alt+O), any other partial sequence is dropped.
+// become Alt+[ and Shift+Alt+O; ESC ESC two Esc), any other partial
+// sequence is dropped.
 // Inside a paste nothing is flushed. Returns the events written.
 int KeyParseFlush(KeyParser* parser, KeyEvent* out);
 // 1 when bytes wait for more (the caller should flush after a short time).

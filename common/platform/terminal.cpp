@@ -34,12 +34,14 @@ const char kEnter[] =
     "\x1b[?1049h"                                   // alternate screen
     "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h"  // mouse: buttons, drags, motion, SGR
     "\x1b[?2004h"                                   // bracketed paste
+    "\x1b="                                         // application keypad: keypad + - * / Enter apart
     "\x1b[>4;1m"                                    // modifyOtherKeys
     "\x1b[>1u";                                     // kitty: disambiguate keys
 const char kLeave[] =
     "\x1b[<u"
     "\x1b[>4m"
     "\x1b[?2004l"
+    "\x1b>"
     "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l"
     "\x1b[0m\x1b[0 q\x1b[?25h"
     "\x1b[?1049l";

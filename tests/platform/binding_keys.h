@@ -12,7 +12,9 @@ struct BindingKey {
 };
 
 // Navigation keys: a terminal has one set, which arrives as the grey block;
-// the keypad forms (character 0) have no tmux name of their own.
+// the keypad forms (character 0) have no tmux name of their own. The keypad
+// operators and Enter arrive apart because the backend asks for the
+// application keypad; Shift or Ctrl with a keypad key tmux cannot send.
 inline const BindingKey kBindingKeys[] = {
     {"Alt+Q", "M-q", 0x0110},
     {"Alt+X", "M-x", 0x012D},
@@ -70,13 +72,13 @@ inline const BindingKey kBindingKeys[] = {
     {"Alt+T", "M-t", 0x0114},
     {"Shift+Alt+W", "M-W", 0x0511},
     {"Enter", "Enter", 0x100D},
-    {"Keypad Enter", nullptr, 0x1014},
+    {"Keypad Enter", "KPEnter", 0x1014},
     {"Alt+F", "M-f", 0x0121},
     {"Alt+L", "M-l", 0x0126},
     {"Alt+=", "M-=", 0x0183},
-    {"Alt+Keypad +", nullptr, 0x014E},
+    {"Alt+Keypad +", "M-KP+", 0x014E},
     {"Alt+-", "M--", 0x0182},
-    {"Alt+Keypad -", nullptr, 0x014A},
+    {"Alt+Keypad -", "M-KP-", 0x014A},
     {"Alt+D", "M-d", 0x0120},
     {"Shift+Right", nullptr, 0x054D},
     {"Shift+Grey Right", "S-Right", 0x064D},
@@ -125,8 +127,8 @@ inline const BindingKey kBindingKeys[] = {
     {"Alt+I", "M-i", 0x0117},
     {"Alt+M", "M-m", 0x0132},
     {"Alt+S", "M-s", 0x011F},
-    {"Keypad +", nullptr, 0x1010},
-    {"Keypad -", nullptr, 0x1011},
+    {"Keypad +", "KP+", 0x1010},
+    {"Keypad -", "KP-", 0x1011},
     {"Shift+Alt+T", "M-T", 0x0514},
     {"Alt+E", "M-e", 0x0112},
     {"Shift+PgUp", nullptr, 0x0549},

@@ -100,6 +100,15 @@ TEST(KeyParse, EscapeAndAlt) {
         {"\x1b\x01", "00/1e CA"},
         {"\x1b\x1b", "1b/01, 1b/01"},
         {"\x1b\x1bx", "1b/01, 00/2d A"},
+        {"\x1b\x1b\x1b", "1b/01, 1b/01, 1b/01"},
+        {"\x1b\x1b[", "1b/01, 00/1a A"},
+        // ESC before a sequence is Alt with that key.
+        {"\x1b\x1bOk", "00/4e A"},
+        {"\x1b\x1bOm", "00/4a A"},
+        {"\x1b\x1b[A", "00/98 A"},
+        {"\x1b\x1b[3~", "00/a3 A"},
+        {"\x1b\x1b[1;2A", "00/98 AS"},
+        {"\x1b\x1b[99~a", "61/1e"},
         {"\x1b[", "00/1a A"},   // a lone ESC [ is Alt+[
         {"\x1bO", "00/18 AS"},  // ESC O is Shift+Alt+O
         {"\x1b\xc3\xa9", "1b/01, 82/00"},
