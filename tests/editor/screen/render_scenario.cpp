@@ -1,0 +1,212 @@
+// Rendering: the status line as composed, mark and bookmark colours, the
+// scroll bar and its thumb, protected rows, and the software pointer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/platform/platform.h"
+#include "editor/core/editor.h"
+#include "editor/core/editstate.h"
+#include "editor/screen/screen.h"
+#include "editor/screen/windows.h"
+#include "tests/harness/scenario.h"
+
+namespace {
+
+std::string Lines(int n, int width = 0) {
+    std::string s;
+    for (int i = 1; i <= n; i++) {
+        std::string line = "line " + std::to_string(i);
+        while ((int)line.size() < width) line += (char)('a' + line.size() % 26);
+        s += line + "\n";
+    }
+    return s;
+}
+
+ScenarioResult RunKo(int (*main)(int, char**), std::vector<std::pair<std::string, std::string>> files,
+                     std::vector<HeadlessStep> steps, std::vector<std::string> args = {"a.txt"}) {
+    Scenario s;
+    s.main = main;
+    s.args = std::move(args);
+    s.files = std::move(files);
+    s.steps = std::move(steps);
+    s.steps.push_back(Key("Alt+Q"));
+    s.steps.push_back(Text("y"));
+    return RunScenario(s);
+}
+
+TEST(StatusLineScenario, LongNamesShowTheirLastThirtyCharacters) {
+    std::string name = "dir/" + std::string(32, 'n') + "1234.txt";   // 44 characters
+    ScenarioResult r = RunKo(KoMain, {{name, "x\n"}}, {Snap()}, {name});
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    EXPECT_EQ(f.Text(24, 0, 34), "1/1 " + name.substr(name.size() - 30)) << f.Dump();
+    // The indicators cut the long first part off at column 52.
+    EXPECT_EQ(f.Text(24, 34, 18), "   L:1  C:1  " + f.Text(24, 47, 5));
+    EXPECT_EQ(f.Text(24, 52, 12), "............");
+}
+
+int StartWithMarksAndBookmarks(int argc, char** argv) {
+    if (EditorStartUp(argc, argv) != 0) return 1;
+    MarkStart = {5, 10};
+    MarkEnd = {7, 3};
+    MarkDefined = true;
+    Bookmarks[0] = {0, 0, 0};       // on the 'l' of line 0
+    Bookmarks[3] = {0, 0, 4};       // on the blank of line 0
+    Bookmarks[11] = {0, 1, 30};     // past the end of line 1
+    Bookmarks[5] = {1, 0, 0};       // in another file: no highlight
+    EditorMainLoop();
+}
+
+TEST(MarkScenario, StreamMarkColoursFromStartToEndInclusive) {
+    ScenarioResult r = RunKo(StartWithMarksAndBookmarks, {{"a.txt", Lines(20, 20)}}, {Snap()});
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    // Line 5 on row 6 from column 10 to its end, all of line 6, line 7 to column 3.
+    EXPECT_EQ(f.Attr(6, 9), 0x17) << f.Dump();
+    for (int c = 10; c < 20; c++) EXPECT_EQ(f.Attr(6, c), 0x3F) << c;
+    EXPECT_EQ(f.Attr(6, 20), 0x17);     // past the end: untouched
+    for (int c = 0; c < 20; c++) EXPECT_EQ(f.Attr(7, c), 0x3F) << c;
+    for (int c = 0; c <= 3; c++) EXPECT_EQ(f.Attr(8, c), 0x3F) << c;
+    EXPECT_EQ(f.Attr(8, 4), 0x17);
+    EXPECT_EQ(f.Attr(5, 10), 0x17);
+    EXPECT_EQ(f.Attr(9, 0), 0x17);
+}
+
+TEST(BookmarkScenario, HighlightsAndStatusIndicators) {
+    ScenarioResult r = RunKo(StartWithMarksAndBookmarks, {{"a.txt", Lines(20, 20)}}, {Snap()});
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    EXPECT_EQ(f.Char(1, 0), 'l');
+    EXPECT_EQ(f.Attr(1, 0), 0x5E);
+    EXPECT_EQ(f.Char(1, 4), '4');       // a bookmark on a blank shows its label
+    EXPECT_EQ(f.Attr(1, 4), 0x5E);
+    EXPECT_EQ(f.Char(2, 30), 'C');
+    EXPECT_EQ(f.Attr(2, 30), 0x5E);
+    EXPECT_EQ(f.Text(24, 52, 12), "1..4.6.....C") << f.Dump();
+    // The first bookmark on the cursor's line is coloured on the status line.
+    EXPECT_EQ(f.Attr(24, 52), 0x5E);
+    EXPECT_EQ(f.Attr(24, 55), 0x70);
+}
+
+TEST(BookmarkScenario, NoHighlightWhenSwitchedOff) {
+    ScenarioResult r = RunKo(StartWithMarksAndBookmarks, {{"a.txt", Lines(20, 20)}, {"ko.opt", "shb=0\n"}},
+                             {Snap()});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].Char(1, 4), ' ');
+    EXPECT_EQ(r.snaps[0].Attr(1, 0), 0x17);
+}
+
+int StartWithBlockMark(int argc, char** argv) {
+    if (EditorStartUp(argc, argv) != 0) return 1;
+    BlockMode = true;
+    MarkStart = {1, 2};
+    MarkEnd = {2, 200};
+    MarkDefined = true;
+    EditorMainLoop();
+}
+
+TEST(MarkScenario, BlockCoversItsColumnsAlsoPastLineEnds) {
+    ScenarioResult r = RunKo(StartWithBlockMark, {{"a.txt", Lines(5)}}, {Snap()});
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    for (int row : {2, 3}) {
+        EXPECT_EQ(f.Attr(row, 1), 0x17) << row;
+        for (int c = 2; c <= 78; c++) EXPECT_EQ(f.Attr(row, c), 0x3F) << row << " " << c;
+    }
+    EXPECT_EQ(f.Attr(4, 5), 0x17);
+    EXPECT_EQ(f.Char(1, 79), 0x1E);      // the bar's column is not the window's
+    EXPECT_EQ(f.Attr(2, 79), 0x13);
+    EXPECT_EQ(f.Text(24, 67, 2), "B ");
+}
+
+TEST(ScrollBarScenario, ThumbFollowsTheCursorLine) {
+    ScenarioResult one = RunKo(KoMain, {{"a.txt", "only\n"}}, {Snap()});
+    ASSERT_SCENARIO_OK(one);
+    EXPECT_EQ(one.snaps[0].Char(2, 79), 0xDB);
+    ScenarioResult many = RunKo(KoMain, {{"a.txt", Lines(5000)}},
+                                {Key("Ctrl+G"), Text("5000"), Key("Enter"), Snap(), Key("Ctrl+G"),
+                                 Text("2500"), Key("Enter"), Snap()});
+    ASSERT_SCENARIO_OK(many);
+    const ScreenShot& last = many.snaps[0];
+    EXPECT_EQ(last.Char(22, 79), 0xDB) << last.Dump();
+    EXPECT_EQ(last.Char(2, 79), 0xB0);
+    EXPECT_EQ(last.Char(23, 79), 0x1F);
+    // Halfway: (21 - 1) * 2499 / 4999 = 9, the tenth track cell.
+    EXPECT_EQ(many.snaps[1].Char(11, 79), 0xDB);
+    EXPECT_EQ(many.snaps[1].Char(22, 79), 0xB0);
+}
+
+TEST(ScrollBarScenario, ToggleGivesTheColumnBackAndTakesItAgain) {
+    ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(30, 90)}},
+                             {Snap(), Key("Shift+Alt+B"), Snap(), Key("Shift+Alt+B"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    std::string full = Lines(1, 90);
+    EXPECT_EQ(r.snaps[0].Char(1, 79), 0x1E);
+    EXPECT_EQ(r.snaps[0].Char(1, 78), (uint8_t)full[78]);
+    EXPECT_EQ(r.snaps[1].Char(1, 79), (uint8_t)full[79]) << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[1].Char(23, 79), (uint8_t)Lines(23, 90).substr(Lines(22, 90).size())[79]);
+    EXPECT_EQ(r.snaps[2].Char(1, 79), 0x1E);
+    EXPECT_EQ(r.snaps[2].Char(2, 79), 0xDB);
+}
+
+TEST(ScrollBarScenario, NoMouseNoBar) {
+    Scenario s;
+    s.main = KoMain;
+    s.args = {"a.txt"};
+    s.files = {{"a.txt", Lines(30, 90)}};
+    s.mouse = false;
+    s.steps = {Snap(), Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].Char(1, 79), (uint8_t)Lines(1, 90)[79]);
+}
+
+int StartWithProtectedRows(int argc, char** argv) {
+    if (EditorStartUp(argc, argv) != 0) return 1;
+    ProtectedFirstRow = 1;
+    ProtectedLastRow = 16;
+    EditorMainLoop();
+}
+
+TEST(ProtectedRowsScenario, AWindowStartingInsideIsNotRedrawn) {
+    ScenarioResult r = RunKo(StartWithProtectedRows, {{"a.txt", Lines(60)}},
+                             {Key("Ctrl+G"), Text("50"), Key("Enter"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].Text(1, 0, 7), "line 1 ") << r.snaps[0].Dump();
+    EXPECT_NE(r.snaps[0].Text(24, 0, 30).find("L:50"), std::string::npos);
+}
+
+TEST(PointerScenario, FollowsTheMouseAndTheToggleHidesIt) {
+    std::vector<HeadlessStep> steps = {Move(5, 10), Snap(), Move(6, 3), Snap()};
+    Click(steps, 6, 3, 1, "Alt");
+    steps.push_back(Snap());
+    Click(steps, 6, 3, 1, "Alt");
+    steps.push_back(Snap());
+    ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(20)}}, steps);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].Attr(5, 10), 0x20);
+    EXPECT_EQ(r.snaps[0].Char(5, 0), 'l');
+    EXPECT_EQ(r.snaps[1].Attr(5, 10), 0x17);
+    EXPECT_EQ(r.snaps[1].Attr(6, 3), 0x20);
+    EXPECT_EQ(r.snaps[2].Attr(6, 3), 0x17);     // hidden
+    EXPECT_EQ(r.snaps[3].Attr(6, 3), 0x20);     // shown again
+}
+
+int HideDepthMain(int argc, char** argv) {
+    if (EditorStartUp(argc, argv) != 0) return 1;
+    HideMouse();
+    HideMouse();
+    bool hidden = !PointerShown();
+    ShowMouse();
+    // Visible again after the first ShowMouse, depth back to 0.
+    PlatformExit(hidden && PointerShown() && MouseHideDepth() == 0 ? 0 : 3);
+}
+
+TEST(PointerScenario, NestedHideEndsAtTheFirstShow) {
+    ScenarioResult r = RunKo(HideDepthMain, {{"a.txt", "x\n"}}, {});
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.exitStatus, 0);
+}
+
+}  // namespace
