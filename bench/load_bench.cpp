@@ -92,6 +92,11 @@ int main(int argc, char** argv) {
            static_cast<double>(heap) / 1e6, static_cast<double>(heap) / static_cast<double>(lines),
            static_cast<double>(heap) / static_cast<double>(bytes), static_cast<double>(peak) / 1024.0,
            static_cast<double>(baseline) / 1024.0);
+    uint64_t blocks = 0;
+    for (int32_t b = 0; b < file->blockCount; b++) blocks += file->blocks[b].size;
+    printf("ko load: line table %.1f MB (%d entries of %zu bytes), read blocks %.1f MB in %d\n",
+           static_cast<double>(file->tableCapacity) * sizeof(LineEntry) / 1e6, file->tableCapacity,
+           sizeof(LineEntry), static_cast<double>(blocks) / 1e6, file->blockCount);
     FreeFileText(file);
     remove(path);
     return result == 0 ? 0 : 1;

@@ -3,10 +3,12 @@
 // skipped only right after its first), NUL is stored as 250, tabs expand
 // when asked, trailing spaces are held back and dropped at the line's end
 // when stripping, and a line longer than ReadLineMax stops the read. Lines
-// are packed into large read blocks with their full capacity. Plain runs
-// of bytes are copied with one memcpy; nothing is per line quadratic.
+// are packed into large read blocks with their full capacity. A line that
+// lies whole in one block of input is copied once, straight into its place;
+// others are gathered in runs. Nothing is quadratic.
 #include <cstring>
 
+#include "common/platform/heap.h"
 #include "editor/files/load.h"
 #include "editor/options/options.h"
 #include "editor/text/linestore.h"
@@ -59,6 +61,12 @@ void Stop(LineReader* r, ReadStop why) {
     if (r->stop == ReadStopNone) r->stop = why;
 }
 
+// Columns only place tab stops; past any possible line they stop counting.
+int32_t AdvanceColumn(int32_t column, int64_t n) {
+    int64_t next = column + n;
+    return static_cast<int32_t>(next > (1 << 30) ? (1 << 30) : next);
+}
+
 // Stores n spaces held back as trailing blanks, before a later byte.
 bool FlushBlanks(LineReader* r) {
     if (r->pendingBlanks == 0) return true;
@@ -72,25 +80,37 @@ bool FlushBlanks(LineReader* r) {
     return true;
 }
 
+// Stores a run of plain bytes (no terminator, NUL, 250 or expanded tab).
+// When stripping, the run's trailing spaces are held back: only a later
+// byte that is not a space makes them part of the line.
 bool StoreRun(LineReader* r, const char* bytes, int64_t n) {
-    if (!FlushBlanks(r)) return false;
-    if (n > ReadLineMax - r->length) {
-        Stop(r, ReadStopLineTooLong);
-        return false;
+    int64_t body = n;
+    if (r->settings.stripTrailing)
+        while (body > 0 && bytes[body - 1] == ' ') body--;
+    if (body > 0) {
+        if (!FlushBlanks(r)) return false;
+        if (body > ReadLineMax - r->length) {
+            Stop(r, ReadStopLineTooLong);
+            return false;
+        }
+        memcpy(r->line + r->length, bytes, static_cast<size_t>(body));
+        r->length += static_cast<int32_t>(body);
     }
-    memcpy(r->line + r->length, bytes, static_cast<size_t>(n));
-    r->length += static_cast<int32_t>(n);
-    r->gathered += static_cast<int32_t>(n);
-    r->column += static_cast<int32_t>(n);
+    if (n > body) {
+        // Beyond the limit held blanks can only be dropped or make the line too long.
+        int64_t blanks = r->pendingBlanks + (n - body);
+        r->pendingBlanks = static_cast<int32_t>(blanks > ReadLineMax + 1 ? ReadLineMax + 1 : blanks);
+    }
+    r->gathered = 1;
+    r->column = AdvanceColumn(r->column, n);
     return true;
 }
 
-// Spaces (from a tab or the file): held back when stripping, else stored.
+// The spaces of an expanded tab: held back when stripping, else stored.
 bool StoreSpaces(LineReader* r, int32_t n) {
-    r->gathered++;
-    r->column += n;
+    r->gathered = 1;
+    r->column = AdvanceColumn(r->column, n);
     if (r->settings.stripTrailing) {
-        // Beyond the limit they can only be dropped or make the line too long.
         r->pendingBlanks = r->pendingBlanks > ReadLineMax ? r->pendingBlanks : r->pendingBlanks + n;
         return true;
     }
@@ -103,27 +123,29 @@ bool StoreSpaces(LineReader* r, int32_t n) {
     return true;
 }
 
-// Stores the gathered line as the file's next line.
-bool EndLine(LineReader* r) {
+// Stores length bytes of text as the file's next line.
+bool StoreLine(LineReader* r, const char* text, int32_t length) {
     FileBuffer* f = r->file;
     if ((f->lineTable == nullptr || f->lineCount == f->tableCapacity) && GrowLineTableQuiet(f) != 0) {
         Stop(r, ReadStopNoTable);
         return false;
     }
-    r->pendingBlanks = 0;   // trailing blanks are dropped (only held when stripping)
-    int32_t capacity = ReadCapacityFor(r->length);
-    char* text = PlaceFor(r, static_cast<size_t>(capacity) + 1);
-    if (text == nullptr) {
+    int32_t capacity = ReadCapacityFor(length);
+    char* at = PlaceFor(r, static_cast<size_t>(capacity) + 1);
+    if (at == nullptr) {
         Stop(r, ReadStopNoLine);
         return false;
     }
-    memcpy(text, r->line, static_cast<size_t>(r->length));
-    text[r->length] = '\0';
-    f->lineTable[f->lineCount++] = LineEntry{text, capacity, 1};
+    memcpy(at, text, static_cast<size_t>(length));
+    at[length] = '\0';
+    f->lineTable[f->lineCount++] = LineEntry{at, capacity, 1};
     r->blockLines++;
     ResetLine(r);
     return true;
 }
+
+// Ends the gathered line; blanks still held back are trailing and dropped.
+bool EndLine(LineReader* r) { return StoreLine(r, r->line, r->length); }
 
 }  // namespace
 
@@ -135,7 +157,6 @@ void ReaderStart(LineReader* r, FileBuffer* file, const ReadSettings& settings, 
     r->sizeHint = sizeHint;
     r->special[CR] = r->special[LF] = r->special[NUL] = r->special[DOT250] = 1;
     if (settings.expandTabs) r->special[TAB] = 1;
-    if (settings.stripTrailing) r->special[SPACE] = 1;
 }
 
 bool ReaderFeed(LineReader* r, const char* bytes, size_t count) {
@@ -147,6 +168,20 @@ bool ReaderFeed(LineReader* r, const char* bytes, size_t count) {
         const char* q = p;
         while (q < end && !r->special[static_cast<unsigned char>(*q)]) q++;
         if (q > p) {
+            if (r->gathered == 0 && q < end && (*q == CR || *q == LF)) {
+                // A whole line inside this block: stored straight from it.
+                int64_t keep = q - p;
+                if (r->settings.stripTrailing)
+                    while (keep > 0 && p[keep - 1] == ' ') keep--;
+                if (keep > ReadLineMax) {
+                    Stop(r, ReadStopLineTooLong);
+                    return false;
+                }
+                if (!StoreLine(r, p, static_cast<int32_t>(keep))) return false;
+                r->lastTerminator = static_cast<unsigned char>(*q);
+                p = q + 1;
+                continue;
+            }
             if (!StoreRun(r, p, q - p)) return false;
             p = q;
             continue;
@@ -168,11 +203,9 @@ bool ReaderFeed(LineReader* r, const char* bytes, size_t count) {
         } else if (c == DOT250) {
             r->notes.saw250 = true;
             ok = StoreRun(r, reinterpret_cast<const char*>(&c), 1);
-        } else if (c == TAB) {
+        } else {   // a tab to expand
             int32_t tab = r->settings.tabSpacing;
             ok = StoreSpaces(r, tab - r->column % tab);
-        } else {   // a space while stripping
-            ok = StoreSpaces(r, 1);
         }
         if (!ok) return false;
     }
@@ -191,6 +224,16 @@ int ReaderFinish(LineReader* r) {
         if (r->length > 0) EndLine(r);
     }
     CommitBlockLines(r);
+    // The table grew in large steps; give back what the lines do not use
+    // (entries are plain values, so the table may move).
+    int32_t fit = (f->lineCount + LineTableStep - 1) / LineTableStep * LineTableStep;
+    if (fit > 0 && fit < f->tableCapacity) {
+        void* table = HeapResize(f->lineTable, sizeof(LineEntry) * static_cast<size_t>(fit));
+        if (table != nullptr) {
+            f->lineTable = static_cast<LineEntry*>(table);
+            f->tableCapacity = fit;
+        }
+    }
     if (f->lineCount == 0) {
         if (f->lineTable == nullptr && GrowLineTableQuiet(f) != 0) return -1;
         char* text = AllocateLineQuiet(ReadLineMinCapacity);
