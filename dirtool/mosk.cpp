@@ -126,6 +126,7 @@ int MoskMain(int argc, char** argv) {
         OpRedraw redraw = Command(code);
         if (redraw == OpRedrawAll) DrawToolScreen();
         else if (redraw == OpRedrawList) DrawListing();
+        else DrawStatusRow();   // a question or message may have used its row
     }
     HandbackWrite();
     Leave(0);
