@@ -168,12 +168,28 @@ int InsertText(const char* source, int32_t count, int32_t column, int32_t line) 
         return -1;
     }
     int32_t need = length + count + 1;
+    // Text taken from the line itself would move under the copy: take it
+    // apart first.
+    char* own = nullptr;
+    if (source >= e->text && source <= e->text + e->capacity) {
+        own = static_cast<char*>(HeapAlloc(static_cast<size_t>(count)));
+        if (own == nullptr) {
+            Report("Out of memory m.s.n.");
+            return -1;
+        }
+        memcpy(own, source, static_cast<size_t>(count));
+        source = own;
+    }
     if (e->capacity < need) {
-        if (GrowLine(CurrentFile, line, need - e->capacity) != 0) return -1;
+        if (GrowLine(CurrentFile, line, need - e->capacity) != 0) {
+            HeapFree(own);
+            return -1;
+        }
         e = EntryOf(CurrentFile, line);
     }
     memmove(e->text + column + count, e->text + column, static_cast<size_t>(length - column) + 1);
     for (int32_t i = 0; i < count; i++) e->text[column + i] = ByteOf(source[i]);
+    HeapFree(own);
     return 0;
 }
 

@@ -156,6 +156,14 @@ TEST_F(LineStore, CharacterChangesCheckTheirPlace) {
     ASSERT_EQ(InsertChar('\0', 0, 0), 0);
     EXPECT_EQ(static_cast<unsigned char>(LineText(0)[0]), 250);
     EXPECT_EQ(LineLength(0), 5);
+    // Text taken from the line itself, also when the line must grow for it.
+    ASSERT_EQ(InsertText(LineText(0) + 1, 4, 0, 0), 0);
+    EXPECT_EQ(std::string(LineText(0)), "acdb\xFA" "acdb");
+    for (int i = 0; i < 4; i++) ASSERT_EQ(InsertText(LineText(0), LineLength(0), 0, 0), 0);
+    EXPECT_EQ(LineLength(0), 9 * 16);
+    std::string nine = "acdb\xFA" "acdb", whole;
+    for (int i = 0; i < 16; i++) whole += nine;
+    EXPECT_EQ(std::string(LineText(0)), whole);
     EXPECT_EQ(CharPointer(0, -1), nullptr);
     EXPECT_EQ(CharPointer(0, 2), LineText(0) + 2);
 }
