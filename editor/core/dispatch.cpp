@@ -236,9 +236,13 @@ bool CommandHasAction(uint16_t code) {
     return CommandTable[code - FirstNamedCommand].action != nullptr;
 }
 
-void Dispatch(uint16_t code) {
+void RecordCode(uint16_t code) {
     if (Recording && RecordCount < RecordBufferSize && Recordable(code))
         RecordBuffer[RecordCount++] = code;
+}
+
+void Dispatch(uint16_t code) {
+    RecordCode(code);
     if (code < 0x100) {
         if (TypeCharacter) {
             TypeCharacter((uint8_t)code);

@@ -15,6 +15,9 @@ enum : uint16_t {
 constexpr int NamedCommandCount = LastNamedCommand - FirstNamedCommand + 1;
 
 void Dispatch(uint16_t code);
+// The recorder's step of Dispatch: while Recording, appends the code to
+// the RecordBuffer unless it is a macro or menu code or the buffer is full.
+void RecordCode(uint16_t code);
 // Whether a named command is bound to an action yet (later parts of the
 // editor fill the rest of the table).
 bool CommandHasAction(uint16_t code);

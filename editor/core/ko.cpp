@@ -23,8 +23,6 @@ char ProgramDirectory[DosPathMax] = "";
 
 namespace {
 
-constexpr uint16_t ResizeKeyCode = 0x0100 + KbdResizeScan;
-
 struct PendingSlot {
     uint16_t command;
     bool waiting;
@@ -163,8 +161,11 @@ void EditorMainLoop() {
         if (PendingWaiting()) {
             command = PendingTake();
         } else {
+            ResizeAsEvent = true;
             uint16_t key = ReadEvent();
-            if (key == ResizeKeyCode) {
+            ResizeAsEvent = false;
+            if (key == ResizeEvent) {
+                ResizePending = false;
                 FollowResize();
                 continue;
             }
@@ -172,6 +173,10 @@ void EditorMainLoop() {
         }
         Dispatch(command);
         ReportCriticalError();
+        if (ResizePending) {
+            ResizePending = false;
+            FollowResize();
+        }
     }
 }
 

@@ -15,6 +15,8 @@ int MouseRow = 0, MouseColumn = 0;
 int RepeatDelay = 200;
 uint16_t SaverSeed = 5;
 bool PopupListOpen = false;
+bool ResizeAsEvent = false;
+bool ResizePending = false;
 
 namespace {
 
@@ -172,9 +174,14 @@ uint16_t ReadEvent() {
             if (PopupListOpen) return KeyEsc;
         }
         if (KbdKeyWaiting(nullptr)) {
-            if (!saver) return ReadKey();
+            if (!saver) {
+                uint16_t k = ReadKey();
+                if (k != ResizeEvent || ResizeAsEvent) return k;
+                ResizePending = true;
+                continue;
+            }
             wake(now);
-            ReadKey();
+            if (ReadKey() == ResizeEvent) ResizePending = true;
             if (PopupListOpen) return KeyEsc;
         }
         // Without a mouse the DOS loop polled busily; here a short wait,

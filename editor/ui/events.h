@@ -25,6 +25,13 @@ extern int RepeatDelay;
 extern uint16_t SaverSeed;
 extern bool PopupListOpen;
 
+// A terminal resize arrives as the keystroke ResizeEvent. ReadEvent returns
+// it only while ResizeAsEvent is set (the main loop's own wait); inside a
+// box it only sets ResizePending, for the main loop to follow afterwards.
+constexpr uint16_t ResizeEvent = 0x01FF;
+extern bool ResizeAsEvent;
+extern bool ResizePending;
+
 // The next KeyCode; never returns without an event.
 uint16_t ReadEvent();
 // One step of the screen saver's position sequence from SaverSeed: the

@@ -44,6 +44,11 @@ uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength
         } else {
             replayAt = -1;
             k = ReadKey();
+            if (k == ResizeEvent) {
+                // Followed once the box has closed.
+                ResizePending = true;
+                continue;
+            }
         }
         if (k > 0xFF && k != 0x132) fresh = false;
         if (IsTerminator(terminators, k)) return k;

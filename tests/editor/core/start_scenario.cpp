@@ -163,6 +163,19 @@ TEST(StartScenario, FollowsATerminalResize) {
     EXPECT_EQ(f.Char(28, 99), 0x1F);
 }
 
+TEST(StartScenario, ResizeInsideABoxIsFollowedAfterIt) {
+    Scenario s = OnFile(Lines(40));
+    s.steps = {Key("Ctrl+G"), Resize(30, 100), Snap(), Text("5"), Key("Enter"), Snap(), Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_TRUE(r.snaps[0].Contains("Go to line number?"));
+    const ScreenShot& f = r.snaps[1];
+    ASSERT_EQ(f.columns, 100);
+    EXPECT_EQ(f.Text(29, 0, 10), "1/1 a.txt ") << f.Dump();
+    EXPECT_NE(f.Text(29, 0, 40).find("L:5 "), std::string::npos);
+    EXPECT_FALSE(f.Contains("Go to line number?"));
+}
+
 TEST(StartScenario, SmallTerminalDoesNotCrash) {
     Scenario s = OnFile(Lines(40));
     s.rows = 12;
