@@ -294,6 +294,47 @@ TEST(TavelHistory, TwentyFiveLinksFollowedNineteenBacks)
     EXPECT_EQ(WindowRow(r.snaps[2], 1), "[p1]") << "the twentieth shows the index";
 }
 
+TEST(TavelFile, LinksPastFiftyShowButCannotBeChosen)
+{
+    std::string help;
+    for (int i = 0; i < 55; i++) help += Link("L" + std::to_string(i)) + (i % 5 == 4 ? "\r\n" : " ");
+    help += FF + Topic("L0") + "zero" + FF + Topic("L52") + "fifty-two";
+    std::vector<HeadlessStep> steps;
+    for (int i = 0; i < 51; i++) steps.push_back(Key("Tab"));
+    steps.push_back(Snap());
+    Click(steps, 11, 7);         // on L52, drawn on the eleventh line
+    steps.push_back(Snap());
+    steps.push_back(Key("Esc"));
+    ScenarioResult r = RunTavel(help, steps, true);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(WindowRow(r.snaps[0], 11), "[L50] [L51] [L52] [L53] [L54]");
+    EXPECT_EQ(r.snaps[0].Attr(1, 2), 0x74) << "the 51st Tab wraps to the first link";
+    EXPECT_EQ(WindowRow(r.snaps[1], 1), "[L0] [L1] [L2] [L3] [L4]") << "L52 leads nowhere";
+}
+
+TEST(TavelFile, NulAfterAPageBreakAndTopicsPastThePageTable)
+{
+    // The NUL keeps "hidden" out of the page table: page 0 ends at the
+    // break, and what follows it is never drawn.
+    std::string nul = "A" + FF + std::string(1, '\0') + "hidden" + FF + "B";
+    ScenarioResult r = RunTavel(nul, {Snap(), Key("PgDn"), Key("+"), Snap(), Key("Esc")});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(WindowRow(r.snaps[0], 1), "A");
+    EXPECT_EQ(WindowRow(r.snaps[0], 2), "");
+    EXPECT_EQ(WindowRow(r.snaps[1], 1), "A");
+
+    // A topic on the 201st page cannot be shown: the link keeps to its page.
+    std::string many = "index\r\n" + Numbered("row ", 30) + "\r\n" + Link("Far");
+    for (int i = 1; i < 200; i++) many += FF + "page";
+    many += FF + Topic("Far") + "far";
+    ScenarioResult s = RunTavel(many, {Key("PgDn"), Key("Tab"), Key("Enter"), Snap(), Key("F9"), Snap(),
+                                      Key("Esc")});
+    ASSERT_SCENARIO_OK(s);
+    EXPECT_EQ(WindowRow(s.snaps[0], 1), "index") << "the page left, from its top";
+    EXPECT_EQ(WindowRow(s.snaps[1], 1), "row 20") << "back: where it was left";
+}
+
 TEST(TavelLinks, ALongLinkEndsTheViewerWhenItsPageIsShown)
 {
     std::string help = Link("Bad") + FF + Topic("Bad") + Link(std::string(41, 'x'));
