@@ -2,12 +2,15 @@
 // 1,000,000 lines and about 60 MB (lengths 20 to 99, every terminator style
 // in runs), reads it into a FileBuffer as the editor does at start-up, and
 // prints the time, MB/s, the heap the text takes and the peak resident
-// memory of the process (VmHWM). Usage: load_bench [file] [lines]
+// memory of the process (VmHWM). Usage: load_bench [file] [lines];
+// KO_BENCH_TINY=1 reads 20,000 lines only.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 #include "common/platform/heap.h"
 #include "editor/files/load.h"
@@ -65,8 +68,11 @@ long long Generate(const char* path, long lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* path = argc > 1 ? argv[1] : "/tmp/ko_load_bench.txt";
-    long lines = argc > 2 ? atol(argv[2]) : 1000000;
+    char defaultPath[64];
+    snprintf(defaultPath, sizeof defaultPath, "/tmp/ko_load_bench_%ld.txt", static_cast<long>(getpid()));
+    const char* path = argc > 1 ? argv[1] : defaultPath;
+    const char* tiny = getenv("KO_BENCH_TINY");
+    long lines = argc > 2 ? atol(argv[2]) : (tiny != nullptr && tiny[0] == '1' ? 20000 : 1000000);
     long long bytes = Generate(path, lines);
     if (bytes < 0) {
         fprintf(stderr, "load_bench: cannot write %s\n", path);
