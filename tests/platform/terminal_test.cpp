@@ -1,0 +1,264 @@
+// The terminal backend on a real pseudo-terminal: the program side runs in
+// a forked child whose controlling terminal is the pty; the test plays the
+// terminal on the master side, reading everything written and typing bytes.
+// The child reports each check as a line on a pipe.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/platform/platform.h"
+#include "common/platform/terminal.h"
+
+namespace {
+
+int gReport = -1;
+
+void Report(bool ok, const char* name, const char* detail = "") {
+    char line[256];
+    int n = std::snprintf(line, sizeof line, "%s %s %s\n", ok ? "ok" : "FAIL", name, detail);
+    ssize_t ignored = write(gReport, line, size_t(n));
+    (void)ignored;
+}
+
+bool SameTermios(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+bool IsRaw(const termios& t) { return !(t.c_lflag & (ICANON | ECHO | ISIG)) && !(t.c_oflag & OPOST); }
+
+uint64_t Millis() {
+    return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
+}
+
+// The terminal side: the master of a pty, everything read from it, and a
+// child running with the slave as its controlling terminal.
+struct Pty {
+    int master = -1;
+    int report[2] = {-1, -1};
+    pid_t child = -1;
+    std::string output, reports;
+
+    bool Open() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
+        struct winsize ws {};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        ioctl(master, TIOCSWINSZ, &ws);
+        return pipe(report) == 0;
+    }
+    // Runs body in the child, on the slave; the child ends with body's status.
+    void Fork(int (*body)()) {
+        const char* name = ptsname(master);
+        std::string slave = name ? name : "";
+        child = fork();
+        if (child == 0) {
+            close(report[0]);
+            gReport = report[1];
+            setsid();
+            int s = open(slave.c_str(), O_RDWR);
+            if (s < 0) _exit(90);
+            ioctl(s, TIOCSCTTY, 0);
+            dup2(s, 0);
+            dup2(s, 1);
+            if (s > 1) close(s);
+            close(master);
+            _exit(body());
+        }
+        close(report[1]);
+        report[1] = -1;
+    }
+    // Reads what arrives on the master and the report pipe for up to millis,
+    // or until the wanted text has come out of the terminal side.
+    bool Drain(int millis, const char* until = nullptr) {
+        uint64_t end = Millis() + uint64_t(millis);
+        while (Millis() < end) {
+            if (until && output.find(until) != std::string::npos) return true;
+            struct pollfd p[2] = {{master, POLLIN, 0}, {report[0], POLLIN, 0}};
+            int n = poll(p, 2, 10);
+            if (n <= 0) continue;
+            char buf[4096];
+            if (p[0].revents & POLLIN) {
+                ssize_t r = read(master, buf, sizeof buf);
+                if (r > 0) output.append(buf, size_t(r));
+            }
+            if (p[1].revents & POLLIN) {
+                ssize_t r = read(report[0], buf, sizeof buf);
+                if (r > 0) reports.append(buf, size_t(r));
+            }
+        }
+        return until && output.find(until) != std::string::npos;
+    }
+    void Type(const std::string& bytes) {
+        ssize_t ignored = write(master, bytes.data(), bytes.size());
+        (void)ignored;
+    }
+    // Waits for the child, draining meanwhile; its status, or -1.
+    int Wait(int millis) {
+        uint64_t end = Millis() + uint64_t(millis);
+        while (Millis() < end) {
+            int status;
+            if (waitpid(child, &status, WNOHANG) == child) {
+                Drain(20);
+                child = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+            }
+            if (master >= 0) Drain(10);
+            else usleep(10000);
+        }
+        return -1;
+    }
+    ~Pty() {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        if (master >= 0) close(master);
+        if (report[0] >= 0) close(report[0]);
+    }
+};
+
+// The program side of the main test.
+int ProgramSide() {
+    termios before;
+    tcgetattr(0, &before);
+    if (!TerminalBackend() || PlatformStart() != 0) return 2;
+    termios now;
+    tcgetattr(0, &now);
+    Report(IsRaw(now), "raw-mode");
+    const PlatformBackend* b = PlatformCurrentBackend();
+    int rows = 0, columns = 0;
+    b->terminalSize(&rows, &columns);
+    Report(rows == 25 && columns == 80, "size");
+
+    // Typed by the other side: a, Ctrl+Right, a click, x, a lone ESC.
+    uint64_t end = Millis() + 3000;
+    while (b->pump(100000) == 0 && Millis() < end) {
+    }
+    KeyStroke k{};
+    int x, y, buttons;
+    MouseDrvGetState(&x, &y, &buttons);
+    int keys = KbdKeyWaiting(&k);
+    Report(keys && k.ascii == 'a', "first-key");
+    Report(buttons == 1 && x == 4 * 8 && y == 2 * 8, "press-seen-alone", "(a press is held at the first poll)");
+    b->pump(0);
+    MouseDrvGetState(&x, &y, &buttons);
+    Report(buttons == 0, "release-next-poll");
+    KbdReadKey();
+    k = KbdReadKey();
+    Report(k.ascii == 0xE0 && k.scan == 0x74 && (k.modifiers & KbdCtrl), "ctrl-right");
+    b->pump(0);
+    k = KbdReadKey();
+    Report(k.ascii == 'x', "x");
+    uint64_t t0 = Millis();
+    KeyStroke esc = KbdReadKey();
+    uint64_t waited = Millis() - t0;
+    char detail[64];
+    std::snprintf(detail, sizeof detail, "(after %llu ms)", (unsigned long long)waited);
+    Report(esc.ascii == 0x1B && esc.scan == 0x01 && waited < 1000, "lone-esc", detail);
+
+    // A frame: the byte 0x01 goes out as its glyph.
+    VideoSetMode(3);
+    VideoMemory()[0] = 0x01;
+    VideoMemory()[1] = 0x1E;
+    VideoMemory()[2] = 0x1B;
+    VideoMemory()[4] = 0x9B;
+    VideoPresent();
+    PlatformSetClipboard("hello", 5);
+
+    PlatformSuspend();
+    tcgetattr(0, &now);
+    Report(SameTermios(now, before), "suspend-cooked");
+    Report(write(1, "CHILD-OUTPUT", 12) == 12, "child-writes");
+    PlatformResume();
+    tcgetattr(0, &now);
+    Report(IsRaw(now), "resume-raw");
+    VideoPresent();
+    PlatformStop();
+    tcgetattr(0, &now);
+    Report(SameTermios(now, before), "stop-restores");
+    return 0;
+}
+
+TEST(TerminalBackend, OnAPseudoTerminal) {
+    Pty pty;
+    ASSERT_TRUE(pty.Open());
+    pty.Fork(ProgramSide);
+    ASSERT_TRUE(pty.Drain(5000, "\x1b[>1u")) << "the backend did not start";
+    std::string start = pty.output;
+    for (const char* seq : {"\x1b[?1049h", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1003h", "\x1b[?1006h",
+                            "\x1b[?2004h", "\x1b[>4;1m"})
+        EXPECT_NE(start.find(seq), std::string::npos) << testing::PrintToString(seq);
+    pty.Type(std::string("a\x1b[1;5C\x1b[<0;5;3M\x1b[<0;5;3mx\x1b"));
+    int status = pty.Wait(10000);
+    EXPECT_EQ(status, 0);
+    std::string out = pty.output;
+    // Everything the child checked.
+    for (const char* name : {"raw-mode", "size", "first-key", "press-seen-alone", "release-next-poll", "ctrl-right",
+                             "x", "lone-esc", "suspend-cooked", "child-writes", "resume-raw", "stop-restores"})
+        EXPECT_NE(pty.reports.find(std::string("ok ") + name), std::string::npos) << name << "\n" << pty.reports;
+    EXPECT_EQ(pty.reports.find("FAIL"), std::string::npos) << pty.reports;
+    // The frame: glyphs, never the raw bytes 0x01, 0x1B or 0x9B of the cells.
+    EXPECT_NE(out.find("\xe2\x98\xba"), std::string::npos) << "the glyph of 0x01";
+    EXPECT_NE(out.find("\xe2\x86\x90"), std::string::npos) << "the glyph of 0x1B";
+    EXPECT_NE(out.find("\xc2\xa2"), std::string::npos) << "the glyph of 0x9B";
+    EXPECT_EQ(out.find('\x01'), std::string::npos);
+    EXPECT_EQ(out.find('\x9b'), std::string::npos);
+    EXPECT_NE(out.find("\x1b]52;c;aGVsbG8=\x07"), std::string::npos) << "clipboard";
+    // Suspended: the main screen, no mouse, then everything back and a repaint.
+    size_t child = out.find("CHILD-OUTPUT");
+    ASSERT_NE(child, std::string::npos);
+    std::string beforeChild = out.substr(0, child), afterChild = out.substr(child);
+    EXPECT_NE(beforeChild.rfind("\x1b[?1049l"), std::string::npos);
+    EXPECT_GT(beforeChild.rfind("\x1b[?1000l"), beforeChild.rfind("\x1b[?1000h"));
+    EXPECT_NE(afterChild.find("\x1b[?1049h"), std::string::npos);
+    EXPECT_NE(afterChild.find("\x1b[?1003h"), std::string::npos);
+    EXPECT_NE(afterChild.find("\xe2\x98\xba"), std::string::npos) << "repainted after the child";
+    // At the end: every mode off, in the reverse order, the main screen last.
+    size_t last = out.rfind("\x1b[<u");
+    ASSERT_NE(last, std::string::npos);
+    std::string tail = out.substr(last);
+    for (const char* seq : {"\x1b[>4m", "\x1b[?2004l", "\x1b[?1006l", "\x1b[?1003l", "\x1b[?1002l", "\x1b[?1000l",
+                            "\x1b[?25h", "\x1b>"})
+        EXPECT_NE(tail.find(seq), std::string::npos) << testing::PrintToString(seq);
+    EXPECT_EQ(tail.size() - tail.rfind("\x1b[?1049l"), 8u);
+}
+
+// A hangup the program does not get as a signal (it ignores SIGHUP): the
+// terminal's end of file must still end it, not leave it spinning.
+int HangupSide() {
+    if (!TerminalBackend() || PlatformStart() != 0) return 2;
+    signal(SIGHUP, SIG_IGN);
+    Report(true, "started");
+    for (;;) KbdReadKey();
+}
+
+TEST(TerminalBackend, HangupEndsTheProgram) {
+    Pty pty;
+    ASSERT_TRUE(pty.Open());
+    pty.Fork(HangupSide);
+    ASSERT_TRUE(pty.Drain(5000, "\x1b[>1u"));
+    uint64_t end = Millis() + 3000;
+    while (pty.reports.find("ok started") == std::string::npos && Millis() < end) pty.Drain(10);
+    close(pty.master);
+    pty.master = -1;
+    EXPECT_EQ(pty.Wait(5000), 128 + SIGHUP);
+}
+
+}  // namespace
