@@ -52,6 +52,16 @@ bool Stopped() { return EscPressed() != 0; }
 
 int LastCopyError = DosErrNone;
 
+// The next marked entry, unmarked, with its path into path; null when none
+// is left. An entry whose path does not fit is unmarked and passed over.
+DirEntry* TakeMarked(int* index, char* path) {
+    while (DirEntry* e = ListingNextMarked(index)) {
+        EntrySetMark(e, false);
+        if (EntryPath(e, path) == 0) return e;
+    }
+    return nullptr;
+}
+
 // Reads the destination back and compares it with the source.
 int VerifyCopy(const char* source, const char* destination) {
     int a = DosOpen(source, "rb");
@@ -183,9 +193,8 @@ OpRedraw CopyOrMove(bool move) {
         return OpRedrawList;
     }
     bool all = false;
-    for (int i = 0; i < Listing.count && Listing.marked > 0; i++) {
-        DirEntry* e = &Listing.entries[i];
-        if (!(e->flags & EntryMarked)) continue;
+    int index = 0;
+    while (DirEntry* e = ListingNextMarked(&index)) {
         char source[DosPathMax], destination[DosPathMax], name[DosNameMax];
         EntryFullName(e, name);
         if (EntryPath(e, source) != 0 ||
@@ -246,12 +255,9 @@ OpRedraw DeleteFiles() {
             return OpRedrawList;
         }
     }
-    for (int i = 0; i < Listing.count && Listing.marked > 0; i++) {
-        DirEntry* e = &Listing.entries[i];
-        if (!(e->flags & EntryMarked)) continue;
-        char path[DosPathMax];
-        EntrySetMark(e, false);
-        if (EntryPath(e, path) != 0) continue;
+    int index = 0;
+    char path[DosPathMax];
+    while (TakeMarked(&index, path)) {
         SetCriticalSubject(path);
         // A directory is never deleted; a link goes, never what it leads to.
         DosFileStatus status;
@@ -325,12 +331,9 @@ OpRedraw SetAttributes() {
     if (unsupported) Message("H, S and A can't be changed on this system");
     if (setMask == 0 && clearMask == 0) return OpRedrawList;
     ListingMarkBarIfNone();
-    for (int i = 0; i < Listing.count && Listing.marked > 0; i++) {
-        DirEntry* e = &Listing.entries[i];
-        if (!(e->flags & EntryMarked)) continue;
-        char path[DosPathMax];
-        EntrySetMark(e, false);
-        if (EntryPath(e, path) != 0) continue;
+    int index = 0;
+    char path[DosPathMax];
+    while (DirEntry* e = TakeMarked(&index, path)) {
         uint8_t attributes = (uint8_t)((e->attributes | setMask) & ~clearMask);
         SetCriticalSubject(path);
         if (DosSetAttributes(path, attributes) == 0)
@@ -411,9 +414,8 @@ OpRedraw CompareFiles() {
         ListingClearMarks();
         return OpRedrawList;
     }
-    for (int i = 0; i < Listing.count && Listing.marked > 0; i++) {
-        DirEntry* e = &Listing.entries[i];
-        if (!(e->flags & EntryMarked)) continue;
+    int index = 0;
+    while (DirEntry* e = ListingNextMarked(&index)) {
         EntrySetMark(e, false);
         CompareOne(e, directory);
         if (Stopped()) break;

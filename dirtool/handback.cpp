@@ -25,17 +25,14 @@ int HandbackWrite() {
     memset(data, 0, sizeof data);
     HandoffList list;
     HandoffListStart(&list, data, length);
-    int left = Listing.marked;
-    for (int i = 0; i < Listing.count && left > 0; i++) {
-        const DirEntry* e = &Listing.entries[i];
-        if (!(e->flags & EntryMarked)) continue;
+    int index = 0;
+    while (const DirEntry* e = ListingNextMarked(&index)) {
         char path[DosPathMax];
         if (strcmp(EntryName(e), "..") == 0)
             ParentPath(Listing.current, path);   // the directory it names
         else if (EntryPath(e, path) != 0)
             break;
         if (HandoffListAppend(&list, path) != 0) break;
-        left--;
     }
     HandoffListFinish(&list);
     int used = list.offset + 1 < length ? list.offset + 1 : length;

@@ -198,6 +198,14 @@ void ListingClearMarks() {
     Listing.marked = 0;
 }
 
+DirEntry* ListingNextMarked(int* index) {
+    while (*index < Listing.count && Listing.marked > 0) {
+        DirEntry* e = &Listing.entries[(*index)++];
+        if (e->flags & EntryMarked) return e;
+    }
+    return nullptr;
+}
+
 void ListingMarkFiles() {
     Listing.marked = 0;
     for (int i = 0; i < Listing.count; i++) {

@@ -81,6 +81,9 @@ int ListingBarIndex();
 // Marking: sets or clears the flag and keeps the marked count.
 void EntrySetMark(DirEntry* e, bool on);
 void ListingClearMarks();
+// The next marked entry at or after *index in listing order (advancing
+// *index past it), or null when no marked entry remains.
+DirEntry* ListingNextMarked(int* index);
 // Marks every entry that is not a directory.
 void ListingMarkFiles();
 // "If no entry is marked, mark the entry under the bar": 0, or -1 when the

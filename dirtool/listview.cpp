@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int PathColumns = 49;     // row 0, columns 0-48
-constexpr int StatusColumns = 41;   // row 23, columns 0-40 (longer names use the row)
 
 void ClampBar() {
     if (Listing.count == 0) {
@@ -103,7 +102,6 @@ void DrawStatusRow() {
     if (!e) return;
     char name[DosNameMax];
     EntryFullName(e, name);
-    (void)StatusColumns;
     WriteText(name, PromptRow, 0, AttrStatusName);
 }
 
@@ -136,7 +134,6 @@ void DrawBarMove(int oldBar) {
 
 ListChange ListingKey(uint16_t code, bool* handled) {
     *handled = true;
-    int oldTop = Listing.top;
     switch (code) {
     case 0x148: return Up();
     case 0x150: return Down();
@@ -199,7 +196,6 @@ ListChange ListingKey(uint16_t code, bool* handled) {
         char c = Upper((char)code);
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return LetterJump(c);
     }
-    (void)oldTop;
     *handled = false;
     return ListUnchanged;
 }

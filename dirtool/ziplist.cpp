@@ -42,9 +42,9 @@ bool IsZipName(const DirEntry* e) {
 void ZipListFiles() {
     if (ListingMarkBarIfNone() != 0) return;
     bool stopped = false;
-    for (int i = 0; i < Listing.count && Listing.marked > 0 && !stopped; i++) {
-        DirEntry* e = &Listing.entries[i];
-        if (!(e->flags & EntryMarked)) continue;
+    int index = 0;
+    DirEntry* e;
+    while (!stopped && (e = ListingNextMarked(&index)) != nullptr) {
         char name[DosNameMax], path[DosPathMax];
         EntryFullName(e, name);
         Output(name);
