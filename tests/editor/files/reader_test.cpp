@@ -168,4 +168,41 @@ TEST(Reader, RunningOutOfMemoryKeepsTheLinesSoFar) {
     delete f;
 }
 
+// Random bytes rich in terminators, NULs, tabs and blanks: whatever the
+// pieces, the lines are the same and keep the store's invariants.
+TEST(Reader, AnyBytesInAnyPiecesKeepTheInvariants) {
+    uint32_t seed = 7;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const char alphabet[] = {'\r', '\n', '\0', '\t', ' ', ' ', static_cast<char>(250), 'a', 'b', '\x1b'};
+    for (int round = 0; round < 300; round++) {
+        std::string bytes;
+        size_t size = next() % 2000;
+        for (size_t i = 0; i < size; i++)
+            bytes += next() % 4 == 0 ? static_cast<char>(next() % 256) : alphabet[next() % sizeof alphabet];
+        ReadSettings settings{next() % 2 == 0, next() % 2 == 0, static_cast<int32_t>(next() % 9)};
+        ReadResult whole = Read(bytes, settings);
+        ReadResult pieces = Read(bytes, settings, 1 + next() % 64);
+        ASSERT_EQ(whole.finish, pieces.finish) << round;
+        ASSERT_EQ(whole.lines, pieces.lines) << round;
+        ASSERT_EQ(whole.capacities, pieces.capacities) << round;
+        if (whole.finish != 0) continue;
+        ASSERT_FALSE(whole.lines.empty());
+        for (size_t i = 0; i < whole.lines.size(); i++) {
+            const std::string& line = whole.lines[i];
+            EXPECT_LE(line.size(), static_cast<size_t>(ReadLineMax));
+            EXPECT_EQ(line.find('\0'), std::string::npos);
+            EXPECT_EQ(whole.capacities[i], ReadCapacityFor(static_cast<int32_t>(line.size())));
+            if (settings.stripTrailing && !line.empty()) {
+                EXPECT_NE(line.back(), ' ');
+            }
+            if (settings.expandTabs) {
+                EXPECT_EQ(line.find('\t'), std::string::npos);
+            }
+        }
+    }
+}
+
 }  // namespace
