@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int WindowColumns = 78;
-
 void Add(HelpCheck* check, HelpProblemKind kind, int page, int line, int value, const char* name)
 {
     check->total++;
@@ -45,7 +43,7 @@ void CheckWidths(const HelpFile* help, int page, HelpCheck* check)
         if (b == HelpBytePageBreak) break;
         if (b == HelpByteLineBreak || b == HelpByteLineStart) {
             if (b == HelpByteLineBreak) {
-                if (widest > WindowColumns) Add(check, HelpProblemWideLine, page, line, widest, nullptr);
+                if (widest > HelpTextColumns) Add(check, HelpProblemWideLine, page, line, widest, nullptr);
                 widest = 0;
                 line++;
             }
@@ -60,19 +58,8 @@ void CheckWidths(const HelpFile* help, int page, HelpCheck* check)
         column++;
         if (column > widest) widest = column;
     }
-    if (widest > WindowColumns) Add(check, HelpProblemWideLine, page, line, widest, nullptr);
+    if (widest > HelpTextColumns) Add(check, HelpProblemWideLine, page, line, widest, nullptr);
 }
-
-bool SameName(const char* a, const char* b)
-{
-    for (;; a++, b++) {
-        char x = (*a >= 'a' && *a <= 'z') ? char(*a - 32) : *a;
-        char y = (*b >= 'a' && *b <= 'z') ? char(*b - 32) : *b;
-        if (x != y) return false;
-        if (!x) return true;
-    }
-}
-
 } // namespace
 
 int CheckHelpBytes(HelpFile* help, const uint8_t* bytes, long size, HelpCheck* check)
@@ -93,7 +80,7 @@ int CheckHelpBytes(HelpFile* help, const uint8_t* bytes, long size, HelpCheck* c
             Add(check, HelpProblemUnreachable, topic.page, topic.line, 0, topic.name);
         }
         for (int u = 0; u < t; u++) {
-            if (SameName(help->topics[u].name, topic.name)) {
+            if (HelpNamesEqual(help->topics[u].name, topic.name)) {
                 Add(check, HelpProblemDuplicateTopic, topic.page, topic.line, 0, topic.name);
                 break;
             }
@@ -149,7 +136,7 @@ void DescribeHelpProblem(const HelpProblem* p, char* out, int size)
         break;
     case HelpProblemWideLine:
         snprintf(out, size_t(size), "page %d line %d: %d columns wide, the window shows %d",
-                 p->page, p->line, p->value, WindowColumns);
+                 p->page, p->line, p->value, HelpTextColumns);
         break;
     }
 }

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Text columns of the window: 0..HelpDrawColumns-1 (screen columns 1..78).
-constexpr int HelpDrawColumns = 78;
-
 int Fail(HelpFile* help, int code)
 {
     help->fault = code;
@@ -234,23 +231,25 @@ int ScanHelpLinks(HelpFile* help, int page, LinkTable* table)
                 if (textLength >= HelpNameMax) return Fail(help, HelpExitLongLink);
                 current.name[textLength++] = char(b);
             }
-            if (!hidden && column < HelpDrawColumns) column++;
+            if (!hidden && column < HelpTextColumns) column++;
             break;
         }
     }
     return 0;
 }
 
+bool HelpNamesEqual(const char* a, const char* b)
+{
+    for (;; a++, b++) {
+        if (FoldAscii(*a) != FoldAscii(*b)) return false;
+        if (*a == 0) return true;
+    }
+}
+
 const TopicEntry* FindHelpTopic(const HelpFile* help, const char* name)
 {
     for (int t = 0; t < help->topicCount; t++) {
-        const char* a = help->topics[t].name;
-        const char* b = name;
-        while (*a && FoldAscii(*a) == FoldAscii(*b)) {
-            a++;
-            b++;
-        }
-        if (*a == 0 && *b == 0) return &help->topics[t];
+        if (HelpNamesEqual(help->topics[t].name, name)) return &help->topics[t];
     }
     return nullptr;
 }

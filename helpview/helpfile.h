@@ -16,6 +16,7 @@ constexpr int HelpPageMax = 200;       // page table slots
 constexpr int HelpTopicSlots = 200;    // topic table slots (199 usable)
 constexpr int HelpNameMax = 40;        // characters of a topic or link name
 constexpr int HelpLinkMax = 50;        // link table slots of one page
+constexpr int HelpTextColumns = 78;    // columns of a line the viewer shows
 
 // Control bytes of the format.
 enum : uint8_t {
@@ -88,6 +89,9 @@ int HelpLineCount(const HelpFile* help, int page);
 // Offset of the first byte of line n of the page; the page's first byte
 // when the page has fewer lines.
 int HelpLineStart(const HelpFile* help, int page, int n);
+// Whether two names are equal, ASCII letters compared without regard to
+// case (no other folding).
+bool HelpNamesEqual(const char* a, const char* b);
 // The first topic whose name equals name, ASCII letters compared without
 // regard to case; null when none.
 const TopicEntry* FindHelpTopic(const HelpFile* help, const char* name);
