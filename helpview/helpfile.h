@@ -39,6 +39,7 @@ enum : int {
     HelpExitOpenName = 6,      // the text ends inside a topic name
     HelpExitTopics = 7,        // a 200th topic
     HelpExitLongLink = 8,      // a link text longer than 40 characters
+    HelpExitNoScreen = 9,      // no terminal to show the help on
 };
 
 struct TopicEntry {

@@ -1,7 +1,8 @@
 // tavel, the help viewer: start-up (screen, mouse, loading and indexing the
 // help file named on the command line) and the navigation loop between
-// pages with the back history. Ends through PlatformExit only: 0 when the
-// user quits, 1 without a help file, 2..8 for a bad help file.
+// pages with the back history. Ends through PlatformExit: 0 when the user
+// quits, 1 without a help file, 2..8 for a bad help file. Only when no
+// terminal can be had does it return, with 9, before showing anything.
 #include "helpview/tavel.h"
 
 #include "common/platform/platform.h"
@@ -49,7 +50,7 @@ void StartMouse()
 
 int TavelMain(int argc, char** argv)
 {
-    if (PlatformStart() != 0) return 1;
+    if (PlatformStart() != 0) return HelpExitNoScreen;
     StartScreen();
     StartMouse();
     if (argc < 2 || !argv[1]) FaultExit(HelpExitNoFile);
