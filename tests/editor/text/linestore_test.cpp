@@ -24,6 +24,7 @@ uint16_t Record(const char* text) {
 
 // Lines from text read by the reader (packed), or made one by one (own).
 void Fill(FileBuffer* f, const std::vector<std::string>& lines, bool packed) {
+    FreeFileText(f);
     ClearFileBuffer(f);
     if (packed) {
         std::string text;
