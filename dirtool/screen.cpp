@@ -16,6 +16,7 @@ namespace {
 int StartMode = 3;
 bool UseMouse = false;
 uint16_t LastMouseEvent = EventNone;
+int PendingWheel = 0;       // notches not yet turned into Up / Down
 
 struct OutputWindowState {
     bool open;
@@ -132,6 +133,13 @@ uint16_t NextEvent() {
     for (;;) {
         if (KbdKeyWaiting(nullptr)) return KeyEvent(KbdReadKey());
         if (UseMouse) {
+            // The wheel scrolls as Up and Down do, one event per notch.
+            PendingWheel += MouseDrvTakeWheel();
+            if (PendingWheel != 0) {
+                bool down = PendingWheel > 0;
+                PendingWheel += down ? -1 : 1;
+                return down ? 0x150 : 0x148;
+            }
             int status, count, x, y;
             MouseDrvPressData(MouseRight, &status, &count, &x, &y);
             if (count > 0) {

@@ -101,4 +101,11 @@ TEST(PanelZones, HoldingTheLeftButtonRepeats) {
     EXPECT_EQ(BarRow(r.snaps[0]), 4);
 }
 
+TEST(PanelZones, TheWheelMovesTheBar) {
+    ScenarioResult r = RunScenario(Panel({Wheel(5, 10, 3), Settle(), Snap(), Wheel(5, 10, -2), Settle(), Snap()}));
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(BarRow(r.snaps[0]), 3);
+    EXPECT_EQ(BarRow(r.snaps[1]), 1);
+}
+
 }  // namespace
