@@ -1,11 +1,18 @@
 // The dispatcher: the recorder hook, the code ranges, and the table of the
-// 158 named commands with the epilogue each runs. An entry without an
-// action is a command whose operation is not part of the editor yet; such
-// a code does nothing, and neither does its epilogue.
+// 158 named commands with the epilogue each runs. The editing commands
+// (motion, typing, marks, cut and paste) come whole, epilogue included,
+// from their own table (FindEditCommand) and are not repeated here. An
+// entry with no action in either table is a command whose operation is not
+// part of the editor yet: it does nothing, and neither does its epilogue.
 #include "editor/core/dispatch.h"
 
 #include "editor/core/editor.h"
 #include "editor/core/editstate.h"
+#include "editor/edit/bookmarks.h"
+#include "editor/edit/case.h"
+#include "editor/edit/editcommands.h"
+#include "editor/edit/motion.h"
+#include "editor/edit/typing.h"
 #include "editor/options/options.h"
 #include "editor/keys/macrotable.h"
 #include "editor/screen/windows.h"
@@ -20,18 +27,14 @@ struct CommandEntry {
     Epilogue epilogue;
 };
 
-// The epilogues: horizontal and vertical motion (cursor kept within the
-// line, goal column kept) and the edit epilogue (modified, goal column
-// forgotten, mark removed); filled in with the editing commands.
-const CommandAction EpilogueActions[] = {nullptr, nullptr, nullptr, nullptr};
+// The epilogues of the dispatcher's own commands: horizontal and vertical
+// motion (cursor kept within the line, goal column kept or forgotten) and
+// the edit epilogue (modified, goal column forgotten, mark removed).
+const CommandAction EpilogueActions[] = {nullptr, MotionEpilogueHorizontal, MotionEpilogueVertical,
+                                         EditEpilogue};
 
-// Range actions: type a character, play a macro, set / go to / mark to a
-// bookmark; filled in with the operations they run.
-void (*const TypeCharacter)(uint8_t) = nullptr;
+// Playing a macro; filled in with the macro recorder.
 void (*const PlayMacro)(int) = nullptr;
-void (*const SetBookmark)(int) = nullptr;
-void (*const GoToBookmark)(int) = nullptr;
-void (*const MarkToBookmark)(int) = nullptr;
 
 void ShowFileNumber(int index) { ShowFileInWindow(index); }
 
@@ -151,9 +154,9 @@ const CommandEntry CommandTable[] = {
     {nullptr, EpNone},                     // 0x159 open the Edit menu (PullDownList)
     {nullptr, EpNone},                     // 0x15a mark a page up
     {nullptr, EpNone},                     // 0x15b mark a page down
-    {nullptr, EpNone},                     // 0x15c lower-case the marked text or the character under the c...
-    {nullptr, EpNone},                     // 0x15d upper-case likewise
-    {nullptr, EpNone},                     // 0x15e invert the case likewise
+    {ToLowerCommand, EpNone},              // 0x15c lower-case the marked text or the character under the c...
+    {ToUpperCommand, EpNone},              // 0x15d upper-case likewise
+    {FlipCaseCommand, EpNone},             // 0x15e invert the case likewise
     {SplitSideBySide, EpNone},             // 0x15f SplitWindow kind "h": two windows side by side
     {SplitStacked, EpNone},                // 0x160 SplitWindow kind "v": two windows one above the other
     {Unsplit, EpNone},                     // 0x161 Unsplit: back to one window
@@ -233,7 +236,7 @@ void RunEpilogue(Epilogue e) {
 
 bool CommandHasAction(uint16_t code) {
     if (code < FirstNamedCommand || code > LastNamedCommand) return false;
-    return CommandTable[code - FirstNamedCommand].action != nullptr;
+    return CommandTable[code - FirstNamedCommand].action != nullptr || FindEditCommand(code) != nullptr;
 }
 
 void RecordCode(uint16_t code) {
@@ -244,10 +247,7 @@ void RecordCode(uint16_t code) {
 void Dispatch(uint16_t code) {
     RecordCode(code);
     if (code < 0x100) {
-        if (TypeCharacter) {
-            TypeCharacter((uint8_t)code);
-            RunEpilogue(EpEdit);
-        }
+        TypeCharacterCommand((uint8_t)code);
         return;
     }
     for (const RangeEntry& r : RangeTable) {
@@ -257,13 +257,15 @@ void Dispatch(uint16_t code) {
     }
     if (code < FirstNamedCommand || code > LastNamedCommand) return;
     const CommandEntry& entry = CommandTable[code - FirstNamedCommand];
-    if (!entry.action) return;
-    entry.action();
-    RunEpilogue(entry.epilogue);
+    if (entry.action) {
+        entry.action();
+        RunEpilogue(entry.epilogue);
+        return;
+    }
+    if (const EditCommand* edit = FindEditCommand(code)) edit->run();
 }
 
 // The drag action continued by dragging past the window (0x153's).
 void ContinueDragMarking() {
-    const CommandEntry& drag = CommandTable[0x153 - FirstNamedCommand];
-    if (drag.action) drag.action();
+    if (const EditCommand* drag = FindEditCommand(0x153)) drag->run();
 }

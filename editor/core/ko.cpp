@@ -8,6 +8,7 @@
 #include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
 #include "editor/core/editstate.h"
+#include "editor/edit/motion.h"
 #include "editor/files/load.h"
 #include "editor/keys/bindings.h"
 #include "editor/options/options.h"
@@ -161,12 +162,16 @@ void EditorMainLoop() {
         if (PendingWaiting()) {
             command = PendingTake();
         } else {
-            ResizeAsEvent = true;
+            MainLoopWaiting = true;
             uint16_t key = ReadEvent();
-            ResizeAsEvent = false;
+            MainLoopWaiting = false;
             if (key == ResizeEvent) {
                 ResizePending = false;
                 FollowResize();
+                continue;
+            }
+            if (key == WheelEvent) {
+                WheelCommand(WheelNotches);
                 continue;
             }
             command = TranslateKey(key);

@@ -6,6 +6,7 @@
 #include "editor/screen/windows.h"
 
 #include "editor/core/editstate.h"
+#include "editor/edit/motion.h"
 #include "editor/options/options.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
@@ -220,6 +221,5 @@ void ShowFileInWindow(int index) {
     EditWindow& w = *CurrentWindow;
     w.cursorLine = w.firstLine + w.cursorRow;
     // To the saved text column, scrolling sideways when it is off the window.
-    int32_t column = CurrentFile->savedCursorColumn < 0 ? 0 : CurrentFile->savedCursorColumn;
-    ShowPosition(w.cursorLine, column);
+    GoToColumn(CurrentFile->savedCursorColumn < 0 ? 0 : CurrentFile->savedCursorColumn);
 }

@@ -15,8 +15,9 @@ int MouseRow = 0, MouseColumn = 0;
 int RepeatDelay = 200;
 uint16_t SaverSeed = 5;
 bool PopupListOpen = false;
-bool ResizeAsEvent = false;
+bool MainLoopWaiting = false;
 bool ResizePending = false;
+int WheelNotches = 0;
 
 namespace {
 
@@ -176,7 +177,7 @@ uint16_t ReadEvent() {
         if (KbdKeyWaiting(nullptr)) {
             if (!saver) {
                 uint16_t k = ReadKey();
-                if (k != ResizeEvent || ResizeAsEvent) return k;
+                if (k != ResizeEvent || MainLoopWaiting) return k;
                 ResizePending = true;
                 continue;
             }
@@ -189,6 +190,13 @@ uint16_t ReadEvent() {
         if (!MousePresent) {
             Sleep(PollSleepMs);
             continue;
+        }
+        if (MainLoopWaiting && !saver) {
+            int notches = MouseDrvTakeWheel();
+            if (notches) {
+                WheelNotches = notches;
+                return WheelEvent;
+            }
         }
         uint16_t event = PollMouse();
         if (!event) {

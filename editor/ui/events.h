@@ -26,11 +26,15 @@ extern uint16_t SaverSeed;
 extern bool PopupListOpen;
 
 // A terminal resize arrives as the keystroke ResizeEvent. ReadEvent returns
-// it only while ResizeAsEvent is set (the main loop's own wait); inside a
+// it only while MainLoopWaiting is set (the main loop's own wait); inside a
 // box it only sets ResizePending, for the main loop to follow afterwards.
+// The same wait returns WheelEvent for turns of the mouse wheel, their
+// notches (+ toward the user) in WheelNotches; boxes leave the wheel alone.
 constexpr uint16_t ResizeEvent = 0x01FF;
-extern bool ResizeAsEvent;
+constexpr uint16_t WheelEvent = 0x2430;
+extern bool MainLoopWaiting;
 extern bool ResizePending;
+extern int WheelNotches;
 
 // The next KeyCode; never returns without an event.
 uint16_t ReadEvent();
