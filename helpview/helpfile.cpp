@@ -149,6 +149,9 @@ int IndexHelpTopics(HelpFile* help)
             }
         } else if (b == HelpByteLineBreak) {
             line++;
+        } else if (b == HelpByteLineStart) {
+            // Not part of a name, as in a link's text, so that a name and a
+            // link written across the same line break still match.
         } else if (inside && nameLength < HelpNameMax) {
             name[nameLength++] = char(b);
         }

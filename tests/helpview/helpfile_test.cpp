@@ -139,7 +139,7 @@ TEST(HelpTopics, PageAndLineOfTheClosingMarker)
     EXPECT_STREQ(l.help.topics[0].name, "Thirty");
     EXPECT_EQ(l.help.topics[0].page, 1);
     EXPECT_EQ(l.help.topics[0].line, 30);
-    EXPECT_STREQ(l.help.topics[1].name, "Two\rlines") << "line feeds are not part of a name";
+    EXPECT_STREQ(l.help.topics[1].name, "Twolines") << "line ends are not part of a name";
     EXPECT_EQ(l.help.topics[1].page, 2);
     EXPECT_EQ(l.help.topics[1].line, 1);
 }
@@ -169,6 +169,13 @@ TEST(HelpTopics, LongNamesKeepFortyCharactersAndMatchWithoutCase)
     EXPECT_EQ(FindHelpTopic(&l.help, "\x8EX"), nullptr) << "only ASCII letters fold";
     EXPECT_EQ(FindHelpTopic(&l.help, "Print"), nullptr);
     EXPECT_EQ(FindHelpTopic(&l.help, "Printings"), nullptr);
+
+    // A link across the same line break leads to the name.
+    Loaded page(Link("Search\r\nand replace") + FF + Topic("Search\r\nand replace"));
+    LinkTable links{};
+    ASSERT_EQ(ScanHelpLinks(&page.help, 0, &links), 0);
+    ASSERT_EQ(links.count, 1);
+    EXPECT_EQ(FindHelpTopic(&page.help, links.links[0].name), &page.help.topics[0]);
 }
 
 struct LinkCase {
