@@ -76,6 +76,15 @@ TEST(GoToLineScenario, GoBackExchangesWithTheSavedPosition) {
     EXPECT_EQ(r.snaps[1].cursorRow, 1 + 29 - 16);
 }
 
+TEST(GoToLineScenario, AltMTypesTheMarkedText) {
+    std::string text = "42 is the answer\n" + Lines(49);
+    ScenarioResult r = RunKo(text, {Key("Shift+Right"), Key("Shift+Right"), Key("Ctrl+G"), Key("Alt+M"),
+                                    Snap(), Key("Enter"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].Text(11, 30, 3), "42 ") << r.snaps[0].Dump();
+    EXPECT_NE(StatusLine(r.snaps[1]).find("L:42 "), std::string::npos) << r.snaps[1].Dump();
+}
+
 TEST(GoToLineScenario, GoBackAtStartStaysAtTheTop) {
     ScenarioResult r = RunKo(Lines(5), {Key("Alt+G"), Snap()});
     ASSERT_SCENARIO_OK(r);

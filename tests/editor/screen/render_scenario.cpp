@@ -150,6 +150,56 @@ TEST(ScrollBarScenario, ToggleGivesTheColumnBackAndTakesItAgain) {
     EXPECT_EQ(r.snaps[2].Char(2, 79), 0xDB);
 }
 
+struct BarClickCase {
+    const char* what;
+    std::vector<HeadlessStep> before;
+    int row;                // the row clicked on the bar
+    const char* firstRow;   // what screen row 1 shows afterwards
+    const char* line;       // the status line's line part afterwards
+};
+
+TEST(ScrollBarScenario, ClicksScrollPageAndMoveTheCursor) {
+    const BarClickCase cases[] = {
+        {"top arrow at the top moves the cursor up", {Key("Ctrl+G"), Text("3"), Key("Enter")}, 1, "line 1 ", "L:2 "},
+        {"top arrow further down scrolls the text down", {Key("Ctrl+G"), Text("60"), Key("Enter")}, 1,
+         "line 46", "L:60 "},
+        {"bottom arrow scrolls the text up", {}, 23, "line 2 ", "L:2 "},
+        {"below the thumb pages down", {}, 15, "line 23", ""},
+        {"on the thumb nothing", {}, 2, "line 1 ", "L:1 "},
+        {"above the thumb pages up", {Key("Ctrl+G"), Text("100"), Key("Enter")}, 3, "", ""},
+    };
+    for (const BarClickCase& c : cases) {
+        std::vector<HeadlessStep> steps = c.before;
+        steps.push_back(Snap());
+        Click(steps, c.row, 79);
+        steps.push_back(Snap());
+        ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(120)}}, steps);
+        ASSERT_SCENARIO_OK(r) << c.what;
+        const ScreenShot& f = r.snaps[1];
+        if (c.firstRow[0]) EXPECT_EQ(f.Text(1, 0, 7), c.firstRow) << c.what << "\n" << f.Dump();
+        else EXPECT_NE(f.Text(1, 0, 7), r.snaps[0].Text(1, 0, 7)) << c.what;
+        if (c.line[0]) EXPECT_NE(f.Text(24, 0, 40).find(c.line), std::string::npos) << c.what << "\n" << f.Dump();
+    }
+}
+
+TEST(DragScenario, DraggingBelowTheWindowScrollsWhileMarking) {
+    ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(60)}},
+                             {Press(5, 2), Move(6, 3), Move(24, 3), Snap(), Release(24, 3)});
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    EXPECT_NE(f.Text(1, 0, 7), "line 1 ") << f.Dump();
+    EXPECT_EQ(f.Attr(6, 0), 0x3F) << f.Dump();   // marked on the way
+}
+
+TEST(DragScenario, DraggingBelowWithoutAMarkDoesNothing) {
+    // A drag that starts on the status line marks nothing, so it scrolls nothing.
+    ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(60)}},
+                             {Snap(), Press(24, 2), Move(24, 5), Move(24, 9), Release(24, 9), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[1].Text(1, 0, 7), "line 1 ") << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[1].Attr(1, 0), 0x17);
+}
+
 TEST(ScrollBarScenario, NoMouseNoBar) {
     Scenario s;
     s.main = KoMain;
