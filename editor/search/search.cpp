@@ -100,14 +100,13 @@ SearchHit SearchBackwardFrom(TextPosition from, bool skipRule) {
     if (!HaveText() || PatternLength() == 0) return NoHit;
     int32_t last = CurrentFile->lineCount - 1;
     int32_t line = from.line < 0 ? 0 : (from.line > last ? last : from.line);
-    int64_t limit = from.column;
-    if (skipRule) limit -= PatternLength();
-    if (limit < 0 && skipRule) {
-        // The previous line, or the last one from line 0 whatever "Loop" says.
+    int64_t limit = from.column < 0 ? 0 : from.column;
+    if (skipRule && limit < PatternLength()) {
+        // No occurrence fits before the cursor: the previous line, or the
+        // last one from line 0 whatever "Loop" says.
         line = line == 0 ? last : line - 1;
         limit = LineLength(line);
     }
-    if (limit < 0) limit = 0;
     int32_t at = LastInLine(line, (int32_t)limit);
     if (at >= 0) return {{line, at}, false};
     for (int32_t l = line - 1; l >= 0; l--)

@@ -40,8 +40,11 @@ int32_t FindLastBefore(const char* text, int32_t length, int32_t limit, const ch
 SearchHit SearchForwardFrom(TextPosition from);
 SearchHit SearchForwardFromCursor();
 // Backward from a position: occurrences wholly before its column, then the
-// earlier lines. The skip rule moves the limit back by the string's length
-// (to the previous line, or the last one from line 0, when that is negative).
+// earlier lines. With the skip rule, when the column is less than the
+// string's length (nothing can fit before it), the search starts on the
+// previous line instead (on the last line from line 0). The column itself
+// stays the limit: moving it back by the length would pass over the
+// occurrence right before the cursor (after Find next, the previous match).
 SearchHit SearchBackwardFrom(TextPosition from, bool skipRule);
 SearchHit SearchBackwardFromCursor(bool skipRule);
 

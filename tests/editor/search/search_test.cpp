@@ -107,7 +107,8 @@ TEST_F(Search, BackwardWithAndWithoutTheSkipRule) {
         bool looped;
     } cases[] = {
         {{1, 10}, false, true, 1, 7, false},
-        {{1, 10}, true, true, 1, 3, false},    // the limit moves back by the length
+        {{1, 10}, true, true, 1, 7, false},    // the occurrence right before the cursor
+        {{1, 7}, true, true, 1, 3, false},     // from a match: the one before it
         {{1, 7}, false, true, 1, 3, false},
         {{1, 6}, false, true, 1, 3, false},    // 3..5 lies wholly before 6
         {{1, 2}, true, true, 0, 4, false},     // skip makes the limit negative: previous line
