@@ -17,6 +17,7 @@ namespace {
 
 enum ParseState : uint8_t {
     StateGround, StateEsc, StateCsi, StateSs3, StateX10, StateDiscard, StateUtf8, StatePasteEsc,
+    StateLinuxFn,  // ESC [ [: the Linux console's F1-F5 follow
 };
 
 constexpr int kMaxParams = 8;
@@ -272,6 +273,21 @@ void DecodeCsi(KeyParser* parser, uint8_t final, Out& out) {
         PushNamed(out, "Tab", uint8_t(mods | KbdLeftShift));
         return;
     }
+    // rxvt: CSI n $ / ^ / @ are CSI n ~ with Shift, Ctrl, both; CSI a-d
+    // the arrows with Shift.
+    if (final == '$' || final == '^' || final == '@') {
+        if (p.count != 1) return;
+        uint8_t add = final == '$'   ? uint8_t(KbdLeftShift)
+                      : final == '^' ? uint8_t(KbdCtrl)
+                                     : uint8_t(KbdCtrl | KbdLeftShift);
+        for (const TildeKey& t : kTildeKeys)
+            if (t.number == Param(p, 0, -1)) PushNamed(out, t.name, uint8_t(mods | add));
+        return;
+    }
+    if (final >= 'a' && final <= 'd' && p.count == 0) {
+        PushNamed(out, kLetterKeys[final - 'a'].name, uint8_t(mods | KbdLeftShift));
+        return;
+    }
     for (const LetterKey& l : kLetterKeys)
         if (l.final == final) PushNamed(out, l.name, uint8_t(mods));
 }
@@ -290,6 +306,10 @@ void DecodeSs3(KeyParser* parser, uint8_t final, Out& out) {
             PushNamed(out, l.name, uint8_t(mods));
             return;
         }
+    if (final >= 'a' && final <= 'd') {  // rxvt: the arrows with Ctrl
+        PushNamed(out, kLetterKeys[final - 'a'].name, uint8_t(mods | KbdCtrl));
+        return;
+    }
     for (const KeypadKey& k : kKittyKeypad)
         if (k.ss3 && k.ss3 == final) {
             PushKeypad(out, k, uint8_t(mods));
@@ -404,6 +424,17 @@ int KeyParseByte(KeyParser* parser, uint8_t b, KeyEvent* events) {
         PushChar(out, b, KbdAlt);
         break;
     case StateCsi:
+        if (b == '[' && parser->length == 0) {
+            parser->state = StateLinuxFn;
+            break;
+        }
+        if (b == '$' && parser->length > 0 && parser->seq[0] >= '0' && parser->seq[0] <= '9') {
+            parser->state = StateGround;  // rxvt's Shift form ends in '$'
+            DecodeCsi(parser, b, out);
+            parser->length = 0;
+            parser->altPrefix = 0;
+            break;
+        }
         if (b >= 0x20 && b <= 0x3F) {
             if (parser->length >= KeyParseMaxSequence) parser->state = StateDiscard;
             else parser->seq[parser->length++] = b;
@@ -441,6 +472,16 @@ int KeyParseByte(KeyParser* parser, uint8_t b, KeyEvent* events) {
             parser->length = 0;
             parser->altPrefix = 0;
         } else {
+            Ground(parser, b, out);
+        }
+        break;
+    case StateLinuxFn:
+        parser->state = StateGround;
+        if (b >= 'A' && b <= 'E') {
+            static const char* const kLinuxFn[] = {"F1", "F2", "F3", "F4", "F5"};
+            PushNamed(out, kLinuxFn[b - 'A'], parser->altPrefix ? KbdAlt : 0);
+            parser->altPrefix = 0;
+        } else if (b < 0x20 || b > 0x7E) {
             Ground(parser, b, out);
         }
         break;

@@ -170,6 +170,17 @@ TEST(KeyParse, CursorAndFunctionKeys) {
         {"\x1b[24;4~", "00/8c AS"},
         {"\x1b[17;4~", "00/6d AS"},
         {"\x1b[Z", "00/0f S"},
+        // Linux console
+        {"\x1b[[A", "00/3b"},
+        {"\x1b[[E", "00/3f"},
+        {"\x1b[[Zq", "71/10"},
+        // rxvt
+        {"\x1b[3$", "e0/53 S"},
+        {"\x1b[5^", "e0/84 C"},
+        {"\x1b[7@", "e0/77 CS"},
+        {"\x1b[c", "e0/4d S"},
+        {"\x1bOd", "e0/73 C"},
+        {"\x1b[3;5$q", "71/10"},
         {"\x1b[1;2Z", "00/0f S"},
     };
     RunTable(cases, sizeof cases / sizeof cases[0]);
@@ -288,7 +299,7 @@ TEST(KeyParse, UnknownAndOverlongSequencesAreDroppedWhole) {
         {"\x1b[?1;2cq", "71/10"},          // a reply to a query
         {"\x1b[>1;2;3cq", "71/10"},
         {"\x1b[I\x1b[Oq", "71/10"},        // focus in/out
-        {"\x1b[1;2$Aq", "71/10"},          // intermediate
+        {"\x1b[1;2 Aq", "71/10"},          // intermediate
         {"\x1b[1;2;3;4;5;6;7;8;9Aq", "71/10"},
         {"\x1b[1::::5Aq", "71/10"},
         {"\x1b[1;999A", ""},               // modifier no terminal sends
