@@ -47,7 +47,7 @@ struct LineReader {
     char line[ReadLineMax + 1];   // the line gathered so far (stored bytes)
     int32_t length;               // bytes stored in line
     int32_t pendingBlanks;        // trailing spaces seen but not yet stored
-    int32_t gathered;             // bytes of this line seen (0: nothing yet)
+    int32_t gathered;             // nonzero once a byte of this line was seen
     int32_t column;               // column for tab expansion
     int lastTerminator;           // 13, 10 or 0 (none, or a pair was completed)
     char* blockBase;              // the current read block

@@ -7,6 +7,9 @@
 // lies whole in one block of input is copied once, straight into its place;
 // others are gathered in runs. Nothing is quadratic.
 #include <cstring>
+#if defined(__SSE2__) && !defined(KO_NO_SIMD)
+#include <emmintrin.h>
+#endif
 
 #include "common/platform/heap.h"
 #include "editor/files/load.h"
@@ -18,6 +21,40 @@ namespace {
 constexpr size_t BlockMin = 1024;
 constexpr size_t BlockMax = 4u << 20;
 constexpr unsigned char CR = 13, LF = 10, TAB = 9, SPACE = 32, NUL = 0, DOT250 = 250;
+
+// The first byte from p that leaves the plain run (a terminator, NUL, 250
+// or a tab to expand), or end. Sixteen bytes at a time where SSE2 is there,
+// else eight (KO_NO_SIMD asks for that): a word holds such a byte when the word XORed with that byte
+// repeated has a zero byte.
+const char* ScanPlain(const LineReader* r, const char* p, const char* end) {
+    const bool tabs = r->special[TAB] != 0;
+#if defined(__SSE2__) && !defined(KO_NO_SIMD)
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(CR)), lf = _mm_set1_epi8(static_cast<char>(LF));
+    const __m128i nul = _mm_setzero_si128(), dot = _mm_set1_epi8(static_cast<char>(DOT250));
+    const __m128i tab = tabs ? _mm_set1_epi8(static_cast<char>(TAB)) : cr;
+    while (end - p >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, dot)));
+        int mask = _mm_movemask_epi8(_mm_or_si128(hit, _mm_cmpeq_epi8(v, tab)));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#else
+    constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+    auto hasZero = [](uint64_t x) { return ((x - Ones) & ~x & Highs) != 0; };
+    while (end - p >= 8) {
+        uint64_t w;
+        memcpy(&w, p, 8);
+        if (hasZero(w) || hasZero(w ^ (CR * Ones)) || hasZero(w ^ (LF * Ones)) ||
+            hasZero(w ^ (DOT250 * Ones)) || (tabs && hasZero(w ^ (TAB * Ones))))
+            break;
+        p += 8;
+    }
+#endif
+    while (p < end && !r->special[static_cast<unsigned char>(*p)]) p++;
+    return p;
+}
 
 void CommitBlockLines(LineReader* r) {
     if (r->blockBase == nullptr || r->blockLines == 0) return;
@@ -165,8 +202,7 @@ bool ReaderFeed(LineReader* r, const char* bytes, size_t count) {
     const char* p = bytes;
     const char* end = bytes + count;
     while (p < end) {
-        const char* q = p;
-        while (q < end && !r->special[static_cast<unsigned char>(*q)]) q++;
+        const char* q = ScanPlain(r, p, end);
         if (q > p) {
             if (r->gathered == 0 && q < end && (*q == CR || *q == LF)) {
                 // A whole line inside this block: stored straight from it.
