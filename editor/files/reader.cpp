@@ -24,8 +24,8 @@ constexpr unsigned char CR = 13, LF = 10, TAB = 9, SPACE = 32, NUL = 0, DOT250 =
 
 // The first byte from p that leaves the plain run (a terminator, NUL, 250
 // or a tab to expand), or end. Sixteen bytes at a time where SSE2 is there,
-// else eight (KO_NO_SIMD asks for that): a word holds such a byte when the word XORed with that byte
-// repeated has a zero byte.
+// else (or with KO_NO_SIMD) eight: a word holds such a byte when the word
+// XORed with that byte repeated has a zero byte.
 const char* ScanPlain(const LineReader* r, const char* p, const char* end) {
     const bool tabs = r->special[TAB] != 0;
 #if defined(__SSE2__) && !defined(KO_NO_SIMD)
