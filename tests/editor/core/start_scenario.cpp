@@ -1,6 +1,9 @@
 // Start-up, the screen it leaves, the option file places and leaving.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "common/platform/platform.h"
 #include "editor/core/editor.h"
 #include "tests/harness/scenario.h"
 
@@ -174,6 +177,27 @@ TEST(StartScenario, ResizeInsideABoxIsFollowedAfterIt) {
     EXPECT_EQ(f.Text(29, 0, 10), "1/1 a.txt ") << f.Dump();
     EXPECT_NE(f.Text(29, 0, 40).find("L:5 "), std::string::npos);
     EXPECT_FALSE(f.Contains("Go to line number?"));
+}
+
+// A write that fails as on a write-protected disk, before the first command.
+int StartAfterAFailedWrite(int argc, char** argv) {
+    if (EditorStartUp(argc, argv) != 0) return 1;
+    DosInjectWriteFailure(1, EROFS);
+    int h = DosOpen("out.txt", "wb");
+    DosWrite(h, "x", 1);
+    DosClose(h);
+    EditorMainLoop();
+}
+
+TEST(StartScenario, CriticalErrorIsReportedAfterTheCommandOnce) {
+    Scenario s = OnFile("x\n");
+    s.main = StartAfterAFailedWrite;
+    s.steps = {Key("F5"), Snap(), Key("Enter"), Key("F5"), Snap(), Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_TRUE(r.snaps[0].Contains("Last operation caused error 0")) << r.snaps[0].Dump();
+    EXPECT_TRUE(r.snaps[0].Contains("(Press any key)"));
+    EXPECT_FALSE(r.snaps[1].Contains("Last operation"));
 }
 
 TEST(StartScenario, SmallTerminalDoesNotCrash) {
