@@ -110,14 +110,30 @@ TEST(SearchScenario, ReplaceAllOfManyLinesCountsThemAll) {
     EXPECT_EQ(r.File("out.txt"), after);
 }
 
+// A script, the text it leaves, where it leaves the cursor (from 1), and
+// no "Not found." on the way out.
+struct CursorCase {
+    const char* what;
+    const char* text;
+    std::string script;
+    const char* after;
+    int line, column;
+};
+
+template <size_t N>
+void RunCursorCases(const CursorCase (&cases)[N]) {
+    for (const CursorCase& c : cases) {
+        ScenarioResult r = RunSearch({{"a.txt", c.text}}, Join(Script(c.script), {Snap()}));
+        ASSERT_SCENARIO_OK(r) << c.what;
+        EXPECT_EQ(r.File("out.txt"), c.after) << c.what;
+        EXPECT_EQ(StatusNumber(r.snaps[0], "L:"), c.line) << c.what;
+        EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), c.column) << c.what << "\n" << r.snaps[0].Dump();
+        EXPECT_FALSE(r.snaps[0].Contains("Not found.")) << c.what;
+    }
+}
+
 TEST(SearchScenario, OnceSearchOnlyAndEscape) {
-    struct Case {
-        const char* what;
-        const char* text;
-        std::string script;
-        const char* after;
-        int line, column;     // the cursor afterwards, from 1
-    } cases[] = {
+    const CursorCase cases[] = {
         {"replace once", "one two one\n", ReplaceScript("one", "", "1") + "o", "one two 1\n", 1, 9},
         {"a plain search", "one two one\n", "{Alt+S}two{Enter}{Enter}", "one two one\n", 1, 5},
         {"Esc in the dialog is a plain search", "one two one\n", "{Alt+S}two{Enter}{Esc}", "one two one\n", 1, 5},
@@ -129,24 +145,11 @@ TEST(SearchScenario, OnceSearchOnlyAndEscape) {
         {"case sensitive", "Two two\n", "{Alt+S}two{Enter}c{Enter}", "Two two\n", 1, 5},
         {"folded by default", "x Two two\n", "{Alt+S}two{Enter}{Enter}", "x Two two\n", 1, 3},
     };
-    for (const Case& c : cases) {
-        ScenarioResult r = RunSearch({{"a.txt", c.text}}, Join(Script(c.script), {Snap()}));
-        ASSERT_SCENARIO_OK(r) << c.what;
-        EXPECT_EQ(r.File("out.txt"), c.after) << c.what;
-        EXPECT_EQ(StatusNumber(r.snaps[0], "L:"), c.line) << c.what;
-        EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), c.column) << c.what << "\n" << r.snaps[0].Dump();
-        EXPECT_FALSE(r.snaps[0].Contains("Not found.")) << c.what;
-    }
+    RunCursorCases(cases);
 }
 
 TEST(SearchScenario, FindPreviousReplaceNextAndMarkToMatch) {
-    struct Case {
-        const char* what;
-        const char* text;
-        std::string script;
-        const char* after;
-        int line, column;
-    } cases[] = {
+    const CursorCase cases[] = {
         // Column 2, a string of 3: the search starts on the previous line.
         {"find previous, skip rule", "abc\nxxabc\n", "{Alt+S}abc{Enter}{Esc}{Keypad -}", "abc\nxxabc\n", 1, 1},
         {"find previous", "abc abc\n", "{End}{Alt+S}abc{Enter}f{Enter}{Keypad -}", "abc abc\n", 1, 1},
@@ -158,14 +161,7 @@ TEST(SearchScenario, FindPreviousReplaceNextAndMarkToMatch) {
         {"mark to next match: none left, no mark", "foo bar\n",
          "{Alt+S}bar{Enter}{Esc}{Shift+Keypad +}{Ctrl+X}", "foo bar\n", 1, 5},
     };
-    for (const Case& c : cases) {
-        ScenarioResult r = RunSearch({{"a.txt", c.text}}, Join(Script(c.script), {Snap()}));
-        ASSERT_SCENARIO_OK(r) << c.what;
-        EXPECT_EQ(r.File("out.txt"), c.after) << c.what;
-        EXPECT_EQ(StatusNumber(r.snaps[0], "L:"), c.line) << c.what;
-        EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), c.column) << c.what << "\n" << r.snaps[0].Dump();
-        EXPECT_FALSE(r.snaps[0].Contains("Not found.")) << c.what;
-    }
+    RunCursorCases(cases);
 }
 
 TEST(SearchScenario, NotFoundIsShownAndWaits) {
