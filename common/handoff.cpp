@@ -9,7 +9,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "common/platform/dos.h"
 
 namespace {
 
@@ -160,6 +164,34 @@ int HandoffAfterRun(HandoffBlock* block, char* out, int size) {
     uint8_t data[HandoffBlockSize];
     if (HandoffReadBlock(block, data) != 0) return 0;
     return HandoffListFirst(data, HandoffBlockSize, out, size);
+}
+
+int HandoffRunTool(HandoffBlock* block, const char* editorDirectory, char* out, int size) {
+    if (size > 0) out[0] = 0;
+    if (!block->open && HandoffOpen(block) != 0) return -1;
+    char command[HandoffCommandMax];
+    if (HandoffBeforeRun(block, command, sizeof command) != 0) {
+        HandoffAfterRun(block, out, size);
+        return -1;
+    }
+    // The sibling program is found before any installed one. A directory
+    // whose name holds a ':' cannot stand in PATH; then PATH stays.
+    const char* old = getenv("PATH");
+    bool hadPath = old != nullptr;
+    std::string saved = hadPath ? old : "";
+    bool prefix = editorDirectory && editorDirectory[0] && !strchr(editorDirectory, ':');
+    if (prefix) {
+        std::string path = std::string(editorDirectory) + (hadPath ? ":" + saved : "");
+        setenv("PATH", path.c_str(), 1);
+    }
+    DosRunCommand(command);   // the interpreter's result is not examined
+    if (prefix) {
+        if (hadPath)
+            setenv("PATH", saved.c_str(), 1);
+        else
+            unsetenv("PATH");
+    }
+    return HandoffAfterRun(block, out, size);
 }
 
 int HandoffShortenPath(const char* path, const char* currentDir, char* out, int size) {

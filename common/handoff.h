@@ -18,21 +18,19 @@
 // How the editor runs the tool (the Alt-D branch of the file-name prompt
 // and the Directory command):
 //
-//   static HandoffBlock block;                // opened once, kept open
-//   if (!block.open && HandoffOpen(&block) != 0) { message; return; }
-//   char command[HandoffCommandMax];
-//   HandoffBeforeRun(&block, command, sizeof command);   // empties it too
+//   static HandoffBlock block = {-1, false};  // opened on first use, kept
 //   PrepareForChild();
-//   DosRunCommand(command);                   // result not examined
+//   HandoffRunTool(&block, editorDirectory, FileNameBuffer, sizeof FileNameBuffer);
 //   RestoreAfterChild();
-//   HandoffAfterRun(&block, FileNameBuffer, sizeof FileNameBuffer);
-//   // Alt-D only: HandoffShortenPath(FileNameBuffer, currentDir, ...)
+//   // Alt-D only: HandoffShortenPath(FileNameBuffer, currentDir, ...), and
+//   // the prompt shown again with the buffer.
 //
-// The child's PATH must have the editor's own directory in front (the
-// caller sets it, e.g. through the command it runs).
+// HandoffRunTool is HandoffBeforeRun, DosRunCommand with the editor's own
+// directory in front of PATH, and HandoffAfterRun; the pieces are there
+// for a caller that runs the command itself.
 //
 // This file is the one place that makes the system calls for the shared
-// object (memfd_create, fcntl, pread/pwrite); it calls nothing else.
+// object (memfd_create, fcntl, pread/pwrite) and sets PATH for the child.
 #pragma once
 #include <cstdint>
 
@@ -91,6 +89,12 @@ int HandoffBeforeRun(HandoffBlock* block, char* command, int size);
 // Stops the object from reaching later children, copies the first path
 // into out (cut to size - 1) and returns its length (0: nothing chosen).
 int HandoffAfterRun(HandoffBlock* block, char* out, int size);
+// The whole run: opens the block when needed, empties it, runs "MOSK
+// @%04x:%04x$%04x" through the command interpreter with editorDirectory
+// (may be null or empty) first on the child's PATH, and copies the first
+// path handed back into out. Returns its length (0: nothing chosen), or
+// -1 when the block could not be had (out is then empty).
+int HandoffRunTool(HandoffBlock* block, const char* editorDirectory, char* out, int size);
 // The whole block as the tool left it (HandoffBlockSize bytes). 0 / -1.
 int HandoffReadBlock(const HandoffBlock* block, uint8_t* out);
 

@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+
+#include "common/platform/dos.h"
 #include <vector>
 
 namespace {
@@ -190,6 +196,50 @@ TEST(HandoffBlock, AnythingElseIsNeverWritten) {
     close(unsealed);
     close(otherName);
     unlink(path);
+}
+
+// A stand-in for the tool, found first on PATH: writes one path into the
+// block its argument names.
+TEST(HandoffRunTool, RunsTheToolFromTheEditorsDirectoryAndReadsItsChoice) {
+    char pattern[] = "/tmp/handoff_run_XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    std::string script = dir + "/MOSK";
+    FILE* f = fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("#!/bin/sh\n"
+          "fd=$(printf '%d' 0x$(echo \"$1\" | cut -c2-5))\n"
+          "printf '/picked/file.txt\\000\\000' 1<>/dev/fd/$fd\n"
+          "echo \"$PATH\" > \"$(dirname \"$0\")/path.seen\"\n",
+          f);
+    fclose(f);
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    const char* before = getenv("PATH");
+    std::string oldPath = before ? before : "";
+
+    HandoffBlock block = {-1, false};
+    char out[64];
+    EXPECT_EQ(HandoffRunTool(&block, dir.c_str(), out, sizeof out), 16);
+    EXPECT_STREQ(out, "/picked/file.txt");
+    EXPECT_EQ(getenv("PATH") ? std::string(getenv("PATH")) : "", oldPath);   // PATH is back
+    std::ifstream seen(dir + "/path.seen");
+    std::string childPath;
+    std::getline(seen, childPath);
+    EXPECT_EQ(childPath.rfind(dir + ":", 0), 0u) << childPath;
+
+    // Later children do not get the block.
+    char probe[64];
+    snprintf(probe, sizeof probe, "test -e /proc/self/fd/%d", block.fd);
+    EXPECT_NE(DosRunCommand(probe), 0);
+
+    // A second run starts from an empty block: a tool that writes nothing
+    // leaves nothing to read.
+    f = fopen(script.c_str(), "w");
+    fputs("#!/bin/sh\nexit 0\n", f);
+    fclose(f);
+    EXPECT_EQ(HandoffRunTool(&block, dir.c_str(), out, sizeof out), 0);
+    EXPECT_STREQ(out, "");
+    HandoffClose(&block);
+    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(HandoffShorten, KeepsOnlyTheNameInTheCurrentDirectory) {
