@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "common/platform/platform.h"
-#include "common/platform/terminal.h"
 #include "editor/ui/readkey.h"
 
 namespace {
@@ -101,8 +100,6 @@ void MouseLines() {
 }  // namespace
 
 int main() {
-    // Named here so that the terminal backend is linked in.
-    if (!TerminalBackend()) return 1;
     if (PlatformStart() != 0) return 1;
     const char* logName = DosGetEnv("KEYPROBE_LOG");
     if (logName && *logName) gLog = DosOpen(logName, "ab");
