@@ -20,6 +20,7 @@
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
+#include "tests/editor/files/workdir.h"
 
 namespace {
 
@@ -63,15 +64,9 @@ Strings Lines(const FileBuffer* f) {
 
 class Loading : public ::testing::Test {
 protected:
-    std::string dir, home;
+    WorkDirectory work;
     void SetUp() override {
-        char pattern[] = "/tmp/ko-load-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        home = cwd;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        work.Enter();
         LoadBoxCalls = LoadBoxes{RecordWait, RecordAsk, RecordInfo, RecordPrompt};
         LineStoreMessage = RecordWait;
         LineStoreWait = RecordWait;
@@ -97,16 +92,9 @@ protected:
         }
         FileCount = 0;
         CurrentWindow = nullptr;
-        EXPECT_EQ(chdir(home.c_str()), 0);
-        std::string command = "rm -rf '" + dir + "'";
-        EXPECT_EQ(system(command.c_str()), 0);
+        work.Leave();
     }
-    void Write(const std::string& name, const std::string& bytes) {
-        FILE* f = fopen(name.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
-    }
+    void Write(const std::string& name, const std::string& bytes) { WorkDirectory::Write(name, bytes); }
 };
 
 TEST_F(Loading, ReadsAFileWithItsBoxAndName) {

@@ -13,6 +13,7 @@
 #include "editor/core/editor.h"
 #include "editor/files/load.h"
 #include "editor/options/options.h"
+#include "tests/editor/files/workdir.h"
 
 namespace {
 
@@ -27,31 +28,19 @@ int NoPrompt(const char*) { return 0; }
 
 class Options : public ::testing::Test {
 protected:
-    std::string dir, home;
+    WorkDirectory work;
     void SetUp() override {
         ResetOptions();
         Said.clear();
         LoadBoxCalls = LoadBoxes{RecordWait, No, NoBox, NoPrompt};
-        char pattern[] = "/tmp/ko-opt-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        home = cwd;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        work.Enter();
     }
     void TearDown() override {
         ResetOptions();
         ProgramDirectory[0] = '\0';
-        EXPECT_EQ(chdir(home.c_str()), 0);
-        EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+        work.Leave();
     }
-    void Write(const std::string& name, const std::string& text) {
-        FILE* f = fopen(name.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fputs(text.c_str(), f);
-        fclose(f);
-    }
+    void Write(const std::string& name, const std::string& text) { WorkDirectory::Write(name, text); }
     std::string ReadBack(const std::string& name) {
         FILE* f = fopen(name.c_str(), "rb");
         if (f == nullptr) return "";
@@ -219,7 +208,7 @@ TEST_F(Options, MissingFilesAndStartUpPlaces) {
     // The current directory first; the program's directory only when that fails.
     ASSERT_EQ(system("mkdir -p conf"), 0);
     Write("conf/ko.opt", "ctx=2a\n");
-    snprintf(ProgramDirectory, sizeof ProgramDirectory, "%s/conf/", dir.c_str());
+    snprintf(ProgramDirectory, sizeof ProgramDirectory, "%s/conf/", work.dir.c_str());
     ResetOptions();
     ReadStartupOptions();
     EXPECT_EQ(OptionColour(0), 0x2A);
