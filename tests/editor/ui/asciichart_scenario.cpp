@@ -1,0 +1,49 @@
+// The ASCII chart through the editor: what it shows, what a click types,
+// what it ignores, and the windows coming back when it closes.
+#include <gtest/gtest.h>
+
+#include "tests/editor/search/searchdriver.h"
+
+namespace {
+
+TEST(AsciiChartScenario, ShowsTheEntriesAndTypesClickedCharacters) {
+    std::vector<HeadlessStep> steps = {Key("Alt+A"), Snap()};
+    Click(steps, 3, 18);          // entry 35: character 130
+    steps.push_back(Text("a"));
+    steps.push_back(Key("Right"));   // ignored
+    Click(steps, 20, 5);          // below the chart: nothing
+    Click(steps, 24, 5);          // the status line: nothing
+    Click(steps, 1, 0);           // entry 1
+    steps.push_back(Snap());
+    steps.push_back(Key("Esc"));
+    steps.push_back(Snap());
+    ScenarioResult r = RunSearch({{"a.txt", "xyz\n"}}, steps);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.File("out.txt"), "\x82" "a\x01xyz\n");
+    const ScreenShot& chart = r.snaps[0];
+    EXPECT_EQ(chart.Text(1, 0, 8), std::string(" \x01   1  "));
+    EXPECT_EQ(chart.Text(16, 8, 8), std::string("    32  "));
+    EXPECT_EQ(chart.Text(3, 16, 8), std::string(" \x82 130  "));
+    EXPECT_EQ(chart.Text(1, 72, 8), std::string(" \xF0 240  "));
+    EXPECT_EQ(chart.Text(16, 72, 8), std::string(" \xFF 255  "));
+    EXPECT_EQ(chart.Attr(1, 0), chart.Attr(16, 79));
+    EXPECT_NE(chart.Attr(1, 0), chart.Attr(17, 0));
+    // While it is open, typing does not draw over it; the cursor moved on.
+    const ScreenShot& typed = r.snaps[1];
+    EXPECT_EQ(typed.Text(1, 0, 8), std::string(" \x01   1  "));
+    EXPECT_EQ(StatusNumber(typed, "C:"), 4);
+    // Closed: the text is back.
+    EXPECT_EQ(r.snaps[2].Text(1, 0, 6), "\x82" "a\x01xyz");
+    EXPECT_EQ(r.snaps[2].Text(2, 0, 8), "        ");
+}
+
+TEST(AsciiChartScenario, RightClickCloses) {
+    std::vector<HeadlessStep> steps = {Key("Alt+A")};
+    Click(steps, 10, 10, 1);
+    steps.push_back(Text("b"));   // typed into the text, the chart closed
+    ScenarioResult r = RunSearch({{"a.txt", "xyz\n"}}, steps);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.File("out.txt"), "bxyz\n");
+}
+
+}  // namespace
