@@ -200,7 +200,19 @@ TEST(KeyprobeE2e, MouseAndPasteArriveAsEvents) {
     EXPECT_EQ(SendAndRead(t, std::string("\x1b[99;99;99~\x1b[<1;2\x80\xff", 18) + "z", true), "key 007a");
 }
 
-// The pid of the keyprobe process below the pane's shell.
+// The parent of a process and its command name, from /proc; 0 if gone.
+int ParentOf(int pid, std::string* name) {
+    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    size_t open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return 0;
+    if (name) *name = stat.substr(open + 1, close - open - 1);
+    int ppid = 0;
+    char state;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) != 2) return 0;
+    return ppid;
+}
+
+// The pid of the keyprobe process running below the pane, or -1.
 int ProbePid(const Tmux& t) {
     int pane = std::atoi(t.Display("#{pane_pid}").c_str());
     DIR* d = opendir("/proc");
@@ -208,14 +220,10 @@ int ProbePid(const Tmux& t) {
     int found = -1;
     while (dirent* e = readdir(d)) {
         int pid = std::atoi(e->d_name);
-        if (pid <= 0) continue;
-        std::string stat = ReadFile("/proc/" + std::string(e->d_name) + "/stat");
-        size_t close = stat.rfind(')');
-        if (close == std::string::npos || stat.find("(keyprobe)") == std::string::npos) continue;
-        int ppid = 0;
-        char state;
-        if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && (ppid == pane || pid == pane))
-            found = pid;
+        std::string name;
+        if (pid <= 0 || ParentOf(pid, &name) == 0 || name != "keyprobe") continue;
+        for (int up = pid, depth = 0; up > 1 && depth < 8; up = ParentOf(up, nullptr), ++depth)
+            if (up == pane) found = pid;
     }
     closedir(d);
     return found;
