@@ -36,6 +36,40 @@ void PutLines(int row, int column, const char* text, uint8_t attr) {
     }
 }
 
+// Cuts every line of text, in place, to at most max characters, keeping
+// its end behind "...": a long path in a message keeps the file's own name
+// and the question after it, and the box stays on the screen.
+void FitLines(char* text, int max) {
+    if (max < 4) max = 4;
+    char* line = text;
+    for (;;) {
+        char* end = strchr(line, '\n');
+        size_t n = end ? (size_t)(end - line) : strlen(line);
+        if ((int)n > max) {
+            size_t keep = (size_t)max - 3;
+            memcpy(line, "...", 3);
+            memmove(line + 3, line + n - keep, strlen(line + n - keep) + 1);
+            end = end ? line + max : nullptr;
+        }
+        if (!end) return;
+        line = end + 1;
+    }
+}
+
+// A copy of text fitted to max columns (a heap block the caller frees),
+// or null when it fits as it is or no copy can be had.
+char* FittedCopy(const char* text, int max) {
+    int lines, width;
+    MeasureText(text, &lines, &width);
+    if (width <= max) return nullptr;
+    size_t n = strlen(text);
+    char* copy = (char*)HeapAlloc(n + 1);
+    if (!copy) return nullptr;
+    memcpy(copy, text, n + 1);
+    FitLines(copy, max);
+    return copy;
+}
+
 uint8_t UpperLetter(uint16_t k) {
     if (k >= 'a' && k <= 'z') return (uint8_t)(k - 32);
     return (uint8_t)k;
@@ -120,6 +154,8 @@ uint16_t MessageBox(const char* text) {
     } else {
         shown = "Out of memory";
     }
+    char* own = heapCopy ? heapCopy : (shown == messageBuffer ? messageBuffer : nullptr);
+    if (own) FitLines(own, ScreenColumns - 6);
     int lines, width;
     MeasureText(shown, &lines, &width);
     uint8_t attr = RoleColour(RoleMessageBox);
@@ -142,6 +178,8 @@ uint16_t MessageWait(const char* text) {
 }
 
 int YesNoBox(const char* text) {
+    char* fitted = FittedCopy(text, ScreenColumns - 8);
+    if (fitted) text = fitted;
     int n = (int)strlen(text);
     HideMouse();
     PopupBox box = OpenPopup(n + 8, 5, RoleColour(RoleMenu));
@@ -163,6 +201,7 @@ int YesNoBox(const char* text) {
         if (k == 'N') { result = 0; break; }
     }
     ClosePopup(box);
+    HeapFree(fitted);
     return result;
 }
 
@@ -176,6 +215,8 @@ bool AskYesNo(const char* text) {
 
 int InfoBox(const char* text, int operation) {
     if (operation == 1 && !infoOpen) {
+        char* fitted = FittedCopy(text, ScreenColumns - 6);
+        if (fitted) text = fitted;
         int lines, width;
         MeasureText(text, &lines, &width);
         int w = width + 6 < 12 ? 12 : width + 6;
@@ -183,6 +224,7 @@ int InfoBox(const char* text, int operation) {
         infoSlot = OpenPopup(w, lines + 2, attr);
         PutLines(infoSlot.top + 1, infoSlot.left + 3, text, attr);
         infoOpen = true;
+        HeapFree(fitted);
         // Nothing else presents while the operation runs.
         VideoPresent();
         return 0;

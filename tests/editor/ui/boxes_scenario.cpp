@@ -201,4 +201,21 @@ TEST(ChoiceScenario, OnlyTheLettersAnswer) {
     EXPECT_EQ(r.File("result.txt"), "Q");
 }
 
+TEST(YesNoScenario, ATooLongQuestionKeepsItsEndOnTheScreen) {
+    Scenario s;
+    s.main = KoMain;
+    std::string name = std::string(120, 'd') + "/letter.txt";
+    s.args = {name};
+    s.steps = {Snap(), Text("n")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    EXPECT_TRUE(f.Contains("...")) << f.Dump();
+    EXPECT_TRUE(f.Contains("/letter.txt does not exist. Create it?"));
+    EXPECT_TRUE(f.Contains("[  Yes  ]"));
+    EXPECT_TRUE(f.Contains("[  No   ]"));
+    EXPECT_EQ(f.Char(9, 0), 0xC9);       // 72 characters: the box spans the screen
+    EXPECT_EQ(f.Char(13, 79), 0xBC);
+}
+
 }  // namespace
