@@ -106,6 +106,10 @@ int ReadFile(const char* name, FileBuffer* file) {
     SetFileName(file, name);
     file->modified = 0;
     if (ReportNuls(name, notes)) file->readOnly = 1;
+    // Only part of the file is in memory: saving it would cut the file on
+    // disk, so it is kept from being written (the read-only toggle can
+    // still allow it).
+    if (stop != ReadStopNone) file->readOnly = 1;
     return 0;
 }
 

@@ -159,6 +159,23 @@ TEST_F(Loading, ALineTooLongGivesTheFileUp) {
     EXPECT_EQ(Said, (Strings{"Line too long"}));
 }
 
+TEST_F(Loading, APartReadIsKeptButNeverWritten) {
+    std::string text;
+    for (int i = 0; i < 3000; i++) text += "line " + std::to_string(i) + "\n";
+    Write("big.txt", text);
+    HeapSetBudget(HeapUsed() + 16384);
+    ASSERT_EQ(ReadFile("big.txt", &FileTable[0]), 0);
+    HeapSetBudget(HeapDefaultBudget);
+    ASSERT_EQ(Said.size(), 1u);
+    EXPECT_TRUE(Said[0] == "Out of memory l.a." || Said[0] == "Out of memory m.l.") << Said[0];
+    EXPECT_GT(FileTable[0].lineCount, 1);
+    EXPECT_LT(FileTable[0].lineCount, 3000);
+    EXPECT_STREQ(FileTable[0].lineTable[FileTable[0].lineCount - 1].text,
+                 ("line " + std::to_string(FileTable[0].lineCount - 1)).c_str());
+    EXPECT_EQ(FileTable[0].readOnly, 1);
+    EXPECT_EQ(InfoOpen, 0);
+}
+
 TEST_F(Loading, ExpandTabsFollowsTheOptions) {
     Write("tabs.txt", "a\tb\n");
     SetOptionSwitch(SwitchExpandTabs, true);
