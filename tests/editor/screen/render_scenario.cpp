@@ -200,6 +200,14 @@ TEST(DragScenario, DraggingBelowWithoutAMarkDoesNothing) {
     EXPECT_EQ(r.snaps[1].Attr(1, 0), 0x17);
 }
 
+TEST(WheelScenario, TheWheelScrollsTheText) {
+    ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(60)}},
+                             {Wheel(5, 10, 2), Snap(), Wheel(5, 10, -1), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].Text(1, 0, 7), "line 7 ") << r.snaps[0].Dump();
+    EXPECT_EQ(r.snaps[1].Text(1, 0, 7), "line 4 ");
+}
+
 TEST(ScrollBarScenario, NoMouseNoBar) {
     Scenario s;
     s.main = KoMain;
