@@ -141,6 +141,7 @@ int InsertFileAt(const char* name, int32_t line, int32_t column) {
     char chunk[1 << 16];
     for (;;) {
         long n = DosRead(handle, chunk, sizeof chunk);
+        if (n < 0) failed = true;   // the file could not be read to its end
         if (n <= 0) break;
         for (long i = 0; i < n && !failed; i++) {
             unsigned char c = static_cast<unsigned char>(chunk[i]);
