@@ -64,8 +64,8 @@ DirEntry* TakeMarked(int* index, char* path) {
 
 // Reads the destination back and compares it with the source.
 int VerifyCopy(const char* source, const char* destination) {
-    int a = DosOpen(source, "rb");
-    int b = DosOpen(destination, "rb");
+    int a = OpenRegularFile(source);
+    int b = OpenRegularFile(destination);
     int result = a >= 0 && b >= 0 ? 0 : -1;
     uint8_t* left = CopyBuffer;
     uint8_t* right = CopyBuffer + CompareBlockSize;
@@ -81,6 +81,19 @@ int VerifyCopy(const char* source, const char* destination) {
 }
 
 }  // namespace
+
+int OpenRegularFile(const char* path, int* error) {
+    DosFileStatus status;
+    int handle = -1, result = DosErrNone;
+    if (DosGetStatus(path, &status) != 0)
+        result = DosLastError();
+    else if (status.kind != DosKindFile)
+        result = DosErrBadAccess;
+    else if ((handle = DosOpen(path, "rb")) < 0)
+        result = DosLastError();
+    if (error) *error = result;
+    return handle;
+}
 
 void SetCriticalSubject(const char* path) { FormatText(CriticalSubject, sizeof CriticalSubject, "%s", path); }
 
@@ -98,16 +111,18 @@ int ToolCriticalHandler(int code) {
 int CopyOneFile(const char* source, const char* destination) {
     LastCopyError = DosErrNone;
     SetCriticalSubject(source);
-    int in = DosOpen(source, "rb");
+    int in = OpenRegularFile(source, &LastCopyError);
     if (in < 0) {
-        LastCopyError = DosLastError();
         MessageF("Can't open %s", source);
         return -1;
     }
     SetCriticalSubject(destination);
-    int out = DosOpen(destination, "wb");
+    // Only a regular file (or a new name) is written: a pipe would block.
+    DosFileStatus status;
+    bool other = DosGetStatus(destination, &status) == 0 && status.kind != DosKindFile;
+    int out = other ? -1 : DosOpen(destination, "wb");
     if (out < 0) {
-        LastCopyError = DosLastError();
+        LastCopyError = other ? DosErrBadAccess : DosLastError();
         DosClose(in);
         MessageF("Can't create %s", destination);
         return -1;
@@ -135,6 +150,7 @@ int CopyOneFile(const char* source, const char* destination) {
     }
     if (result == 0 && Switches.verify && VerifyCopy(source, destination) != 0) {
         LastCopyError = DosErrGeneral;
+        MessageF("Verify failed on %s", destination);
         result = -1;
     }
     if (result != 0) MessageF("Can't copy to %s", destination);
@@ -358,13 +374,13 @@ void CompareOne(const DirEntry* e, const char* otherDirectory) {
     }
     Output(other);
     SetCriticalSubject(other);
-    int b = IsDirectory(other) ? -1 : DosOpen(other, "rb");
+    int b = OpenRegularFile(other);
     if (b < 0) {
         Output(" does not exist.\n");
         return;
     }
     SetCriticalSubject(mine);
-    int a = IsDirectory(mine) ? -1 : DosOpen(mine, "rb");
+    int a = OpenRegularFile(mine);
     if (a < 0) {
         DosClose(b);
         OutputF(" Disaster! Can't open %s.\n", mine);

@@ -26,6 +26,12 @@ OpRedraw SetAttributes();    // Alt+F6
 // else ends the reading. Letters in either case.
 void ParseAttributeAnswer(const char* answer, uint8_t* setMask, uint8_t* clearMask);
 
+// Opens a regular file (links followed) for reading: a handle, or -1 for
+// anything else, so that a pipe or a device never blocks or feeds the tool.
+// *error (may be null) gets the DOS error, DosErrBadAccess for a name that
+// is not a regular file.
+int OpenRegularFile(const char* path, int* error = nullptr);
+
 // Copies one file with its date and time (and, with Verify on, reads it
 // back and compares). 0, or -1 after its message.
 int CopyOneFile(const char* source, const char* destination);

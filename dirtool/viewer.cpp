@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/platform/platform.h"
+#include "dirtool/fileops.h"
 #include "dirtool/screen.h"
 
 namespace {
@@ -78,7 +79,7 @@ void ScrollUp(ViewerFile* f, ViewerScreen* s) {
 }  // namespace
 
 int ViewerOpen(ViewerFile* f, const char* path) {
-    f->handle = DosOpen(path, "rb");
+    f->handle = OpenRegularFile(path);
     f->blockNumber = -1;
     f->blockBytes = 0;
     if (f->handle < 0) return -1;

@@ -51,7 +51,7 @@ void ZipListFiles() {
         int handle = -1;
         if (!IsZipName(e) || (e->flags & EntryDirectory)) {
             Output(" ...NOT A ZIP FILE...\n");
-        } else if (EntryPath(e, path) != 0 || (SetCriticalSubject(path), handle = DosOpen(path, "rb")) < 0) {
+        } else if (EntryPath(e, path) != 0 || (SetCriticalSubject(path), handle = OpenRegularFile(path)) < 0) {
             Output(" ...Can't open...\n");
         } else {
             Output("\n");

@@ -159,6 +159,27 @@ TEST(Copy, OntoItselfIsRefusedAndTheSourceKept) {
     }
 }
 
+TEST(Copy, PipesAreNeitherReadNorWritten) {
+    // Opening a pipe would wait for a writer or reader for ever.
+    Scenario s = Mosk({{"a.txt", "alpha"}}, {},
+                      {Key("Alt+F3"), Key("Down"), Key("F1"), Text("pipe"), Key("Enter"), Snap(), Key("Enter"),
+                       Settle(), Key("Down"), Key("Enter"), Snap(), Key("Enter"), Key("F1"), Text("copy"),
+                       Key("Enter"), Snap(), Key("Enter"), Settle(), Snap(), Key("Esc")});
+    s.main = [](int argc, char** argv) {
+        mkfifo("pipe", 0644);
+        return FixtureMain(argc, argv);
+    };
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    // Entries: .., a.txt, pipe.
+    EXPECT_EQ(Prompt(r.snaps[0]), "Can't create " + r.dir + "/pipe");
+    EXPECT_EQ(Prompt(r.snaps[1]), "Can't open " + r.dir + "/pipe");   // the viewer
+    EXPECT_EQ(Prompt(r.snaps[2]), "Can't open " + r.dir + "/pipe");   // copying from it
+    EXPECT_EQ(Prompt(r.snaps[3]), "pipe");   // no "Permission denied" after it
+    EXPECT_FALSE(r.HasFile("copy"));
+    EXPECT_EQ(r.File("a.txt"), "alpha");
+}
+
 TEST(Move, RenamesWithinAFileSystem) {
     ScenarioResult r = RunScenario(Mosk(ThreeFiles(), {Dir("sub"), Time("b.txt", 2001, 2, 3, 4, 5)},
                                         {Key("Down"), Key("Down"), Key("F4"), Text("sub/"), Key("Enter"), Settle(), Snap(),
