@@ -147,6 +147,7 @@ uint16_t ReadEvent() {
     uint32_t lastMove = 0;
     bool firstPicture = false;
     auto wake = [&](uint32_t now) {
+        SetCursorShape();
         RedrawAllWindows();
         RefreshScreen();
         ShowMouse();
@@ -158,6 +159,8 @@ uint16_t ReadEvent() {
         if ((int64_t)(now - t0) > limit && !saver) {
             HideMouse();
             ClearScreen();
+            // The blank screen shows no cursor either (start line bit 5 hides it).
+            VideoSetCursorShape(0x20, 0);
             saver = true;
             firstPicture = true;
             PointerMoved = false;

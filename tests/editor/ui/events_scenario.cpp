@@ -111,6 +111,8 @@ TEST(ScreenSaverScenario, StartsAfterTheLimitAndWakesOnAKey) {
     EXPECT_EQ(saver.Attr(15, 58), 0x0A);
     EXPECT_EQ(saver.Text(1, 0, 9), "         ");
     EXPECT_EQ(saver.Char(24, 0), ' ');
+    EXPECT_FALSE(saver.cursorVisible);
+    EXPECT_TRUE(r.snaps[2].cursorVisible);
     // The waking key is dropped; the next one is read.
     EXPECT_EQ(r.snaps[2].Text(1, 0, 9), "some text");
     EXPECT_EQ(r.snaps[2].Text(24, 0, 9), "1/1 a.txt");
