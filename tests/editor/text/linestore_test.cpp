@@ -418,3 +418,35 @@ TEST_F(LineStore, ShowPositionScrollsOnlyWhenOutside) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineStore, TheViewIsSavedAndRestoredPerFile) {
+    std::vector<std::string> lines(50, "text");
+    Fill(CurrentFile, lines, true);
+    EditWindow& w = WindowTable[0];
+    w.firstLine = 20;
+    w.firstColumn = 4;
+    SetCursorInWindow(3, 5);
+    SaveView();
+    EXPECT_EQ(CurrentFile->savedTopLine, 20);
+    EXPECT_EQ(CurrentFile->savedCursorRow, 3);
+    EXPECT_EQ(CurrentFile->savedCursorColumn, 9);
+    w.firstLine = 0;
+    w.cursorRow = 0;
+    w.cursorLine = 0;
+    RestoreView();
+    EXPECT_EQ(w.firstLine, 20);
+    EXPECT_EQ(w.cursorRow, 3);
+    EXPECT_EQ(w.cursorLine, 23);
+    // A view saved beyond what the file now holds comes back inside it;
+    // a cursor that was outside the window comes back on its top row.
+    CurrentFile->savedTopLine = 70;
+    CurrentFile->savedCursorRow = -1;
+    RestoreView();
+    EXPECT_EQ(w.firstLine, 49);
+    EXPECT_EQ(w.cursorRow, 0);
+    EXPECT_EQ(w.cursorLine, 49);
+}
+
+}  // namespace
