@@ -17,11 +17,11 @@ static HelpCheck Check;
 static void WalkPage(int page, std::vector<uint8_t>& cells)
 {
     if (ScanHelpLinks(&Help, page, &Links) != 0) return;
+    for (int i = 0; i < Links.count; i++) FindHelpTopic(&Help, Links.links[i].name);
     int lines = HelpLineCount(&Help, page);
     for (int top : {0, lines / 2, lines - 1}) {
         PageView view{};
         ViewOpen(&view, page, lines, top);
-        DrawViewerFrame(cells.data(), ViewerColumns);
         DrawHelpLines(&Help, page, view.topLine, view.lastLine, HelpWindowFirstRow, cells.data(),
                       ViewerColumns);
         for (int step = 0; step < Links.count + 2; step++) {
@@ -30,13 +30,19 @@ static void WalkPage(int page, std::vector<uint8_t>& cells)
             view.selected = step % 2 ? (below >= 0 ? below : RuleNext(&Links, &view))
                                      : (above >= 0 ? above : RuleNext(&Links, &view));
             PaintLinkCells(&Links, &view, view.selected, ViewerSelected, cells.data(), ViewerColumns);
-            if (view.selected >= 0) FindHelpTopic(&Help, Links.links[view.selected].name);
-            ViewLineForward(&view);
+        }
+        for (int i = 0; i < Links.count; i++) {
+            const LinkEntry& link = Links.links[i];
+            int row = ViewRowOfLine(&view, link.line);
+            for (int r = row - 1; r <= row + 1; r++) {
+                LinkAtCell(&Links, &view, r, link.firstColumn + 1);
+                LinkAtCell(&Links, &view, r, link.lastColumn + 1);
+                LinkAtCell(&Links, &view, r, ViewerColumns - 1);
+            }
+        }
+        if (ViewLineForward(&view)) {
             DrawHelpLines(&Help, page, view.lastLine, view.lastLine,
                           ViewRowOfLine(&view, view.lastLine), cells.data(), ViewerColumns);
-        }
-        for (int row = 0; row < ViewerRows; row++) {
-            for (int column = 0; column < ViewerColumns; column++) LinkAtCell(&Links, &view, row, column);
         }
         ViewPageForward(&view);
         ViewPageBack(&view);
@@ -47,6 +53,7 @@ static void WalkPage(int page, std::vector<uint8_t>& cells)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<uint8_t> cells(ViewerRows * ViewerColumns * 2);
+    DrawViewerFrame(cells.data(), ViewerColumns);
     if (LoadHelpBytes(&Help, data, long(size)) == 0 && IndexHelpTopics(&Help) == 0) {
         for (int page = 0; page < Help.pageCount; page++) WalkPage(page, cells);
     }
