@@ -52,7 +52,7 @@ int ChangeDirectory(const char* path) {
     }
     memcpy(Listing.previous, Listing.current, sizeof Listing.previous);
     memcpy(Listing.current, back, sizeof Listing.current);
-    if (ListingRead(false) != 0) Message("Error reading directory");
+    ListingReadMessage(ListingRead(false));
     return 0;
 }
 
@@ -85,5 +85,5 @@ void PreviousDirectory() {
 }
 
 void Reread() {
-    if (ListingRead(false) != 0) Message("Error reading directory");
+    ListingReadMessage(ListingRead(false));
 }

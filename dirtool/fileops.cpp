@@ -244,7 +244,7 @@ OpRedraw CopyOrMove(bool move) {
         if (Stopped()) break;
     }
     // Entries left marked stay marked across the read.
-    ListingReread();
+    ListingReadMessage(ListingReread());
     return OpRedrawList;
 }
 
@@ -284,7 +284,7 @@ OpRedraw DeleteFiles() {
         }
         if (Stopped()) break;
     }
-    ListingReread();
+    ListingReadMessage(ListingReread());
     if (Listing.top >= Listing.count && Listing.count > 0) {
         Listing.top = Listing.count - 1;
         Listing.bar = 0;
@@ -310,7 +310,7 @@ OpRedraw RenameFile() {
         Message("Can't rename!");
         return OpRedrawNone;
     }
-    ListingReread();
+    ListingReadMessage(ListingReread());
     return OpRedrawList;
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/platform/heap.h"
 #include "dirtool/format.h"
+#include "dirtool/screen.h"
 #include "dirtool/sorting.h"
 
 DirListing Listing;
@@ -70,6 +71,11 @@ bool Grow(void** table, long* capacity, long need, long unit) {
     long wanted = *capacity < 1024 ? 1024 : *capacity * 2;
     while (wanted < need) wanted *= 2;
     void* grown = HeapResize(*table, (size_t)(wanted * unit));
+    if (!grown) {
+        // Short of memory: just what is needed, so every entry that fits is listed.
+        wanted = need;
+        grown = HeapResize(*table, (size_t)(wanted * unit));
+    }
     if (!grown) return false;
     *table = grown;
     *capacity = wanted;
@@ -123,8 +129,10 @@ int ListingRead(bool keepPage) {
             if (strcmp(find.name, ".") == 0) continue;
             // The root lists no parent.
             if (strcmp(find.name, "..") == 0 && strcmp(Listing.current, "/") == 0) continue;
-            if (ListingAdd(find.name, find.attributes, find.date, find.time, (int64_t)find.size) != 0)
+            if (ListingAdd(find.name, find.attributes, find.date, find.time, (int64_t)find.size) != 0) {
+                result = 1;
                 break;
+            }
         } while (DosFindNext(&find) == 0);
         DosFindClose(&find);
     } else if (DosLastError() != DosErrNoMoreFiles && DosLastError() != DosErrFileNotFound) {
@@ -173,6 +181,11 @@ int ListingReread() {
     HeapFree(saved);
     HeapFree(names);
     return result;
+}
+
+void ListingReadMessage(int result) {
+    if (result < 0) Message("Error reading directory");
+    if (result > 0) Message("Not enough memory for the whole directory");
 }
 
 DirEntry* ListingBarEntry() {

@@ -69,9 +69,12 @@ void ListingInit();
 void ListingClear();
 // Adds one entry as found: 0, or -1 when memory runs out.
 int ListingAdd(const char* name, uint8_t attributes, uint16_t date, uint16_t time, int64_t size);
-// Reads the current directory: 0, or -1 when it cannot be read at all
-// (the listing is then empty). Sorts and resets the page unless keepPage.
+// Reads the current directory: 0, 1 when memory ran out before its end
+// (the entries that fitted are listed), or -1 when it cannot be read at
+// all (the listing is then empty). Sorts; resets the page unless keepPage.
 int ListingRead(bool keepPage);
+// Shows the message that goes with a read's result (none for 0).
+void ListingReadMessage(int result);
 // Reads the directory again keeping the page and the marks of entries
 // that are still there (by name). 0 / -1 as ListingRead.
 int ListingReread();

@@ -106,8 +106,10 @@ int MoskMain(int argc, char** argv) {
     DrawToolScreen();
     if (directory) {
         if (ChangeDirectory(directory) != 0) ListingClear();
-    } else if (!known || ListingRead(false) != 0) {
-        FatalReadError();
+    } else {
+        int read = known ? ListingRead(false) : -1;
+        if (read < 0) FatalReadError();
+        ListingReadMessage(read);
     }
 
     DrawToolScreen();

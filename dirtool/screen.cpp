@@ -24,6 +24,9 @@ struct OutputWindowState {
 };
 OutputWindowState Window;
 
+// A longer question shows its end behind a "~", leaving room to type.
+constexpr int QuestionColumnsMax = 40;
+
 constexpr int OutputLeft = 34, OutputRight = 79, OutputTextFirst = 35, OutputTextLast = 78;
 constexpr int OutputFirstRow = 1, OutputPauseRow = 23;
 
@@ -183,9 +186,14 @@ int EscPressed() {
 int Ask(const char* question, char* answer, int size) {
     if (UseMouse) MouseDrvHide();
     FillRow(PromptRow, 0, ScreenWidth - 1, AttrNormal);
-    WriteText(question, PromptRow, 0, AttrPrompt);
     int column = (int)strlen(question);
-    if (column > ScreenWidth - 1) column = ScreenWidth - 1;
+    if (column > QuestionColumnsMax) {
+        WriteText("~", PromptRow, 0, AttrPrompt);
+        WriteText(question + column - (QuestionColumnsMax - 1), PromptRow, 1, AttrPrompt);
+        column = QuestionColumnsMax;
+    } else {
+        WriteText(question, PromptRow, 0, AttrPrompt);
+    }
     VideoSetCursorPosition(PromptRow, column);
     VideoSetCursorShape(0x0E, 0x0F);
     if (UseMouse) MouseDrvShow();

@@ -277,7 +277,11 @@ TEST(Rename, ToANewNameAndOntoAnExistingOne) {
                                          Key("Down"), Key("F3"), Text("c.txt"), Key("Enter"), Snap(), Key("Esc"),
                                          Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(Prompt(r.snaps[0]), "Rename " + r.dir + "/a.txt to ?");
+    // A question longer than 40 columns shows its end behind a "~".
+    std::string question = "Rename " + r.dir + "/a.txt to ? ";
+    ASSERT_GT(question.size(), 40u);
+    EXPECT_EQ(Prompt(r.snaps[0]) + " ", "~" + question.substr(question.size() - 39));
+    EXPECT_EQ(r.snaps[0].cursorColumn, 40);
     EXPECT_EQ(r.File("sub/new.txt"), "alpha");
     EXPECT_FALSE(r.HasFile("a.txt"));
     EXPECT_EQ(Prompt(r.snaps[1]), "Can't rename!");

@@ -209,4 +209,20 @@ TEST(ListingSort, KeysReverseAndTopReset) {
     EXPECT_EQ(r.snaps[3].Attr(6, 67), 0x3F);   // Reverse highlighted
 }
 
+TEST(ListingMemory, AsManyEntriesAsMemoryAllowsAndAMessage) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 400; i++) files.push_back({"file" + std::to_string(1000 + i), ""});
+    Scenario s = Mosk(files, {}, {Snap(), Key("Enter"), Snap(), Key("Esc")});
+    s.heapBudget = 12000;
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    std::string message = r.snaps[0].Row(23);
+    EXPECT_EQ(message.substr(0, 41), "Not enough memory for the whole directory");
+    // Some entries made it, not all.
+    std::string summary = r.snaps[1].Row(24);
+    int files_ = atoi(summary.c_str() + 1);
+    EXPECT_GT(files_, 20);
+    EXPECT_LT(files_, 400);
+}
+
 }  // namespace
