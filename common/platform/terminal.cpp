@@ -224,7 +224,9 @@ void FeedBuffered(int* fed) {
     KeyEvent events[KeyParseMaxEvents];
     int used = 0;
     while (used < gTerm.inputLength) {
-        if (PlatformKeyRoom() <= 0) break;
+        // One byte can complete several keystrokes (a broken-off sequence
+        // inside a paste): feed only while all of them would fit.
+        if (PlatformKeyRoom() < KeyParseMaxEvents) break;
         int n = KeyParseByte(&gTerm.parser, gTerm.input[used++], events);
         if (FeedEvents(events, n, fed)) break;
     }

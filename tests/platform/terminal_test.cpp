@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/backend.h"
 #include "common/platform/platform.h"
-#include "common/platform/terminal.h"
 
 namespace {
 
@@ -105,9 +105,17 @@ struct Pty {
         }
         return until && output.find(until) != std::string::npos;
     }
-    void Type(const std::string& bytes) {
-        ssize_t ignored = write(master, bytes.data(), bytes.size());
-        (void)ignored;
+    // Types the bytes, reading the other side meanwhile so neither blocks.
+    bool Type(const std::string& bytes, int millis = 10000) {
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        size_t done = 0;
+        uint64_t end = Millis() + uint64_t(millis);
+        while (done < bytes.size() && Millis() < end) {
+            ssize_t n = write(master, bytes.data() + done, bytes.size() - done);
+            if (n > 0) done += size_t(n);
+            else Drain(5);
+        }
+        return done == bytes.size();
     }
     // Waits for the child, draining meanwhile; its status, or -1.
     int Wait(int millis) {
@@ -138,7 +146,7 @@ struct Pty {
 int ProgramSide() {
     termios before;
     tcgetattr(0, &before);
-    if (!TerminalBackend() || PlatformStart() != 0) return 2;
+    if (PlatformStart() != 0) return 2;
     termios now;
     tcgetattr(0, &now);
     Report(IsRaw(now), "raw-mode");
@@ -205,7 +213,7 @@ TEST(TerminalBackend, OnAPseudoTerminal) {
     for (const char* seq : {"\x1b[?1049h", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1003h", "\x1b[?1006h",
                             "\x1b[?2004h", "\x1b[>4;1m"})
         EXPECT_NE(start.find(seq), std::string::npos) << testing::PrintToString(seq);
-    pty.Type(std::string("a\x1b[1;5C\x1b[<0;5;3M\x1b[<0;5;3mx\x1b"));
+    ASSERT_TRUE(pty.Type(std::string("a\x1b[1;5C\x1b[<0;5;3M\x1b[<0;5;3mx\x1b")));
     int status = pty.Wait(10000);
     EXPECT_EQ(status, 0);
     std::string out = pty.output;
@@ -240,10 +248,47 @@ TEST(TerminalBackend, OnAPseudoTerminal) {
     EXPECT_EQ(tail.size() - tail.rfind("\x1b[?1049l"), 8u);
 }
 
+// A paste far larger than the keyboard queue: every byte arrives, in order,
+// marked as pasted, while the program takes keys as it goes.
+constexpr int kPasteBytes = 20000;
+
+char PasteByteAt(int i) { return char('!' + (i * 7) % 90); }
+
+int PasteSide() {
+    if (PlatformStart() != 0) return 2;
+    int good = 0, pasted = 0;
+    for (int i = 0; i < kPasteBytes; ++i) {
+        KeyStroke k = KbdReadKey();
+        if (k.ascii == uint8_t(PasteByteAt(i))) ++good;
+        if (k.pasted) ++pasted;
+    }
+    KeyStroke after = KbdReadKey();
+    char detail[96];
+    std::snprintf(detail, sizeof detail, "(%d of %d right, %d pasted)", good, kPasteBytes, pasted);
+    Report(good == kPasteBytes && pasted == kPasteBytes, "paste", detail);
+    Report(after.ascii == 'z' && !after.pasted, "after-paste");
+    PlatformStop();
+    return 0;
+}
+
+TEST(TerminalBackend, LargePasteLosesNothing) {
+    Pty pty;
+    ASSERT_TRUE(pty.Open());
+    pty.Fork(PasteSide);
+    ASSERT_TRUE(pty.Drain(5000, "\x1b[>1u"));
+    std::string paste = "\x1b[200~";
+    for (int i = 0; i < kPasteBytes; ++i) paste += PasteByteAt(i);
+    paste += "\x1b[201~z";
+    ASSERT_TRUE(pty.Type(paste));
+    EXPECT_EQ(pty.Wait(20000), 0);
+    EXPECT_NE(pty.reports.find("ok paste"), std::string::npos) << pty.reports;
+    EXPECT_NE(pty.reports.find("ok after-paste"), std::string::npos) << pty.reports;
+}
+
 // A hangup the program does not get as a signal (it ignores SIGHUP): the
 // terminal's end of file must still end it, not leave it spinning.
 int HangupSide() {
-    if (!TerminalBackend() || PlatformStart() != 0) return 2;
+    if (PlatformStart() != 0) return 2;
     signal(SIGHUP, SIG_IGN);
     Report(true, "started");
     for (;;) KbdReadKey();
