@@ -13,6 +13,8 @@
 #include "editor/edit/editcommands.h"
 #include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
+#include "editor/files/load.h"
+#include "editor/text/filebuffer.h"
 #include "editor/options/options.h"
 #include "editor/keys/macrotable.h"
 #include "editor/screen/windows.h"
@@ -50,6 +52,13 @@ const RangeEntry RangeTable[] = {
     {0x191, 0x19C, MarkToBookmark},
     {0x17A, 0x182, ShowFileNumber},
 };
+
+// Read/insert: the file's text at the cursor; the file counts as modified
+// whatever came of it, as the command always did.
+void ReadInsertCommand() {
+    InsertFileAtCursor();
+    CurrentFile->modified = 1;
+}
 
 void SplitSideBySide() { SplitWindow('h'); }
 void SplitStacked() { SplitWindow('v'); }
@@ -179,7 +188,7 @@ const CommandEntry CommandTable[] = {
     {nullptr, EpNone},                     // 0x172 save the current file if it is modified
     {nullptr, EpNone},                     // 0x173 if nothing is marked, mark the whole file; print the ma...
     {nullptr, EpNone},                     // 0x174 send a form feed to the printer
-    {nullptr, EpNone},                     // 0x175 insert a file at the cursor, then mark the current file...
+    {ReadInsertCommand, EpNone},           // 0x175 insert a file at the cursor, then mark the current file...
     {ToggleBlockMode, EpNone},             // 0x176 toggle BlockMode
     {nullptr, EpNone},                     // 0x177 save under a new name
     {nullptr, EpNone},                     // 0x178 go to the bracket matching the next opening bracket

@@ -175,6 +175,29 @@ TEST(InformationScenario, CountsNothingWhenNothingIsMarked) {
     EXPECT_EQ(r.snaps[1].Text(1, 0, 3), "abc");
 }
 
+TEST(ReadInsertScenario, InsertsAtTheCursorAndMarksTheFileChanged) {
+    Scenario s;
+    s.main = KoMain;
+    s.args = {"a.txt"};
+    s.files = {{"a.txt", "1234\n"}, {"b.txt", "x\r\ny"}};
+    s.steps = {Key("Alt+R"), Snap(), Text("b.txt"), Key("Enter"), Snap(), Key("Alt+R"), Key("Esc"), Snap(),
+               Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_TRUE(r.snaps[0].Contains("File to insert at cursor?  (Alt-D for directory)")) << r.snaps[0].Dump();
+    EXPECT_EQ(r.snaps[1].Text(1, 0, 2), "x ") << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[1].Text(2, 0, 6), "y1234 ");
+    EXPECT_EQ(r.snaps[1].Text(24, 73, 3), "Chg");
+    EXPECT_EQ(r.File("a.txt"), "1234\n");
+}
+
+TEST(ReadInsertScenario, CancelledStillCountsAsChanged) {
+    ScenarioResult r = RunKo("abc\n", {Key("Alt+R"), Key("Esc"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].Text(24, 73, 3), "Chg");
+    EXPECT_EQ(r.snaps[0].Text(1, 0, 4), "abc ");
+}
+
 TEST(AboutScenario, FirstLineIsTheVersion) {
     ScenarioResult r = RunKo("abc\n", {Key("Shift+Alt+U"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
