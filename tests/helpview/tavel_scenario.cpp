@@ -233,6 +233,8 @@ TEST(TavelMouse, ClicksOnLinksKeyLineZonesAndTheRightButton)
 {
     std::vector<HeadlessStep> steps;
     Click(steps, 5, 5);          // plain text: nothing
+    Click(steps, 0, 3);          // the frame: nothing
+    Click(steps, 24, 12);        // the key line between zones: nothing
     Click(steps, 2, 3);          // on First
     steps.push_back(Snap());
     Click(steps, 24, 42);        // PgDn zone
