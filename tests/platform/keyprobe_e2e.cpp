@@ -165,6 +165,13 @@ TEST(KeyprobeE2e, EveryBindingKeyTmuxCanSendArrivesAsItsKeyCode) {
         {"KP5", 0x0035}, {"KP.", 0x002E},
     };
     for (const auto& e : extra) EXPECT_EQ(SendAndRead(t, e.tmux), KeyLine(e.code)) << e.tmux;
+    // The same lines are on keyprobe's own screen, drawn by the renderer.
+    std::vector<std::string> lines = Lines(t.log);
+    ASSERT_GE(lines.size(), 3u);
+    std::string expected = lines[lines.size() - 3] + "\n" + lines[lines.size() - 2] + "\n" + lines.back();
+    EXPECT_TRUE(WaitFor([&] { return Shell(t.Cmd("capture-pane -p")).find(expected) != std::string::npos; }, 3000))
+        << Shell(t.Cmd("capture-pane -p"));
+    EXPECT_EQ(Shell(t.Cmd("capture-pane -p -S 0 -E 0")).rfind(" keyprobe:", 0), 0u);
 }
 
 TEST(KeyprobeE2e, MouseAndPasteArriveAsEvents) {
