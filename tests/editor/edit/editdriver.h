@@ -2,8 +2,9 @@
 // start-up, event reader, key translation and dispatcher, with the codes
 // of EditCommandTable (and typed characters) run from that table, and the
 // bytes of a bracketed paste handed to PasteTypedText as one command.
-// F12 (bound to nothing) writes the current file's lines to "out.txt", so
-// a test can compare the text itself; Alt+Q then y ends the run.
+// F12 (bound to nothing) writes the current file's lines to "out.txt", the
+// CutBuffer to "cut.txt" and appends "cut=<its size>" to "state.txt", so a
+// test can compare the text itself; Alt+Q then y ends the run.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,11 +16,13 @@
 #include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
 #include "editor/edit/editcommands.h"
+#include "editor/edit/marks.h"
 #include "editor/edit/typing.h"
 #include "editor/keys/bindings.h"
 #include "editor/screen/render.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
+#include "editor/ui/boxes.h"
 #include "editor/ui/events.h"
 #include "tests/harness/scenario.h"
 
@@ -33,6 +36,16 @@ inline void DumpCurrentFile() {
         fputc('\n', f);
     }
     fclose(f);
+    f = fopen("cut.txt", "wb");
+    if (f) {
+        fputs(CutBuffer ? CutBuffer : "", f);
+        fclose(f);
+    }
+    f = fopen("state.txt", "ab");
+    if (f) {
+        fprintf(f, "cut=%d\n", (int)CutBufferSize);
+        fclose(f);
+    }
 }
 
 // Pasted keystrokes waiting at the head of the queue, as bytes (Enter as CR).
@@ -59,14 +72,20 @@ inline void RunEditCode(uint16_t command) {
 
 inline int EditDriverMain(int argc, char** argv) {
     if (EditorStartUp(argc, argv) != 0) return 1;
+    LineEditMarkedText = MarkedTextForLineEdit;
+    // Looking for a paste takes a scripted step early; after a mouse event
+    // that would run two mouse steps into one poll, so it is done only after
+    // a key (a paste follows a key in the scripts).
+    bool afterKey = false;
     for (;;) {
         RefreshScreen();
         std::string pasted;
-        if (TakePaste(&pasted)) {
+        if (afterKey && TakePaste(&pasted)) {
             PasteTypedText((const uint8_t*)pasted.data(), (long)pasted.size());
             continue;
         }
         uint16_t key = ReadEvent();
+        afterKey = key < LeftPress;
         if (key == DumpKey) {
             DumpCurrentFile();
             continue;
