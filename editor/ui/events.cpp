@@ -223,9 +223,17 @@ uint16_t BiosKeyboardFlags() { return KbdFlags(); }
 void SetInsertOn() { KbdSetFlags((uint16_t)(KbdFlags() | KbdInsert)); }
 uint32_t BiosTicks() { return TimerTicks(); }
 
+// The system wait takes CX:DX microseconds, built from the milliseconds
+// as the editor always built them: 65536 per whole 66 ms, then 1000 each.
+uint32_t SleepMicros(int milliseconds) {
+    if (milliseconds <= 0) return 0;
+    uint32_t ms = (uint32_t)milliseconds;
+    return (ms / 66) * 65536u + (ms % 66) * 1000u;
+}
+
 void Sleep(int milliseconds) {
-    if (milliseconds <= 0) return;
-    TimerWait((uint32_t)milliseconds * 1000u);
+    uint32_t micros = SleepMicros(milliseconds);
+    if (micros) TimerWait(micros);
 }
 
 // There is no sound on a terminal; the call stays so the callers read as
