@@ -394,7 +394,8 @@ void Ground(KeyParser* parser, uint8_t b, Out& out) {
 
 void KeyParserInit(KeyParser* parser) { std::memset(parser, 0, sizeof *parser); }
 
-int KeyParsePending(const KeyParser* parser) { return parser->state != StateGround; }
+// Inside a paste nothing is flushed, so nothing there waits on the clock.
+int KeyParsePending(const KeyParser* parser) { return !parser->inPaste && parser->state != StateGround; }
 
 int KeyParseByte(KeyParser* parser, uint8_t b, KeyEvent* events) {
     Out out{events, 0};

@@ -52,5 +52,6 @@ int KeyParseByte(KeyParser* parser, uint8_t byte, KeyEvent* out);
 // sequence is dropped.
 // Inside a paste nothing is flushed. Returns the events written.
 int KeyParseFlush(KeyParser* parser, KeyEvent* out);
-// 1 when bytes wait for more (the caller should flush after a short time).
+// 1 when bytes wait for more and a flush after a short time would decide
+// them (never inside a paste, which waits for its end however long).
 int KeyParsePending(const KeyParser* parser);

@@ -123,6 +123,14 @@ TEST(KeyParse, EscapeAndAlt) {
     EXPECT_TRUE(KeyParsePending(&p));
     EXPECT_EQ(KeyParseFlush(&p, ev), 1);
     EXPECT_FALSE(KeyParsePending(&p));
+    // Inside a paste an ESC waits for the rest with no clock running.
+    for (unsigned char c : std::string("\x1b[200~\x1b")) KeyParseByte(&p, c, ev);
+    EXPECT_FALSE(KeyParsePending(&p));
+    EXPECT_EQ(KeyParseFlush(&p, ev), 0);
+    int n = 0;
+    for (unsigned char c : std::string("[201~")) n += KeyParseByte(&p, c, ev);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(ev[0].kind, KeyEventPasteEnd);
 }
 
 TEST(KeyParse, CursorAndFunctionKeys) {
