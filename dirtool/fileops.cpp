@@ -129,6 +129,7 @@ int CopyOneFile(const char* source, const char* destination) {
     }
     int result = 0;
     for (;;) {
+        PlatformPoll();   // a long copy still answers a hang-up at once
         long n = DosRead(in, CopyBuffer, CopyBufferSize);
         if (n == 0) break;
         if (n < 0 || DosWrite(out, CopyBuffer, n) != n) {

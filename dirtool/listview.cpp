@@ -159,8 +159,6 @@ ListChange ListingKey(uint16_t code, bool* handled) {
         DirEntry* e = ListingBarEntry();
         if (!e) return ListUnchanged;
         EntrySetMark(e, true);
-        DrawEntryRow(Listing.bar);
-        DrawSummary();
         Down();
         return ListPageChanged;
     }
