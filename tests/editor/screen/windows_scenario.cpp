@@ -89,6 +89,19 @@ TEST(SplitScenario, SideBySideSplitOnColumnForty) {
     EXPECT_GE(f.cursorColumn, 41);
 }
 
+TEST(SplitScenario, StackedSplitBelowTheLastLineShowsTheLastLine) {
+    ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(5)}},
+                             {Key("Ctrl+G"), Text("5"), Key("Enter"), Key("Alt+V"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    EXPECT_EQ(f.Text(4, 0, 7), "line 4 ") << f.Dump();
+    EXPECT_EQ(f.Char(5, 0), 0xDC);
+    EXPECT_EQ(f.Text(6, 0, 7), "line 5 ");
+    EXPECT_EQ(f.Text(7, 0, 7), "       ");
+    EXPECT_EQ(f.cursorRow, 6);
+    EXPECT_NE(f.Text(24, 0, 30).find("L:5 "), std::string::npos);
+}
+
 TEST(SplitScenario, SplitOnTheWindowEdgeDoesNothing) {
     // The cursor on the window's first row and in its first column.
     ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(60)}},
