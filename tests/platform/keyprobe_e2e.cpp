@@ -2,7 +2,7 @@
 // Every key of the default binding table that tmux can send must arrive as
 // its KeyCode; mouse reports and a bracketed paste must arrive as events;
 // and the terminal must come back as it was (termios, main screen, no mouse
-// reporting) after a normal exit, SIGTERM and SIGHUP.
+// reporting) after a normal exit, SIGTERM, SIGHUP, SIGINT and a crash.
 //
 // Each test runs its own tmux server (a unique socket) and kills it at the
 // end; every wait has a deadline.
@@ -242,7 +242,8 @@ TEST(KeyprobeE2e, TerminalIsRestoredOnEveryWayOut) {
         const char* name;
         int signal;        // 0: Ctrl+C twice
         const char* status;
-    } ways[] = {{"normal exit", 0, "0"}, {"SIGTERM", SIGTERM, "143"}, {"SIGHUP", SIGHUP, "129"}};
+    } ways[] = {{"normal exit", 0, "0"},          {"SIGTERM", SIGTERM, "143"}, {"SIGHUP", SIGHUP, "129"},
+                {"SIGINT", SIGINT, "130"},          {"a crash (SIGSEGV)", SIGSEGV, "139"}};
     for (const Way& w : ways) {
         Tmux t;
         std::string before = t.dir + "/before", after = t.dir + "/after", status = t.dir + "/status";
