@@ -258,6 +258,7 @@ void RunReplaceAll() {
     if (r.looped) AnnounceLooped();
     ShowPosition(r.nextStart.line, r.nextStart.column);
     RedrawFileWindows();
+    DrawStatusLine();
     ReportReplacements(r.count);
 }
 
@@ -266,6 +267,7 @@ void RunPrompt() {
         SearchHit hit = SearchOnce();
         if (hit.at.line < 0) break;
         ShowMatch(hit);
+        DrawStatusLine();   // where the match is, while the question waits
         uint8_t answer = ChoicePrompt("Replace ? (Y/N/Q to quit)", "YyNnQq");
         if (answer == 'Q') return;
         if (answer == 'Y') ReplaceShown(hit.at);

@@ -47,6 +47,7 @@ TEST(SearchScenario, ReplaceWithPromptAsksAtEveryMatchAndLoops) {
     const ScreenShot& first = r.snaps[0];
     EXPECT_TRUE(first.Contains("Replace ? (Y/N/Q to quit)")) << first.Dump();
     EXPECT_NE(first.Attr(1, 4), first.Attr(1, 2));   // the match is highlighted
+    EXPECT_EQ(StatusNumber(first, "C:"), 5);
     // After y and n: the third match is offered, the first one replaced.
     EXPECT_EQ(r.snaps[1].Text(1, 0, 9), "a b X b a");
     EXPECT_TRUE(r.snaps[1].Contains("Looped") || r.snaps[1].Contains("Replace ?"));
