@@ -145,6 +145,21 @@ TEST(MarksScenario, CutBufferGrowsToTheMarkAndShrinksBack) {
     EXPECT_EQ(r.File("cut.txt"), "rest of it");
 }
 
+TEST(MarksScenario, AMarkStartingBeyondItsLineCopiesWhole) {
+    // The mark starts at column 10 of an empty line: its counted size falls
+    // short of its text, and the cut buffer is sized to the text.
+    std::string middle;
+    for (int i = 0; i < 5; i++) middle += std::string(500, 'b') + "\n";
+    ScenarioResult r = RunEdit("\n" + middle + std::string(500, 'c') + "\n",
+                               Script(Repeat("Shift+Right", 10) + "{Esc}" + Repeat("Shift+Down", 6) +
+                                      "{Ctrl+C}{Ctrl+End}{Ctrl+V}"));
+    ASSERT_SCENARIO_OK(r);
+    std::string copied = "\n" + middle + std::string(10, 'c');
+    EXPECT_EQ(r.File("cut.txt"), copied);
+    EXPECT_EQ(r.File("state.txt"), "cut=" + std::to_string(copied.size() + 1) + "\n");
+    EXPECT_EQ(r.File("out.txt"), "\n" + middle + std::string(500, 'c') + copied + "\n");
+}
+
 TEST(MarksScenario, LargeDeletionAsksAndUndeleteKeepsThePreviousText) {
     // A 600-character line is longer than a file may hold: it is pasted.
     std::string big(600, 'a');
