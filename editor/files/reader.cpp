@@ -3,7 +3,7 @@
 // skipped only right after its first), NUL is stored as 250, tabs expand
 // when asked, trailing spaces are held back and dropped at the line's end
 // when stripping, and a line longer than ReadLineMax stops the read. Lines
-// are packed into large read blocks with their full capacity. A line that
+// are packed into large read blocks, each in its length + 1 bytes. A line that
 // lies whole in one block of input is copied once, straight into its place;
 // others are gathered in runs. Nothing is quadratic.
 #include <cstring>
@@ -167,8 +167,10 @@ bool StoreLine(LineReader* r, const char* text, int32_t length) {
         Stop(r, ReadStopNoTable);
         return false;
     }
+    // Packed in its own bytes only; the capacity is the number that decides
+    // when the line grows, and a change moves it to a buffer of that size.
     int32_t capacity = ReadCapacityFor(length);
-    char* at = PlaceFor(r, static_cast<size_t>(capacity) + 1);
+    char* at = PlaceFor(r, static_cast<size_t>(length) + 1);
     if (at == nullptr) {
         Stop(r, ReadStopNoLine);
         return false;

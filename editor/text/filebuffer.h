@@ -16,8 +16,8 @@ constexpr int FileTableSize = 4;
 constexpr int FileNameMax = DosPathMax;   // bytes of a name, NUL included
 
 // A large block holding lines read from a file, packed one after another
-// (each with its full capacity + 1 bytes). live counts the lines still in
-// it; the block is freed when that reaches 0.
+// (each in its length + 1 bytes). live counts the lines still in it; the
+// block is freed when that reaches 0.
 struct TextBlock {
     char* base;
     size_t size;

@@ -1,6 +1,7 @@
 // The line store's changes, queries, position steps and allocation steps.
-// Lines of a file read from disk sit packed in read blocks; the first
-// growth past a line's capacity moves it to a heap block of its own. Table
+// Lines of a file read from disk sit packed in read blocks, each in just
+// its length + 1 bytes; the first change that lengthens one moves it to a
+// heap block of its own of capacity + 1 bytes (more when it must grow). Table
 // entries move with memmove; line text is never copied to insert or
 // delete lines. Window and bookmark upkeep is follow.cpp.
 #include "editor/text/linestore.h"
@@ -77,6 +78,14 @@ void ReleaseLine(FileBuffer* file, LineEntry* entry) {
     entry->packed = 0;
 }
 
+// A packed line moves to a buffer of its own, with room for its capacity,
+// before anything lengthens it.
+int OwnLine(FileBuffer* file, int32_t line) {
+    LineEntry* e = EntryOf(file, line);
+    if (e == nullptr) return -1;
+    return e->packed ? GrowLine(file, line, 0) : 0;
+}
+
 int GrowLine(FileBuffer* file, int32_t line, int32_t n) {
     LineEntry* e = EntryOf(file, line);
     if (e == nullptr || n < 0) return -1;
@@ -150,8 +159,10 @@ int InsertChar(char character, int32_t column, int32_t line) {
     if (column < 0 || column > length) return -1;
     if (e->capacity <= length) {
         if (GrowLine(CurrentFile, line, LineGrowStep) != 0) return -1;
-        e = EntryOf(CurrentFile, line);
+    } else if (OwnLine(CurrentFile, line) != 0) {
+        return -1;
     }
+    e = EntryOf(CurrentFile, line);
     memmove(e->text + column + 1, e->text + column, static_cast<size_t>(length - column) + 1);
     e->text[column] = ByteOf(character);
     return 0;
@@ -180,13 +191,12 @@ int InsertText(const char* source, int32_t count, int32_t column, int32_t line) 
         memcpy(own, source, static_cast<size_t>(count));
         source = own;
     }
-    if (e->capacity < need) {
-        if (GrowLine(CurrentFile, line, need - e->capacity) != 0) {
-            HeapFree(own);
-            return -1;
-        }
-        e = EntryOf(CurrentFile, line);
+    if (e->capacity < need ? GrowLine(CurrentFile, line, need - e->capacity) != 0
+                           : OwnLine(CurrentFile, line) != 0) {
+        HeapFree(own);
+        return -1;
     }
+    e = EntryOf(CurrentFile, line);
     memmove(e->text + column + count, e->text + column, static_cast<size_t>(length - column) + 1);
     for (int32_t i = 0; i < count; i++) e->text[column + i] = ByteOf(source[i]);
     HeapFree(own);
@@ -199,8 +209,10 @@ int AppendChar(char character, int32_t line) {
     int32_t length = Length(e);
     if (e->capacity <= length) {
         if (GrowLine(CurrentFile, line, LineGrowStep) != 0) return -1;
-        e = EntryOf(CurrentFile, line);
+    } else if (OwnLine(CurrentFile, line) != 0) {
+        return -1;
     }
+    e = EntryOf(CurrentFile, line);
     e->text[length] = ByteOf(character);
     e->text[length + 1] = '\0';
     return 0;
@@ -246,6 +258,8 @@ int JoinLines(int32_t line) {
         int32_t short_by = length + nextLength - capacity;
         int32_t n = (short_by / LineGrowStep + 1) * LineGrowStep;
         if (GrowLine(file, line, n) != 0) return -1;
+    } else if (nextLength > 0 && OwnLine(file, line) != 0) {
+        return -1;
     }
     memcpy(file->lineTable[line].text + length, file->lineTable[line + 1].text,
            static_cast<size_t>(nextLength) + 1);

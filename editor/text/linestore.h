@@ -3,12 +3,15 @@
 // which every edit changes that text, plus the position arithmetic.
 //
 // Invariants: a loaded file has at least one line; 0 <= length <= capacity
-// for every line and capacity + 1 bytes are always usable at its text, so
-// code may write in place up to the capacity; a line never holds the byte 0.
-// Lines read from a file live packed in the file's large read blocks (see
-// filebuffer.h); a line that must grow past its capacity moves to a buffer
-// of its own. Every growth step goes through the platform heap; a failure
-// shows its own "Out of memory ..." message and leaves the text as it was.
+// for every line; a line never holds the byte 0. Lines read from a file
+// live packed in the file's large read blocks (see filebuffer.h), each in
+// only its length + 1 bytes, until a change lengthens them: then the line
+// moves to a buffer of its own of capacity + 1 bytes (or grows, as the
+// capacity rules say). So code outside the store may change a line's bytes
+// in place only within its length (overwrite, case, shrinking with a new
+// NUL); anything that lengthens a line goes through the operations below.
+// Every growth step goes through the platform heap; a failure shows its own
+// "Out of memory ..." message and leaves the text as it was.
 //
 // Operations act on CurrentFile unless a FileBuffer is passed. Lines and
 // columns are 32-bit. This file must not draw on the screen except through
@@ -29,7 +32,7 @@ constexpr int32_t EmptyLineCapacity = 4;    // AppendEmptyLine
 constexpr int32_t ReadLineMinCapacity = 20; // a line read from a file, an empty file's line
 
 struct LineEntry {
-    char* text;         // capacity + 1 usable bytes, NUL-terminated
+    char* text;         // NUL-terminated; capacity + 1 bytes unless packed
     int32_t capacity;   // characters it can hold, not counting the NUL
     int32_t packed;     // nonzero: text lies in one of the file's read blocks
 };
@@ -77,6 +80,9 @@ int GrowLineTable(FileBuffer* file);
 // The same without any message, for callers that report themselves.
 char* AllocateLineQuiet(int32_t capacity);
 int GrowLineTableQuiet(FileBuffer* file);
+// Moves a packed line to a buffer of its own of capacity + 1 bytes (0, or
+// -1 after "Out of memory m.s.n."); nothing for a line that has one.
+int OwnLine(FileBuffer* file, int32_t line);
 // Gives a line's buffer back (its own block, or its place in a read block).
 void ReleaseLine(FileBuffer* file, LineEntry* entry);
 

@@ -268,18 +268,31 @@ TEST_F(LineStore, PackedLinesMoveOutWhenTheyGrowAndBlocksGoWhenEmpty) {
     ASSERT_GE(CurrentFile->blockCount, 1);
     long blocks = HeapBlockCount();
     EXPECT_EQ(CurrentFile->lineTable[7].packed, 1);
-    // Writing within the capacity stays in place.
-    ASSERT_EQ(AppendChar('!', 7), 0);
+    // Changing in place within the length keeps it packed.
+    DeleteChar(7, 0);
     EXPECT_EQ(CurrentFile->lineTable[7].packed, 1);
-    EXPECT_EQ(std::string(LineText(8)), std::string(19, 'a' + 8));   // the neighbour is intact
-    // Growing moves it to a buffer of its own.
-    ASSERT_EQ(AppendChar('?', 7), 0);
+    ASSERT_EQ(InsertChar('h', 0, 7), 0);   // lengthening: a buffer of its own
     EXPECT_EQ(CurrentFile->lineTable[7].packed, 0);
+    EXPECT_EQ(HeapBlockCount(), blocks + 1);
+    EXPECT_EQ(LineCapacity(7), 20);
+    EXPECT_EQ(std::string(LineText(8)), std::string(19, 'a' + 8));   // the neighbour is intact
+    ASSERT_EQ(AppendChar('!', 7), 0);
+    EXPECT_EQ(LineCapacity(7), 20);
+    ASSERT_EQ(AppendChar('?', 7), 0);       // full: grows by 20
     EXPECT_EQ(LineCapacity(7), 40);
     EXPECT_EQ(std::string(LineText(7)), std::string(19, 'h') + "!?");
     EXPECT_EQ(HeapBlockCount(), blocks + 1);
+    // Every lengthening operation leaves the neighbours alone.
+    ASSERT_EQ(AppendChar('x', 20), 0);
+    ASSERT_EQ(InsertText("yy", 2, 3, 21), 0);
+    ASSERT_EQ(JoinLines(22), 0);
+    EXPECT_EQ(std::string(LineText(19)), std::string(19, 'a' + 19));
+    EXPECT_EQ(std::string(LineText(20)), std::string(19, 'a' + 20) + "x");
+    EXPECT_EQ(std::string(LineText(21)), "vvvyy" + std::string(16, 'v'));
+    EXPECT_EQ(std::string(LineText(22)), std::string(19, 'w') + std::string(19, 'x'));
+    EXPECT_EQ(std::string(LineText(23)), std::string(19, 'y'));
     // Deleting every packed line frees the read blocks.
-    DeleteLines(8, 199);
+    DeleteLines(8, CurrentFile->lineCount - 1);
     DeleteLines(0, 6);
     EXPECT_EQ(CurrentFile->blockCount, 0);
     EXPECT_EQ(Lines(CurrentFile), (std::vector<std::string>{std::string(19, 'h') + "!?"}));
@@ -296,9 +309,20 @@ TEST_F(LineStore, OutOfMemoryLeavesTheTextAsItWas) {
     EXPECT_STREQ(LineText(0), std::string(20, 'a').c_str());
     EXPECT_EQ(LineCapacity(0), 20);
     EXPECT_EQ(Messages, (std::vector<std::string>(3, "Out of memory m.s.n.")));
-    ASSERT_EQ(InsertText("xyz", 3, 0, 1), 0);   // 2 + 3 + 1 fits: needs no memory
-    EXPECT_STREQ(LineText(1), "xyzbc");
+    // Fitting its capacity, a read line still needs a buffer of its own.
+    EXPECT_EQ(InsertText("xyz", 3, 0, 1), -1);
+    EXPECT_STREQ(LineText(1), "bc");
+    EXPECT_EQ(Messages.size(), 4u);
     Messages.clear();
+    HeapSetBudget(HeapDefaultBudget);
+    ASSERT_EQ(InsertText("xyz", 3, 0, 1), 0);
+    EXPECT_STREQ(LineText(1), "xyzbc");
+    EXPECT_EQ(LineCapacity(1), 20);
+    LimitHeap(0);
+    // Own lines that fit need nothing.
+    ASSERT_EQ(AppendChar('!', 1), 0);
+    EXPECT_STREQ(LineText(1), "xyzbc!");
+    EXPECT_TRUE(Messages.empty());
     // Joining needs the first line to grow: both lines stay.
     EXPECT_EQ(JoinLines(0), -1);
     EXPECT_EQ(CurrentFile->lineCount, 2);
