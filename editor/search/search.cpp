@@ -250,11 +250,11 @@ void ReportReplacements(int64_t count) {
 
 void RunReplaceAll() {
     ReplaceAllResult r = ReplaceAllMatches(CursorPosition(), SearchForward != 0);
-    MarkDefined = MarkExtending = false;
     if (r.count == 0) {
         NotFound();
         return;
     }
+    MarkDefined = MarkExtending = false;
     if (r.looped) AnnounceLooped();
     ShowPosition(r.nextStart.line, r.nextStart.column);
     RedrawFileWindows();
