@@ -3,7 +3,9 @@
 // reads the screen, the exit status and the files it left.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/platform/platform.h"
@@ -19,7 +21,7 @@ void Put(int row, int column, const char* text, uint8_t attr) {
 }
 
 // Echoes typed characters on row 0; F2 writes the mouse's last press on
-// row 1; F3 writes "out.txt"; F4 crashes; Esc ends with status 7.
+// row 1; F3 writes "out.txt"; F4 aborts; Esc ends with status 7.
 int EchoMain(int argc, char** argv) {
     if (PlatformStart() != 0) return 1;
     VideoSetMode(3);
@@ -40,8 +42,7 @@ int EchoMain(int argc, char** argv) {
             DosWrite(h, "written", 7);
             DosClose(h);
         } else if (k.ascii == 0 && k.scan == 0x3E) {
-            volatile int* p = nullptr;
-            *p = 1;
+            abort();
         } else if (k.ascii >= 0x20 && column < 80) {
             char one[2] = {(char)k.ascii, 0};
             Put(0, column++, one, k.pasted ? 0x4F : 0x17);
@@ -101,7 +102,7 @@ TEST(Harness, RunningOutOfInputIsAFailureThatSaysWhere) {
 
 TEST(Harness, CrashesAndFilesAreReported) {
     ScenarioResult r = RunScenario(Echo({Key("F3"), Key("F4")}));
-    EXPECT_EQ(r.signal, SIGSEGV);
+    EXPECT_EQ(r.signal, SIGABRT);
     EXPECT_EQ(r.File("out.txt"), "written");
     EXPECT_FALSE(r.HasFile("missing.txt"));
 }
