@@ -133,7 +133,7 @@ int ReplaceAt(TextPosition at, int32_t matchLength) {
 }  // namespace
 
 ReplaceAllResult ReplaceAllMatches(TextPosition start, bool forward) {
-    ReplaceAllResult result = {0, start, false};
+    ReplaceAllResult result = {0, 0, start, false};
     int32_t n = PatternLength();
     int32_t m = (int32_t)strlen(ReplaceString);
     if (n == 0 || !HaveText()) return result;
@@ -157,6 +157,7 @@ ReplaceAllResult ReplaceAllMatches(TextPosition start, bool forward) {
             if (past) break;
         }
         bool inserted = ReplaceAt(at, n) == 0;
+        result.removed++;
         if (inserted) result.count++;
         int32_t grown = inserted ? m : 0;
         if (onStartLine) {
@@ -250,7 +251,7 @@ void ReportReplacements(int64_t count) {
 
 void RunReplaceAll() {
     ReplaceAllResult r = ReplaceAllMatches(CursorPosition(), SearchForward != 0);
-    if (r.count == 0) {
+    if (r.removed == 0) {
         NotFound();
         return;
     }

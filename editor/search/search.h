@@ -57,6 +57,7 @@ SearchHit SearchBackwardFromCursor(bool skipRule);
 // replaced a second time) or at a second wrap.
 struct ReplaceAllResult {
     int64_t count;           // replacements made
+    int64_t removed;         // matches removed (more than count when an insertion failed)
     TextPosition nextStart;  // where the cursor goes afterwards
     bool looped;             // a search wrapped round the file
 };

@@ -162,6 +162,7 @@ TEST_F(Search, ReplaceAllCounts) {
         SearchLoop = c.loop;
         ReplaceAllResult r = ReplaceAllMatches(c.start, c.forward);
         EXPECT_EQ(r.count, c.count) << c.search << " -> " << c.replace;
+        EXPECT_EQ(r.removed, c.count) << c.search << " -> " << c.replace;
         EXPECT_EQ(Lines(), c.after) << c.search << " -> " << c.replace;
         EXPECT_EQ(CurrentFile->modified != 0, c.count > 0);
     }
@@ -209,6 +210,7 @@ TEST_F(Search, FailedInsertionLeavesTheMatchRemovedAndGoesOn) {
     ReplaceAllResult r = ReplaceAllMatches({0, -1}, true);
     HeapSetBudget(HeapDefaultBudget);
     EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(r.removed, 1);
     EXPECT_EQ(Lines(), std::vector<std::string>{"b"});
     ASSERT_FALSE(TextMessages().empty());
     EXPECT_EQ(TextMessages()[0], "Out of memory m.s.n.");
