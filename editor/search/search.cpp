@@ -160,6 +160,8 @@ ReplaceAllResult ReplaceAllMatches(TextPosition start, bool forward) {
         result.removed++;
         if (inserted) result.count++;
         int32_t grown = inserted ? m : 0;
+        // Keep the starting point on the same text when its line changes
+        // before it; a match across it (forward) moves it past the insertion.
         if (onStartLine) {
             if (at.column + n <= boundary) boundary += grown - n;
             else if (forward && at.column < boundary) boundary = at.column + grown;
@@ -203,34 +205,33 @@ void AnnounceLooped() {
 
 void NotFound() { MessageBox("Not found."); }
 
-void MarkMatch(TextPosition at, bool highlight) {
+// The match becomes the mark, drawn highlighted at once.
+void MarkMatch(TextPosition at) {
     MarkStart = at;
     MarkEnd = {at.line, at.column + PatternLength() - 1};
     MarkExtending = false;
     MarkDefined = true;
-    if (highlight && CurrentWindow != nullptr) ColourMark();
+    if (CurrentWindow != nullptr) ColourMark();
 }
 
 // Cursor to the match, marked and highlighted; "Looped" when it wrapped.
 void ShowMatch(const SearchHit& hit) {
     ShowPosition(hit.at.line, hit.at.column);
-    MarkMatch(hit.at, true);
+    MarkMatch(hit.at);
     if (hit.looped) AnnounceLooped();
 }
 
 // Replaces the marked match and redraws: the cursor stays on its start.
-// Whether the replacement went in.
-bool ReplaceShown(TextPosition at) {
-    int result = ReplaceAt(at, PatternLength());
+void ReplaceShown(TextPosition at) {
+    ReplaceAt(at, PatternLength());
     ShowPosition(at.line, at.column);
     Unmark();
-    return result == 0;
 }
 
-enum ReplaceMode : uint8_t { PlainSearch, ReplaceOnce, ReplaceAll, ReplacePrompt, ReplaceNone };
+enum ReplaceMode : uint8_t { PlainSearch, ReplaceOnce, ReplaceAll, ReplacePrompt, ReplaceCancelled };
 
 ReplaceMode AskReplaceMode() {
-    if (InputLine(SearchStringMax, "Enter replace string", ReplaceString) == KeyEsc) return ReplaceNone;
+    if (InputLine(SearchStringMax, "Enter replace string", ReplaceString) == KeyEsc) return ReplaceCancelled;
     switch (UpperKey(OptionDialog(ReplaceOptionCount, "Replace Options", ReplaceOptionItems))) {
     case 'O': return ReplaceOnce;
     case 'A': return ReplaceAll;
@@ -284,7 +285,7 @@ void SearchReplaceCommand() {
     ReplaceMode mode = PlainSearch;
     if (UpperKey(OptionDialog(SearchSettingsCount, "Search Settings", SearchSettingsItems)) == 'R') {
         mode = AskReplaceMode();
-        if (mode == ReplaceNone) return;
+        if (mode == ReplaceCancelled) return;
     }
     if (SearchNoSearch) return;
     if (mode == ReplaceAll) {
