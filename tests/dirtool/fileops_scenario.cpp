@@ -256,17 +256,18 @@ TEST(Delete, ConfirmAnswersAndTheSwitch) {
 }
 
 TEST(Delete, DirectoryIsRefusedOthersGoLinksGoAlone) {
-    // Entries: .., a.txt, link, sub, z.txt.
-    std::vector<HeadlessStep> steps = {Key("Alt+F2"), Key("Down"), Key("+"), Key("+"), Key("+"), Key("+"),
+    // Entries: .., a.txt, dirlink, link, sub, z.txt.
+    std::vector<HeadlessStep> steps = {Key("Alt+F2"), Key("Down"), Key("+"), Key("+"), Key("+"), Key("+"), Key("+"),
                                        Key("F2"), Settle(), Snap(), Key("Enter"), Settle(), Snap(), Key("Esc")};
     ScenarioResult r = RunScenario(Mosk({{"a.txt", "a"}, {"z.txt", "z"}, {"sub/keep", "k"}},
-                                        {Link("link", "sub/keep")}, steps));
+                                        {Link("link", "sub/keep"), Link("dirlink", "sub")}, steps));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(Prompt(r.snaps[0]), "Can't delete " + r.dir + "/sub");
     EXPECT_FALSE(r.HasFile("a.txt"));
     EXPECT_FALSE(r.HasFile("z.txt"));       // after the failure the walk went on
     struct stat st;
     EXPECT_NE(lstat((r.dir + "/link").c_str(), &st), 0);
+    EXPECT_NE(lstat((r.dir + "/dirlink").c_str(), &st), 0);   // a link to a directory goes too
     EXPECT_EQ(r.File("sub/keep"), "k");     // what the link led to stays
     EXPECT_EQ(ListNames(r.snaps[1]), (std::vector<std::string>{"..", "sub"}));
 }
