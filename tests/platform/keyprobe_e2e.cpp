@@ -207,6 +207,35 @@ TEST(KeyprobeE2e, MouseAndPasteArriveAsEvents) {
     EXPECT_EQ(SendAndRead(t, std::string("\x1b[99;99;99~\x1b[<1;2\x80\xff", 18) + "z", true), "key 007a");
 }
 
+TEST(KeyprobeE2e, ResizedTerminalIsRedrawnAndKeysGoOn) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    Tmux t;
+    ASSERT_TRUE(StartProbe(t));
+    EXPECT_EQ(SendAndRead(t, "M-x"), "key 012d");
+    for (const char* size : {"-x 100 -y 30", "-x 60 -y 15", "-x 80 -y 25"}) {
+        Shell(t.Cmd(std::string("resize-window ") + size));
+        EXPECT_EQ(SendAndRead(t, "F1"), "key 013b") << size;
+        // The title row is drawn again at every size (clipped when narrower).
+        EXPECT_TRUE(WaitFor([&] { return Shell(t.Cmd("capture-pane -p -S 0 -E 0")).rfind(" keyprobe:", 0) == 0; },
+                            3000))
+            << size << "\n" << Shell(t.Cmd("capture-pane -p"));
+    }
+    // Back at full size after being cut to 60 columns: the whole title is
+    // there again, which only a full repaint brings back (it never changed).
+    EXPECT_TRUE(WaitFor([&] { return Shell(t.Cmd("capture-pane -p -S 0 -E 0")).find("twice ends") != std::string::npos; },
+                        3000))
+        << Shell(t.Cmd("capture-pane -p"));
+    // Wider than the frame: the rest of the row is blank.
+    Shell(t.Cmd("resize-window -x 100 -y 30"));
+    EXPECT_EQ(SendAndRead(t, "a"), "key 0061");
+    std::string top;
+    WaitFor([&] {
+        top = Shell(t.Cmd("capture-pane -p -S 0 -E 0"));
+        return top.rfind(" keyprobe:", 0) == 0;
+    }, 3000);
+    EXPECT_LE(top.size(), 80u) << top;
+}
+
 // The parent of a process and its command name, from /proc; 0 if gone.
 int ParentOf(int pid, std::string* name) {
     std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
