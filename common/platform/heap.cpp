@@ -20,9 +20,10 @@ static_assert(sizeof(BlockHeader) == HeapBlockOverhead, "header must match the o
 
 constexpr uint64_t BlockCheck = 0x6b6f48656170426bull;
 
-// 0 until first asked for: then the machine's memory, so the free figure
+// Until first asked for or set: then the machine's memory, so the free figure
 // the editor shows means something.
 uint64_t budget = 0;
+bool budgetSet = false;
 
 uint64_t DefaultBudget() {
     long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
@@ -32,7 +33,10 @@ uint64_t DefaultBudget() {
 }
 
 uint64_t& Budget() {
-    if (budget == 0) budget = DefaultBudget();
+    if (!budgetSet) {
+        budget = DefaultBudget();
+        budgetSet = true;
+    }
     return budget;
 }
 uint64_t used = 0;
@@ -54,7 +58,10 @@ bool Fits(size_t size, uint64_t released) {
 
 }  // namespace
 
-void HeapSetBudget(uint64_t bytes) { budget = bytes ? bytes : DefaultBudget(); }
+void HeapSetBudget(uint64_t bytes) {
+    budget = bytes;
+    budgetSet = true;
+}
 uint64_t HeapBudget() { return Budget(); }
 
 void* HeapAlloc(size_t size) {

@@ -10,7 +10,7 @@
 // The default budget is the machine's physical memory, at most this.
 constexpr uint64_t HeapDefaultBudget = 1ull << 40;
 
-// Sets the budget in bytes (0: back to the default) (counted in block sizes as asked, plus a fixed
+// Sets the budget in bytes (counted in block sizes as asked, plus a fixed
 // per-block overhead of HeapBlockOverhead).
 void HeapSetBudget(uint64_t bytes);
 uint64_t HeapBudget();
