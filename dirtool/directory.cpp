@@ -11,7 +11,7 @@
 #include "dirtool/screen.h"
 
 namespace {
-constexpr int AnswerMax = 256;
+constexpr int AnswerMax = 1024;   // a typed path; the prompt row scrolls
 }  // namespace
 
 void ParentPath(const char* dir, char* out) {

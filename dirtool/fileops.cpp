@@ -19,7 +19,7 @@ namespace {
 uint8_t CopyBuffer[CopyBufferSize];
 char CriticalSubject[DosPathMax] = "/";
 
-constexpr int AnswerMax = 256;
+constexpr int AnswerMax = 1024;   // a typed path; the prompt row scrolls
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 32) : c; }
 

@@ -183,18 +183,37 @@ int EscPressed() {
     return KeyEvent(KbdReadKey()) == 0x1B ? 1 : 0;
 }
 
+namespace {
+
+// The answer from column start on: its end when it is longer than the row
+// holds (a "~" in front shows the rest), the cursor after it.
+void DrawAnswer(const char* answer, int length, int start) {
+    int room = ScreenWidth - 1 - start;   // the cursor keeps the last column
+    FillRow(PromptRow, start, ScreenWidth - 1, AttrNormal);
+    if (length <= room) {
+        WriteText(answer, PromptRow, start, AttrPrompt, length);
+        VideoSetCursorPosition(PromptRow, start + length);
+        return;
+    }
+    WriteText("~", PromptRow, start, AttrPrompt);
+    WriteText(answer + length - (room - 1), PromptRow, start + 1, AttrPrompt, room - 1);
+    VideoSetCursorPosition(PromptRow, start + room);
+}
+
+}  // namespace
+
 int Ask(const char* question, char* answer, int size) {
     if (UseMouse) MouseDrvHide();
     FillRow(PromptRow, 0, ScreenWidth - 1, AttrNormal);
-    int column = (int)strlen(question);
-    if (column > QuestionColumnsMax) {
+    int start = (int)strlen(question);
+    if (start > QuestionColumnsMax) {
         WriteText("~", PromptRow, 0, AttrPrompt);
-        WriteText(question + column - (QuestionColumnsMax - 1), PromptRow, 1, AttrPrompt);
-        column = QuestionColumnsMax;
+        WriteText(question + start - (QuestionColumnsMax - 1), PromptRow, 1, AttrPrompt);
+        start = QuestionColumnsMax;
     } else {
         WriteText(question, PromptRow, 0, AttrPrompt);
     }
-    VideoSetCursorPosition(PromptRow, column);
+    VideoSetCursorPosition(PromptRow, start);
     VideoSetCursorShape(0x0E, 0x0F);
     if (UseMouse) MouseDrvShow();
     int length = 0;
@@ -207,21 +226,15 @@ int Ask(const char* question, char* answer, int size) {
             break;
         }
         if (e == 0x08) {
-            if (length > 0) {
-                length--;
-                column--;
-                WriteText(" ", PromptRow, column, AttrPrompt);
-                VideoSetCursorPosition(PromptRow, column);
-            }
+            if (length == 0) continue;
+            length--;
         } else if (e >= 0x20 && e <= 0xFF) {
-            if (column < ScreenWidth - 1 && length < size - 1) {
-                char c = (char)e;
-                WriteText(&c, PromptRow, column, AttrPrompt, 1);
-                answer[length++] = c;
-                column++;
-                VideoSetCursorPosition(PromptRow, column);
-            }
+            if (length >= size - 1) continue;
+            answer[length++] = (char)e;
+        } else {
+            continue;
         }
+        DrawAnswer(answer, length, start);
     }
     answer[length] = 0;
     VideoSetCursorShape(0x20, 0x00);

@@ -43,7 +43,8 @@ uint16_t NextEvent();
 int EscPressed();
 
 // Asks on the prompt row; answer keeps its case (names are case-sensitive);
-// empty after Esc. Returns the answer's length.
+// empty after Esc. An answer longer than the row shows its end. Returns
+// the answer's length (at most size - 1).
 int Ask(const char* question, char* answer, int size);
 // Shows the text on the message row and waits for any event.
 void Message(const char* text);

@@ -33,6 +33,22 @@ TEST(Prompt, TypingBackspaceAndCase) {
     EXPECT_FALSE(r.snaps[2].cursorVisible);
 }
 
+TEST(Prompt, ALongAnswerScrollsAndIsKeptWhole) {
+    // New path with a path longer than the row: the row shows its end.
+    std::string deep = "a-directory-with-a-rather-long-name/and-another-one-below-it/and-a-third";
+    Scenario s = Mosk({{deep + "/f", ""}}, {},
+                      {Key("Alt+F8"), Text(deep.c_str()), Snap(), Key("Enter"), Snap(), Key("Esc")});
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    std::string row = Prompt(r.snaps[0]);
+    EXPECT_EQ(row.substr(0, 16), "New directory? ~");
+    EXPECT_EQ(row.size(), 79u);
+    EXPECT_EQ(row.substr(16), deep.substr(deep.size() - 63));
+    EXPECT_EQ(r.snaps[0].cursorColumn, 79);
+    std::string path = r.snaps[1].Text(0, 0, 49);
+    EXPECT_NE(path.find("and-a-third/"), std::string::npos) << path;
+}
+
 TEST(Prompt, EscEmptiesTheAnswer) {
     ScenarioResult r = RunScenario(Mosk({{"a", "x"}}, {},
                                         {Key("Down"), Key("F3"), Text("b"), Key("Esc"), Snap(), Key("Esc")}));
