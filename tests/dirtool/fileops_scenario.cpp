@@ -326,6 +326,18 @@ TEST(Attributes, ReadOnlyAndWhatThisSystemCannotDo) {
     }
 }
 
+TEST(Attributes, MinusRMakesAFileWritableAgain) {
+    ScenarioResult r = RunScenario(Mosk({{"locked", "x"}}, {Mode("locked", 0444)},
+                                        {Snap(), Key("Down"), Key("Alt+F6"), Text("-r"), Key("Enter"), Settle(), Snap(),
+                                         Key("Esc")}));
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].Char(2, 45), 'R');
+    EXPECT_EQ(r.snaps[1].Char(2, 45), ' ');
+    struct stat st;
+    ASSERT_EQ(stat((r.dir + "/locked").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IWUSR);
+}
+
 TEST(Compare, ResultsPerFile) {
     std::vector<std::pair<std::string, std::string>> files = {
         {"same.txt", "identical"}, {"diff.txt", "abcdefgh"}, {"long.txt", "short"}, {"only.txt", "x"},
