@@ -32,7 +32,9 @@ TEST(InsertFileScenario, InsertsAtTheCursorAndMarksModified) {
         EXPECT_EQ(StatusNumber(last, "L:"), c.line) << c.what;
         EXPECT_EQ(StatusNumber(last, "C:"), c.column) << c.what << "\n" << last.Dump();
         EXPECT_NE(StatusOf(last).find("Chg"), std::string::npos) << c.what;
-        if (*c.message) EXPECT_TRUE(r.snaps[0].Contains(c.message)) << c.what << "\n" << r.snaps[0].Dump();
+        if (*c.message) {
+            EXPECT_TRUE(r.snaps[0].Contains(c.message)) << c.what << "\n" << r.snaps[0].Dump();
+        }
     }
 }
 

@@ -34,7 +34,9 @@ TEST_F(Brackets, ForwardTakesTheNextOpeningBracketAndItsPartner) {
         EXPECT_EQ(b.column, c.bracket.column) << c.lines[0];
         TextPosition p = BracketPartner(b);
         EXPECT_EQ(p.line, c.partner.line) << c.lines[0];
-        if (p.line >= 0) EXPECT_EQ(p.column, c.partner.column) << c.lines[0];
+        if (p.line >= 0) {
+            EXPECT_EQ(p.column, c.partner.column) << c.lines[0];
+        }
     }
 }
 
@@ -61,7 +63,9 @@ TEST_F(Brackets, BackwardTakesThePreviousClosingBracketAndItsPartner) {
         EXPECT_EQ(b.column, c.bracket.column) << c.lines[0];
         TextPosition p = BracketPartner(b);
         EXPECT_EQ(p.line, c.partner.line) << c.lines[0];
-        if (p.line >= 0) EXPECT_EQ(p.column, c.partner.column) << c.lines[0];
+        if (p.line >= 0) {
+            EXPECT_EQ(p.column, c.partner.column) << c.lines[0];
+        }
     }
 }
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-std::string Status(const ScenarioResult& r) { return StatusOf(r.screen); }
-
 TEST(SearchScenario, FindNextLoopsOntoTheSingleOccurrenceUnderTheCursor) {
     ScenarioResult r = RunSearch({{"a.txt", "abc\nxyz\nend\n"}},
                                  Join(Script("{Alt+S}xyz{Enter}{Enter}"),
