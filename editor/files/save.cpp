@@ -1,0 +1,448 @@
+// Saving a buffer through a temporary file, with backups; the chunked
+// writer and the end-of-line sequences. See save.h. Reaches the disk only
+// through common/platform/dos.h; shows nothing but through FileBoxCalls.
+#include "editor/files/save.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "editor/core/editor.h"
+#include "editor/files/backup.h"
+#include "editor/options/options.h"
+#include "editor/system/format.h"
+#include "editor/text/linestore.h"
+#include "editor/ui/boxes.h"
+
+FileBoxes FileBoxCalls = {MessageWait, AskYesNo, YesNoBox, ChoicePrompt, FileNamePrompt};
+
+namespace {
+
+constexpr int ChunkSize = 1 << 16;
+constexpr int MessageMax = DosPathMax + 200;
+// Permission bits of a file made new (the process umask still applies).
+constexpr unsigned NewFilePermissions = 0666;
+
+struct Chunk {
+    int handle;
+    int32_t used;
+    bool failed;
+    int err;
+    char bytes[ChunkSize];
+};
+Chunk chunk;
+
+const char EndOfLineTable[EndOfLineChoiceCount][3] = {"\r\n", "\n", "\r", "\n\r"};
+
+void WriteChunk() {
+    if (chunk.used > 0 && !chunk.failed && DosWrite(chunk.handle, chunk.bytes, chunk.used) != chunk.used) {
+        chunk.failed = true;
+        chunk.err = DosLastErrno();
+    }
+    chunk.used = 0;
+}
+
+struct ReasonEntry {
+    int err;
+    const char* text;
+};
+const ReasonEntry ReasonTable[] = {
+    {ENOSPC, "The disk is full"},
+    {EDQUOT, "The disk quota is used up"},
+    {EACCES, "Permission denied"},
+    {EPERM, "Permission denied"},
+    {EROFS, "The file system is read-only"},
+    {EIO, "Input/output error"},
+    {ENOENT, "No such file or directory"},
+    {ENOTDIR, "A part of the path is not a directory"},
+    {EISDIR, "It is a directory"},
+    {ENAMETOOLONG, "The name is too long"},
+    {EMFILE, "Too many open files"},
+    {ENFILE, "Too many open files"},
+    {EFBIG, "The file is too large"},
+    {EXDEV, "Not on the same file system"},
+    {EEXIST, "The file exists"},
+    {ELOOP, "Too many levels of links"},
+    {EBUSY, "The file is busy"},
+};
+
+void SayWithReason(const char* format, const char* name, int err) {
+    char first[MessageMax];
+    FormatIntoSized(first, (int)sizeof first, format, name);
+    char text[MessageMax];
+    FormatIntoSized(text, (int)sizeof text, "%s\n%s", first, FailureReason(err));
+    FileBoxCalls.messageWait(text);
+}
+
+// The new text, and what a failure needs cleaned up.
+struct SaveJob {
+    FileBuffer* file;
+    SaveSettings settings;
+    char target[DosPathMax];        // the real file (links resolved)
+    char temporary[DosPathMax];     // the new text, "" when none
+    char oldCopy[DosPathMax];       // the old text (hard links), "" when none
+    DosFileStatus status;           // of the target, when it exists
+};
+
+void RemoveTemporaries(SaveJob& job) {
+    if (job.temporary[0]) DosDelete(job.temporary);
+    if (job.oldCopy[0]) DosDelete(job.oldCopy);
+    job.temporary[0] = job.oldCopy[0] = 0;
+}
+
+// Flushes and closes handle; 0, or -1 with the errno in *err (the handle is
+// closed either way).
+int FinishHandle(int handle, int* err) {
+    int r = 0;
+    if (DosFlush(handle) != 0) {
+        *err = DosLastErrno();
+        r = -1;
+    }
+    if (DosClose(handle) != 0 && r == 0) {
+        *err = DosLastErrno();
+        r = -1;
+    }
+    return r;
+}
+
+// A temporary beside the target with the target's permission bits, owner
+// and group; handle or -1 (errno in *err).
+int CreateBeside(SaveJob& job, char* name, int* err) {
+    int h = DosCreateTemporary(job.target, name, DosPathMax, job.status.permissions);
+    if (h < 0) {
+        *err = DosLastErrno();
+        name[0] = 0;
+        return -1;
+    }
+    DosFileStatus mine;
+    if (DosGetHandleStatus(h, &mine) == 0 &&
+        (mine.owner != job.status.owner || mine.group != job.status.group)) {
+        // Only the owner's superuser may give a file away; the group may be
+        // kept whenever the user belongs to it. Neither failing is an error.
+        if (DosSetHandleOwner(h, job.status.owner, job.status.group) != 0)
+            DosSetHandleOwner(h, -1, job.status.group);
+        // A change of owner clears the set-id bits: put them back.
+        DosSetHandlePermissions(h, job.status.permissions);
+    }
+    return h;
+}
+
+// Copies the whole file from into the open handle; 0 or -1 (errno in *err).
+int CopyFileInto(const char* from, int to, int* err) {
+    int in = DosOpen(from, "rb");
+    if (in < 0) {
+        *err = DosLastErrno();
+        return -1;
+    }
+    ChunkStart(to);
+    static char block[ChunkSize];
+    long n;
+    while ((n = DosRead(in, block, sizeof block)) > 0) ChunkPut(block, (int32_t)n);
+    int readErr = n < 0 ? DosLastErrno() : 0;
+    DosClose(in);
+    if (ChunkEnd() != 0) {
+        *err = ChunkErrno();
+        return -1;
+    }
+    if (readErr) {
+        *err = readErr;
+        return -1;
+    }
+    return 0;
+}
+
+// Writes the new text into a fresh temporary beside the target.
+int WriteTemporary(SaveJob& job, int* err) {
+    int h = CreateBeside(job, job.temporary, err);
+    if (h < 0) return -1;
+    int r = WriteBufferText(h, job.file, job.settings);
+    if (r != 0) *err = ChunkErrno();
+    int e = 0;
+    if (FinishHandle(h, &e) != 0 && r == 0) {
+        *err = e;
+        r = -1;
+    }
+    return r;
+}
+
+// WriteTemporary, and on failure the cleaning up and the message.
+int WriteTemporaryOrSay(SaveJob& job) {
+    int err = 0;
+    if (WriteTemporary(job, &err) == 0) return 0;
+    bool created = job.temporary[0] != 0;
+    RemoveTemporaries(job);
+    SayWithReason(created ? "Error writing %s" : "Can't open %s", job.file->name, err);
+    return -1;
+}
+
+// Rewrites the target in place with the bytes of the file from: written
+// over it, cut to length, flushed. 0 or -1 (errno in *err).
+int RewriteInPlace(const char* target, const char* from, int* err) {
+    int h = DosOpen(target, "r+b");
+    if (h < 0) {
+        *err = DosLastErrno();
+        return -1;
+    }
+    int r = CopyFileInto(from, h, err);
+    if (r == 0) {
+        int64_t length = DosTell(h);
+        if (length < 0 || DosSetLength(h, length) != 0) {
+            *err = DosLastErrno();
+            r = -1;
+        }
+    }
+    int e = 0;
+    if (FinishHandle(h, &e) != 0 && r == 0) {
+        *err = e;
+        r = -1;
+    }
+    return r;
+}
+
+// A file that does not exist yet: made exclusively, written, and removed
+// again when anything fails.
+int SaveNewFile(SaveJob& job) {
+    const char* name = job.file->name;
+    if (job.settings.backupOnSave && MakeBackups(job.target) != 0) {
+        FileBoxCalls.messageWait("Error making backup. File not saved");
+        return -1;
+    }
+    int h = DosCreateNew(job.target, NewFilePermissions);
+    if (h < 0) {
+        SayWithReason("Can't open %s", name, DosLastErrno());
+        return -1;
+    }
+    int err = 0;
+    int r = WriteBufferText(h, job.file, job.settings);
+    if (r != 0) err = ChunkErrno();
+    int e = 0;
+    if (FinishHandle(h, &e) != 0 && r == 0) {
+        err = e;
+        r = -1;
+    }
+    if (r != 0) {
+        DosDelete(job.target);
+        SayWithReason("Error writing %s", name, err);
+    }
+    return r;
+}
+
+// One link to the file: the temporary takes its place by rename.
+int SaveByReplacing(SaveJob& job) {
+    const char* name = job.file->name;
+    int err = 0;
+    if (WriteTemporaryOrSay(job) != 0) return -1;
+    bool backedUp = false;
+    if (job.settings.backupOnSave) {
+        if (MakeBackups(job.target) != 0) {
+            // Backup 1 is the file itself, renamed last: if that step was
+            // not reached the file is still in place.
+            RemoveTemporaries(job);
+            FileBoxCalls.messageWait("Error making backup. File not saved");
+            return -1;
+        }
+        backedUp = true;
+    }
+    if (DosReplace(job.temporary, job.target) != 0) {
+        err = DosLastErrno();
+        if (backedUp) {
+            char first[DosPathMax];
+            if (BackupName(job.target, 1, first, sizeof first) > 0) DosRename(first, job.target);
+        }
+        RemoveTemporaries(job);
+        SayWithReason("Error writing %s", name, err);
+        return -1;
+    }
+    job.temporary[0] = 0;
+    return 0;
+}
+
+// Several hard links: the new text and a copy of the old are made complete
+// beside the file first; then the file is rewritten in place. Should that
+// fail, the old text is written back from its copy.
+int SaveInPlace(SaveJob& job) {
+    const char* name = job.file->name;
+    int err = 0;
+    if (WriteTemporaryOrSay(job) != 0) return -1;
+    int h = CreateBeside(job, job.oldCopy, &err);
+    int r = h < 0 ? -1 : CopyFileInto(job.target, h, &err);
+    if (h >= 0) {
+        int e = 0;
+        if (FinishHandle(h, &e) != 0 && r == 0) {
+            err = e;
+            r = -1;
+        }
+    }
+    if (r != 0) {
+        RemoveTemporaries(job);
+        SayWithReason("Error writing %s", name, err);
+        return -1;
+    }
+    // The old copy is what backup 1 holds.
+    char restoreFrom[DosPathMax];
+    FormatIntoSized(restoreFrom, (int)sizeof restoreFrom, "%s", job.oldCopy);
+    if (job.settings.backupOnSave) {
+        if (MakeBackups(job.target, job.oldCopy) != 0 ||
+            BackupName(job.target, 1, restoreFrom, sizeof restoreFrom) < 0) {
+            RemoveTemporaries(job);
+            FileBoxCalls.messageWait("Error making backup. File not saved");
+            return -1;
+        }
+        job.oldCopy[0] = 0;
+    }
+    if (RewriteInPlace(job.target, job.temporary, &err) != 0) {
+        int ignored = 0;
+        if (RewriteInPlace(job.target, restoreFrom, &ignored) != 0) {
+            // The file is damaged and the old text could not go back: keep
+            // its copy and say where it is.
+            job.oldCopy[0] = 0;
+            char text[MessageMax];
+            FormatIntoSized(text, (int)sizeof text, "Error writing %s\n%s\nThe old text is kept in %s",
+                            name, FailureReason(err), restoreFrom);
+            RemoveTemporaries(job);
+            FileBoxCalls.messageWait(text);
+            return -1;
+        }
+        RemoveTemporaries(job);
+        SayWithReason("Error writing %s", name, err);
+        return -1;
+    }
+    RemoveTemporaries(job);
+    return 0;
+}
+
+SaveJob job;
+
+}  // namespace
+
+const char* EndOfLineBytes(int index, int* length) {
+    if (index < 0 || index >= EndOfLineChoiceCount) index = 0;
+    *length = (int)strlen(EndOfLineTable[index]);
+    return EndOfLineTable[index];
+}
+
+SaveSettings CurrentSaveSettings() {
+    return {OptionSetting(SettingEndOfLine), OptionSwitch(SwitchEolAtEof),
+            OptionSwitch(SwitchWrite250AsNul), OptionSwitch(SwitchBackupOnSave)};
+}
+
+void ChunkStart(int handle) {
+    chunk.handle = handle;
+    chunk.used = 0;
+    chunk.failed = false;
+    chunk.err = 0;
+}
+
+void ChunkPut(const char* bytes, int32_t count) {
+    while (count > 0 && !chunk.failed) {
+        int32_t room = ChunkSize - chunk.used;
+        int32_t n = count < room ? count : room;
+        memcpy(chunk.bytes + chunk.used, bytes, (size_t)n);
+        chunk.used += n;
+        bytes += n;
+        count -= n;
+        if (chunk.used == ChunkSize) WriteChunk();
+    }
+}
+
+int ChunkEnd() {
+    WriteChunk();
+    return chunk.failed ? -1 : 0;
+}
+
+int ChunkErrno() { return chunk.err; }
+
+int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& settings) {
+    int eolLength;
+    const char* eol = EndOfLineBytes(settings.endOfLine, &eolLength);
+    ChunkStart(handle);
+    for (int32_t i = 0; i < file->lineCount; i++) {
+        const char* text = file->lineTable[i].text;
+        int32_t length = LineLengthOf(file, i);
+        if (!settings.write250AsNul) {
+            ChunkPut(text, length);
+        } else {
+            for (int32_t from = 0; from < length;) {
+                const void* hit = memchr(text + from, 250, (size_t)(length - from));
+                int32_t to = hit ? (int32_t)((const char*)hit - text) : length;
+                ChunkPut(text + from, to - from);
+                if (to < length) ChunkPut("", 1);   // the NUL byte
+                from = to + 1;
+            }
+        }
+        if (i + 1 < file->lineCount || settings.eolAtEof) ChunkPut(eol, eolLength);
+    }
+    return ChunkEnd();
+}
+
+const char* FailureReason(int err) {
+    for (const ReasonEntry& r : ReasonTable)
+        if (r.err == err) return r.text;
+    return "The file could not be written";
+}
+
+void FileMessage(const char* format, const char* name) {
+    char text[MessageMax];
+    FormatIntoSized(text, (int)sizeof text, format, name);
+    FileBoxCalls.messageWait(text);
+}
+
+int SaveBuffer(FileBuffer* file) {
+    if (file == nullptr || file->readOnly) return 0;
+    const char* name = file->name;
+    memset(&job, 0, sizeof job);
+    job.file = file;
+    job.settings = CurrentSaveSettings();
+    if (name[0] == 0 || DosIsDeviceName(name)) {
+        FileMessage("Can't open %s", name);
+        return -1;
+    }
+    DosFileStatus link;
+    bool exists = DosGetLinkStatus(name, &link) == 0;
+    if (!exists) {
+        FormatIntoSized(job.target, (int)sizeof job.target, "%s", name);
+        int r = SaveNewFile(job);
+        if (r == 0) file->modified = 0;
+        return r;
+    }
+    if (link.kind == DosKindLink) {
+        // Save what the link leads to; the link itself stays.
+        if (DosResolvePath(name, job.target, (int)sizeof job.target) != 0 ||
+            DosGetStatus(job.target, &job.status) != 0) {
+            SayWithReason("Can't open %s", name, ENOENT);
+            return -1;
+        }
+    } else {
+        FormatIntoSized(job.target, (int)sizeof job.target, "%s", name);
+        job.status = link;
+    }
+    if (job.status.kind != DosKindFile) {
+        SayWithReason("Can't open %s", name, job.status.kind == DosKindDirectory ? EISDIR : EACCES);
+        return -1;
+    }
+    // A file its owner may not write is not written, as its open would
+    // have failed.
+    int probe = DosOpen(job.target, "ab");
+    if (probe < 0) {
+        SayWithReason("Can't open %s", name, DosLastErrno());
+        return -1;
+    }
+    DosClose(probe);
+    int r = job.status.links > 1 ? SaveInPlace(job) : SaveByReplacing(job);
+    if (r == 0) file->modified = 0;
+    return r;
+}
+
+int SaveFileAt(int index) {
+    if (index < 0 || index >= FileCount) return -1;
+    return SaveBuffer(&FileTable[index]);
+}
+
+int SaveAllModified() {
+    int result = 0;
+    for (int i = 0; i < FileCount; i++) {
+        FileBuffer& f = FileTable[i];
+        if (!f.modified || f.readOnly) continue;
+        if (SaveBuffer(&f) != 0) result = -1;
+    }
+    return result;
+}

@@ -1,0 +1,71 @@
+// Saving a file buffer to disk without ever losing the text that was there:
+// the new text goes to a temporary file beside the target, is flushed and
+// checked, the backups are made, and only then does it take the target's
+// place in one rename. A failure anywhere leaves the file on disk as it
+// was, removes the temporary, keeps the modified flag and says what went
+// wrong, naming the file.
+//
+// The replaced file keeps its permission bits (and owner and group where
+// they may be set); a name that is a symbolic link writes the file it leads
+// to and stays a link; a file with several hard links is rewritten in place,
+// after the new text and a copy of the old one are safely on disk beside
+// it, so every link sees the new text. Read-only buffers are never written.
+//
+// Also here: the end-of-line sequences, the chunked writer every text
+// output goes through, and the boxes the file commands talk through.
+#pragma once
+#include <cstdint>
+
+#include "editor/text/filebuffer.h"
+
+// "End of line": the bytes of each choice.
+constexpr int EndOfLineChoiceCount = 4;
+// The sequence of choice index (out of range: CR LF); its length in *length.
+const char* EndOfLineBytes(int index, int* length);
+
+struct SaveSettings {
+    int32_t endOfLine;      // 0 CR LF, 1 LF, 2 CR, 3 LF CR
+    bool eolAtEof;          // a sequence after the last line too
+    bool write250AsNul;     // byte 250 goes out as 0
+    bool backupOnSave;
+};
+SaveSettings CurrentSaveSettings();
+
+// The writer of every text output: bytes gathered in a fixed chunk and
+// written to the handle a chunk at a time. After a failed write the rest is
+// dropped and ChunkEnd reports it.
+void ChunkStart(int handle);
+void ChunkPut(const char* bytes, int32_t count);
+// 0 when everything reached the handle, else -1 (ChunkErrno says why).
+int ChunkEnd();
+int ChunkErrno();
+
+// Writes the whole text of file to handle as a save writes it: 0 or -1.
+int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& settings);
+
+// The reason of a failure, from the errno behind it, for the messages.
+const char* FailureReason(int err);
+
+// Saves file to its own name with the current settings. 0 saved (or
+// read-only: nothing written, nothing shown), -1 failed (message shown,
+// modified flag kept, the file on disk as it was).
+int SaveBuffer(FileBuffer* file);
+// SaveBuffer of FileTable[index]; the form the Exit command takes.
+int SaveFileAt(int index);
+// Saves, in table order, every modified buffer (read-only ones skipped):
+// 0, or -1 when any of them could not be saved (each said why).
+int SaveAllModified();
+
+// Where the file commands' questions and messages go: the boxes of
+// editor/ui and the file-name prompt by default. Tests point them at
+// recorders; never null.
+struct FileBoxes {
+    uint16_t (*messageWait)(const char* text);
+    bool (*askYesNo)(const char* text);
+    int (*yesNoBox)(const char* text);                      // 1 yes, 0 no, 2 cancel
+    uint8_t (*choicePrompt)(const char* text, const char* letters);
+    int (*fileNamePrompt)(const char* question);            // length in FileNameBuffer
+};
+extern FileBoxes FileBoxCalls;
+// A message with one %s filled in, shown with FileBoxCalls.messageWait.
+void FileMessage(const char* format, const char* name);

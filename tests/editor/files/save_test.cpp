@@ -1,0 +1,365 @@
+// Saving a buffer: the bytes of every end-of-line choice, "EOL at EOF" and
+// "Write 250 as nul"; the safe save under injected faults (the file on disk
+// unchanged, no temporary left, the modified flag kept, the reason said);
+// permissions, symbolic links and hard links; backups.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/platform/dos.h"
+#include "editor/core/editor.h"
+#include "editor/files/load.h"
+#include "editor/files/save.h"
+#include "editor/options/options.h"
+#include "editor/text/filebuffer.h"
+#include "editor/text/linestore.h"
+#include "tests/editor/files/filebytes.h"
+#include "tests/editor/files/workdir.h"
+
+namespace {
+
+std::vector<std::string> Said;
+
+uint16_t RecordWait(const char* text) {
+    Said.push_back(text);
+    return 0x101B;
+}
+bool Yes(const char*) { return true; }
+int NoInfo(const char*, int) { return 0; }
+int NoPrompt(const char*) { return 0; }
+int YesBox(const char*) { return 1; }
+uint8_t ChooseO(const char*, const char*) { return 'O'; }
+
+std::set<std::string> Names() {
+    std::set<std::string> names;
+    if (DIR* d = opendir(".")) {
+        while (dirent* e = readdir(d))
+            if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// Enough text for several chunks of the writer: 4,000 lines of 40.
+std::string Many(const char* c, const char* eol = "\n") {
+    std::string line = std::string(40, c[0]) + eol, all;
+    for (int i = 0; i < 4000; i++) all += line;
+    return all;
+}
+
+class Saving : public ::testing::Test {
+protected:
+    WorkDirectory work;
+    FileBuffer* f = &FileTable[0];
+    void SetUp() override {
+        work.Enter();
+        LoadBoxCalls = LoadBoxes{RecordWait, Yes, NoInfo, NoPrompt};
+        FileBoxCalls = FileBoxes{RecordWait, Yes, YesBox, ChooseO, NoPrompt};
+        LineStoreMessage = RecordWait;
+        LineStoreWait = RecordWait;
+        ResetOptions();
+        Said.clear();
+        for (FileBuffer& b : FileTable) ClearFileBuffer(&b);
+        FileCount = 1;
+        SetCurrentFile(0);
+    }
+    void TearDown() override {
+        DosInjectWriteFailure(0, 0);
+        DosInjectDiskLimit(0);
+        for (FileBuffer& b : FileTable) {
+            FreeFileText(&b);
+            ClearFileBuffer(&b);
+        }
+        FileCount = 0;
+        work.Leave();
+    }
+    // A modified buffer named name holding the lines of text (LF separated,
+    // no terminator after the last).
+    void Buffer(const char* name, const std::string& text) {
+        WorkDirectory::Write(".source", text);
+        FreeFileText(f);
+        ClearFileBuffer(f);
+        ASSERT_EQ(ReadFile(".source", f), 0);
+        unlink(".source");
+        SetFileName(f, name);
+        f->modified = 1;
+    }
+};
+
+struct EolCase {
+    int endOfLine;
+    bool eolAtEof;
+    const char* bytes;
+};
+
+TEST_F(Saving, WritesEveryEndOfLineChoiceWithAndWithoutATerminatorAtTheEnd) {
+    const EolCase cases[] = {
+        {EndOfLineCrLf, true, "one\r\n\r\nthree\r\n"}, {EndOfLineCrLf, false, "one\r\n\r\nthree"},
+        {EndOfLineLf, true, "one\n\nthree\n"},         {EndOfLineLf, false, "one\n\nthree"},
+        {EndOfLineCr, true, "one\r\rthree\r"},         {EndOfLineCr, false, "one\r\rthree"},
+        {EndOfLineLfCr, true, "one\n\r\n\rthree\n\r"}, {EndOfLineLfCr, false, "one\n\r\n\rthree"},
+    };
+    for (const EolCase& c : cases) {
+        Buffer("out.txt", "one\n\nthree");
+        SetOptionSetting(SettingEndOfLine, c.endOfLine);
+        SetOptionSwitch(SwitchEolAtEof, c.eolAtEof);
+        ASSERT_EQ(SaveBuffer(f), 0);
+        EXPECT_EQ(FileBytes("out.txt"), c.bytes) << c.endOfLine << " " << c.eolAtEof;
+        EXPECT_EQ(f->modified, 0);
+    }
+    EXPECT_TRUE(Said.empty());
+}
+
+TEST_F(Saving, Byte250BecomesNulOnlyWhenAsked) {
+    SetOptionSetting(SettingEndOfLine, EndOfLineLf);
+    Buffer("nul.bin", std::string("a\0b\xFA" "c\n\xFA", 7));   // both read as 250
+    f->readOnly = 0;   // the reader marks a file with both read-only
+    SetOptionSwitch(SwitchWrite250AsNul, false);
+    ASSERT_EQ(SaveBuffer(f), 0);
+    EXPECT_EQ(FileBytes("nul.bin"), std::string("a\xFA" "b\xFA" "c\n\xFA\n"));
+    f->readOnly = 0;
+    SetOptionSwitch(SwitchWrite250AsNul, true);
+    ASSERT_EQ(SaveBuffer(f), 0);
+    EXPECT_EQ(FileBytes("nul.bin"), std::string("a\0b\0c\n\0\n", 8));
+}
+
+TEST_F(Saving, AReadOnlyBufferIsNeverWritten) {
+    WorkDirectory::Write("a.txt", "on disk");
+    Buffer("a.txt", "in memory");
+    f->readOnly = 1;
+    EXPECT_EQ(SaveBuffer(f), 0);
+    EXPECT_EQ(FileBytes("a.txt"), "on disk");
+    EXPECT_EQ(f->modified, 1);
+    EXPECT_TRUE(Said.empty());
+    EXPECT_EQ(SaveAllModified(), 0);
+    EXPECT_EQ(FileBytes("a.txt"), "on disk");
+}
+
+struct Fault {
+    const char* what;
+    int nthWrite;      // 0: none
+    int err;
+    int64_t diskLimit; // 0: none
+    const char* reason;
+};
+const Fault Faults[] = {
+    {"first write fails", 1, EIO, 0, "Input/output error"},
+    {"the flush fails", 2, ENOSPC, 0, "The disk is full"},
+    {"the disk is full", 0, 0, 10, "The disk is full"},
+    {"the disk is full at once", 0, 0, 1, "The disk is full"},
+};
+
+TEST_F(Saving, AFailedWriteLeavesTheFileAsItWasAndSaysWhy) {
+    for (bool backups : {false, true}) {
+        for (const Fault& fault : Faults) {
+            WorkDirectory::Write("a.txt", "the old text\n");
+            chmod("a.txt", 0640);
+            Said.clear();
+            SetOptionSwitch(SwitchBackupOnSave, backups);
+            Buffer("a.txt", Many("x") + "new");
+            DosInjectWriteFailure(fault.nthWrite, fault.err);
+            DosInjectDiskLimit(fault.diskLimit);
+            EXPECT_EQ(SaveBuffer(f), -1) << fault.what;
+            DosInjectWriteFailure(0, 0);
+            DosInjectDiskLimit(0);
+            EXPECT_TRUE(FileBytes("a.txt") == "the old text\n") << fault.what;
+            EXPECT_EQ(Names(), std::set<std::string>{"a.txt"}) << fault.what << " backups " << backups;
+            EXPECT_EQ(f->modified, 1) << fault.what;
+            ASSERT_EQ(Said.size(), 1u) << fault.what;
+            EXPECT_EQ(Said[0], std::string("Error writing a.txt\n") + fault.reason) << fault.what;
+            struct stat st;
+            ASSERT_EQ(stat("a.txt", &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
+    }
+}
+
+// Whatever write fails, the file holds either all of the old text or all of
+// the new, and nothing is left beside it.
+TEST_F(Saving, EveryFailingWriteKeepsTheFileWholeAlsoWithHardLinks) {
+    for (bool linked : {false, true}) {
+        int saved = 0;
+        for (int nth = 1; nth <= 16; nth++) {
+            WorkDirectory::Write("a.txt", "the old text\n");
+            unlink("other");
+            if (linked) {
+                ASSERT_EQ(link("a.txt", "other"), 0);
+            }
+            Buffer("a.txt", Many("y") + "new");
+            std::string fresh = Many("y", "\r\n") + "new\r\n";
+            Said.clear();
+            DosInjectWriteFailure(nth, EIO);
+            int r = SaveBuffer(f);
+            DosInjectWriteFailure(0, 0);
+            std::string now = FileBytes("a.txt");
+            if (r == 0) {
+                saved++;
+                EXPECT_TRUE(now == fresh) << nth;
+                EXPECT_EQ(f->modified, 0);
+            } else {
+                EXPECT_TRUE(now == "the old text\n") << "linked " << linked << " write " << nth;
+                EXPECT_EQ(f->modified, 1);
+                EXPECT_EQ(Said.size(), 1u);
+            }
+            if (linked) {
+                EXPECT_TRUE(FileBytes("other") == now) << nth;
+            }
+            std::set<std::string> expect{"a.txt"};
+            if (linked) expect.insert("other");
+            EXPECT_EQ(Names(), expect) << "linked " << linked << " write " << nth;
+        }
+        // The last runs get past every write of the save.
+        EXPECT_GE(saved, 1) << linked;
+    }
+}
+
+TEST_F(Saving, KeepsPermissionBits) {
+    for (unsigned mode : {0600u, 0640u, 0755u, 0604u}) {
+        WorkDirectory::Write("p.sh", "old\n");
+        chmod("p.sh", mode);
+        Buffer("p.sh", "new");
+        ASSERT_EQ(SaveBuffer(f), 0);
+        struct stat st;
+        ASSERT_EQ(stat("p.sh", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(FileBytes("p.sh"), "new\r\n");
+    }
+}
+
+TEST_F(Saving, ThroughASymbolicLinkWritesItsFileAndKeepsTheLink) {
+    ASSERT_EQ(mkdir("real", 0755), 0);
+    WorkDirectory::Write("real/target.txt", "old\n");
+    ASSERT_EQ(symlink("real/target.txt", "link.txt"), 0);
+    SetOptionSwitch(SwitchBackupOnSave, true);
+    Buffer("link.txt", "new");
+    ASSERT_EQ(SaveBuffer(f), 0);
+    struct stat st;
+    ASSERT_EQ(lstat("link.txt", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(FileBytes("real/target.txt"), "new\r\n");
+    // The backup lies beside the file it keeps.
+    EXPECT_EQ(FileBytes("real/target.tb1"), "old\n");
+    EXPECT_EQ(Names(), (std::set<std::string>{"link.txt", "real"}));
+}
+
+TEST_F(Saving, ALinkToNothingIsNotReplaced) {
+    ASSERT_EQ(symlink("nowhere/x.txt", "dangling"), 0);
+    Buffer("dangling", "new");
+    EXPECT_EQ(SaveBuffer(f), -1);
+    struct stat st;
+    ASSERT_EQ(lstat("dangling", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(f->modified, 1);
+    ASSERT_EQ(Said.size(), 1u);
+    EXPECT_EQ(Said[0], "Can't open dangling\nNo such file or directory");
+}
+
+TEST_F(Saving, EveryHardLinkSeesTheNewText) {
+    WorkDirectory::Write("a.txt", "old\n");
+    ASSERT_EQ(link("a.txt", "b.txt"), 0);
+    struct stat before;
+    ASSERT_EQ(stat("a.txt", &before), 0);
+    SetOptionSwitch(SwitchBackupOnSave, true);
+    Buffer("a.txt", "new text");
+    ASSERT_EQ(SaveBuffer(f), 0);
+    EXPECT_EQ(FileBytes("a.txt"), "new text\r\n");
+    EXPECT_EQ(FileBytes("b.txt"), "new text\r\n");
+    EXPECT_EQ(FileBytes("a.tb1"), "old\n");
+    struct stat after;
+    ASSERT_EQ(stat("b.txt", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "a.tb1", "b.txt"}));
+    // Shorter text cuts the file.
+    Buffer("b.txt", "x");
+    ASSERT_EQ(SaveBuffer(f), 0);
+    EXPECT_EQ(FileBytes("a.txt"), "x\r\n");
+}
+
+TEST_F(Saving, BackupsRotateOverSeveralSaves) {
+    SetOptionSwitch(SwitchBackupOnSave, true);
+    SetOptionSetting(SettingBackupGenerations, 3);
+    WorkDirectory::Write("r.txt", "v0\n");
+    for (int v = 1; v <= 4; v++) {
+        Buffer("r.txt", "v" + std::to_string(v));
+        ASSERT_EQ(SaveBuffer(f), 0);
+    }
+    EXPECT_EQ(FileBytes("r.txt"), "v4\r\n");
+    EXPECT_EQ(FileBytes("r.tb1"), "v3\r\n");
+    EXPECT_EQ(FileBytes("r.tb2"), "v2\r\n");
+    EXPECT_EQ(FileBytes("r.tb3"), "v1\r\n");
+    EXPECT_EQ(Names(), (std::set<std::string>{"r.txt", "r.tb1", "r.tb2", "r.tb3"}));
+}
+
+TEST_F(Saving, ABackupThatCannotBeMadeStopsTheSave) {
+    SetOptionSwitch(SwitchBackupOnSave, true);
+    WorkDirectory::Write("r.txt", "old\n");
+    ASSERT_EQ(mkdir("r.tb1", 0755), 0);
+    Buffer("r.txt", "new");
+    EXPECT_EQ(SaveBuffer(f), -1);
+    EXPECT_EQ(FileBytes("r.txt"), "old\n");
+    EXPECT_EQ(f->modified, 1);
+    EXPECT_EQ(Said, std::vector<std::string>{"Error making backup. File not saved"});
+    EXPECT_EQ(Names(), (std::set<std::string>{"r.txt", "r.tb1"}));
+}
+
+TEST_F(Saving, ANewFileIsMadeAndAFailedOneLeavesNothing) {
+    Buffer("fresh.txt", "hello");
+    ASSERT_EQ(SaveBuffer(f), 0);
+    EXPECT_EQ(FileBytes("fresh.txt"), "hello\r\n");
+    Buffer("second.txt", "hello");
+    DosInjectDiskLimit(3);
+    EXPECT_EQ(SaveBuffer(f), -1);
+    DosInjectDiskLimit(0);
+    EXPECT_FALSE(DosExists("second.txt"));
+    EXPECT_EQ(f->modified, 1);
+    EXPECT_EQ(Said, std::vector<std::string>{"Error writing second.txt\nThe disk is full"});
+}
+
+TEST_F(Saving, AFileThatMayNotBeWrittenIsLeftAlone) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser may write anything";
+    WorkDirectory::Write("ro.txt", "old\n");
+    chmod("ro.txt", 0444);
+    Buffer("ro.txt", "new");
+    EXPECT_EQ(SaveBuffer(f), -1);
+    EXPECT_EQ(FileBytes("ro.txt"), "old\n");
+    EXPECT_EQ(Said, std::vector<std::string>{"Can't open ro.txt\nPermission denied"});
+    // A directory that may not be written: no temporary can be made.
+    ASSERT_EQ(mkdir("locked", 0755), 0);
+    WorkDirectory::Write("locked/a.txt", "old\n");
+    chmod("locked", 0555);
+    Said.clear();
+    Buffer("locked/a.txt", "new");
+    EXPECT_EQ(SaveBuffer(f), -1);
+    chmod("locked", 0755);
+    EXPECT_EQ(FileBytes("locked/a.txt"), "old\n");
+    EXPECT_EQ(Said, std::vector<std::string>{"Can't open locked/a.txt\nPermission denied"});
+}
+
+TEST_F(Saving, SaveAllSavesEveryModifiedBufferAndReportsAFailure) {
+    SetOptionSetting(SettingEndOfLine, EndOfLineLf);
+    for (int i = 0; i < 3; i++) {
+        SetCurrentFile(i);
+        f = &FileTable[i];
+        Buffer(("f" + std::to_string(i)).c_str(), "text " + std::to_string(i));
+    }
+    FileCount = 3;
+    FileTable[1].modified = 0;
+    ASSERT_EQ(mkdir("f2", 0755), 0);   // cannot be saved over
+    EXPECT_EQ(SaveAllModified(), -1);
+    EXPECT_EQ(FileBytes("f0"), "text 0\n");
+    EXPECT_FALSE(DosExists("f1"));
+    EXPECT_EQ(FileTable[0].modified, 0);
+    EXPECT_EQ(FileTable[2].modified, 1);
+    EXPECT_EQ(Said, std::vector<std::string>{"Can't open f2\nIt is a directory"});
+}
+
+}  // namespace
