@@ -136,6 +136,27 @@ TEST(ListingMoves, LetterJumpsWithoutWrapping) {
     EXPECT_EQ(BarRow(r.snaps[3]), 3);   // apple lies before the bar: no wrap
 }
 
+TEST(ListingMoves, ALetterFarDownBecomesTheTopEntry) {
+    auto files = NumberedFiles(25);   // f00..f24 after ".."
+    files.push_back({"zeta", ""});
+    ScenarioResult r = RunScenario(Mosk(files, {}, {Key("z"), Snap(), Key("Esc")}));
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(ListName(r.snaps[0], 0), "zeta");
+    EXPECT_EQ(BarRow(r.snaps[0]), 0);
+}
+
+TEST(ListingMoves, WithoutAMouseTheKeysStillWork) {
+    std::vector<HeadlessStep> steps = {Key("Down")};
+    Click(steps, 16, 57);   // no driver: nothing
+    steps.push_back(Snap());
+    steps.push_back(Key("Esc"));
+    Scenario s = Mosk({{"a", ""}, {"b", ""}}, {}, steps);
+    s.mouse = false;
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(BarRow(r.snaps[0]), 1);
+}
+
 TEST(ListingMarks, KeysAndCounts) {
     Scenario s = Mosk({{"a", ""}, {"b", ""}, {"c", ""}}, {Dir("d1"), Dir("d2")},
                       {Key("Down"), Key("+"), Snap(), Key("Up"), Key("+"), Snap(), Key("-"), Snap(),
