@@ -46,4 +46,17 @@ TEST(AsciiChartScenario, RightClickCloses) {
     EXPECT_EQ(r.File("out.txt"), "bxyz\n");
 }
 
+TEST(AsciiChartScenario, AfterTheScreenSaverTheRowsUnderItStayBlankUntilItCloses) {
+    // 120 s is the default screen save time; the key that wakes it is used up.
+    std::vector<HeadlessStep> steps = {Key("Alt+A"), Idle(125000), Key("Up"), Snap(), Text("b"), Snap(),
+                                       Key("Esc"), Snap()};
+    ScenarioResult r = RunSearch({{"a.txt", "xyz\n"}}, steps);
+    ASSERT_SCENARIO_OK(r);
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(r.snaps[0].Text(1, 0, 16), std::string(16, ' ')) << r.snaps[0].Dump();
+    EXPECT_EQ(r.snaps[1].Text(1, 0, 16), std::string(16, ' ')) << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[2].Text(1, 0, 4), "bxyz");
+    EXPECT_EQ(r.File("out.txt"), "bxyz\n");
+}
+
 }  // namespace
