@@ -1,7 +1,9 @@
 // The dispatcher: the recorder hook, the code ranges, and the table of the
 // 158 named commands with the epilogue each runs. The editing commands
-// (motion, typing, marks, cut and paste) come whole, epilogue included,
-// from their own table (FindEditCommand) and are not repeated here. An
+// (motion, typing, marks, cut and paste) and those of search, brackets,
+// case, the ASCII chart and inserting a file come whole, epilogue
+// included, from their own tables (FindEditCommand, FindSearchCommand) and
+// are not repeated here. An
 // entry with no action in either table is a command whose operation is not
 // part of the editor yet: it does nothing, and neither does its epilogue.
 #include "editor/core/dispatch.h"
@@ -9,12 +11,10 @@
 #include "editor/core/editor.h"
 #include "editor/core/editstate.h"
 #include "editor/edit/bookmarks.h"
-#include "editor/edit/case.h"
 #include "editor/edit/editcommands.h"
 #include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
-#include "editor/files/load.h"
-#include "editor/text/filebuffer.h"
+#include "editor/search/searchcommands.h"
 #include "editor/options/options.h"
 #include "editor/keys/macrotable.h"
 #include "editor/screen/windows.h"
@@ -52,13 +52,6 @@ const RangeEntry RangeTable[] = {
     {0x191, 0x19C, MarkToBookmark},
     {0x17A, 0x182, ShowFileNumber},
 };
-
-// Read/insert: the file's text at the cursor; the file counts as modified
-// whatever came of it, as the command always did.
-void ReadInsertCommand() {
-    InsertFileAtCursor();
-    CurrentFile->modified = 1;
-}
 
 void SplitSideBySide() { SplitWindow('h'); }
 void SplitStacked() { SplitWindow('v'); }
@@ -163,9 +156,9 @@ const CommandEntry CommandTable[] = {
     {nullptr, EpNone},                     // 0x159 open the Edit menu (PullDownList)
     {nullptr, EpNone},                     // 0x15a mark a page up
     {nullptr, EpNone},                     // 0x15b mark a page down
-    {ToLowerCommand, EpNone},              // 0x15c lower-case the marked text or the character under the c...
-    {ToUpperCommand, EpNone},              // 0x15d upper-case likewise
-    {FlipCaseCommand, EpNone},             // 0x15e invert the case likewise
+    {nullptr, EpNone},                     // 0x15c lower-case the marked text or the character under the c...
+    {nullptr, EpNone},                     // 0x15d upper-case likewise
+    {nullptr, EpNone},                     // 0x15e invert the case likewise
     {SplitSideBySide, EpNone},             // 0x15f SplitWindow kind "h": two windows side by side
     {SplitStacked, EpNone},                // 0x160 SplitWindow kind "v": two windows one above the other
     {Unsplit, EpNone},                     // 0x161 Unsplit: back to one window
@@ -188,7 +181,7 @@ const CommandEntry CommandTable[] = {
     {nullptr, EpNone},                     // 0x172 save the current file if it is modified
     {nullptr, EpNone},                     // 0x173 if nothing is marked, mark the whole file; print the ma...
     {nullptr, EpNone},                     // 0x174 send a form feed to the printer
-    {ReadInsertCommand, EpNone},           // 0x175 insert a file at the cursor, then mark the current file...
+    {nullptr, EpNone},                     // 0x175 insert a file at the cursor, then mark the current file...
     {ToggleBlockMode, EpNone},             // 0x176 toggle BlockMode
     {nullptr, EpNone},                     // 0x177 save under a new name
     {nullptr, EpNone},                     // 0x178 go to the bracket matching the next opening bracket
@@ -245,7 +238,8 @@ void RunEpilogue(Epilogue e) {
 
 bool CommandHasAction(uint16_t code) {
     if (code < FirstNamedCommand || code > LastNamedCommand) return false;
-    return CommandTable[code - FirstNamedCommand].action != nullptr || FindEditCommand(code) != nullptr;
+    return CommandTable[code - FirstNamedCommand].action != nullptr || FindEditCommand(code) != nullptr ||
+           FindSearchCommand(code) != nullptr;
 }
 
 void RecordCode(uint16_t code) {
@@ -271,7 +265,9 @@ void Dispatch(uint16_t code) {
         RunEpilogue(entry.epilogue);
         return;
     }
-    if (const EditCommand* edit = FindEditCommand(code)) edit->run();
+    const EditCommand* other = FindEditCommand(code);
+    if (!other) other = FindSearchCommand(code);
+    if (other) other->run();
 }
 
 // The drag action continued by dragging past the window (0x153's).
