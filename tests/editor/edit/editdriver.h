@@ -94,7 +94,7 @@ inline int EditDriverMain(int argc, char** argv) {
     }
 }
 
-// One file "a.txt" with text, the steps, then F12 and Alt+Q y.
+// One file "a.txt" with text, the steps, then F12 (in the driver) and Alt+Q y.
 inline ScenarioResult RunEdit(const std::string& text, std::vector<HeadlessStep> steps,
                               int (*entry)(int, char**) = EditDriverMain) {
     Scenario s;
@@ -102,7 +102,7 @@ inline ScenarioResult RunEdit(const std::string& text, std::vector<HeadlessStep>
     s.args = {"a.txt"};
     s.files = {{"a.txt", text}};
     s.steps = std::move(steps);
-    s.steps.push_back(Key("F12"));
+    if (entry == EditDriverMain) s.steps.push_back(Key("F12"));
     s.steps.push_back(Key("Alt+Q"));
     s.steps.push_back(Text("y"));
     return RunScenario(s);

@@ -17,14 +17,7 @@ std::string Lines(int n) {
 bool Wired() { return CommandHasAction(0x102) && CommandHasAction(0x131) && CommandHasAction(0x153); }
 
 ScenarioResult RunKo(const std::string& text, std::vector<HeadlessStep> steps) {
-    Scenario s;
-    s.main = KoMain;
-    s.args = {"a.txt"};
-    s.files = {{"a.txt", text}};
-    s.steps = std::move(steps);
-    s.steps.push_back(Key("Alt+Q"));
-    s.steps.push_back(Text("y"));
-    return RunScenario(s);
+    return RunEdit(text, std::move(steps), KoMain);
 }
 
 TEST(WiredScenario, TypingAndCuttingInTheEditor) {
