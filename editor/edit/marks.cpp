@@ -255,7 +255,12 @@ bool MarkDeleteAllowed() {
     TextPosition c = CursorPosition();
     if (!(PositionBeforeOrEqual(MarkStart, c) && PositionBeforeOrEqual(PreviousPosition(c), MarkEnd)))
         return false;
+    // The counted size, or the text's own when a column beyond a line's end
+    // makes the count fall short of it: a deletion that cannot be undone is
+    // always asked about.
     int64_t n = MarkCharCount() + MarkLineCount();
+    int64_t exact = MarkTextLength() + 1;
+    if (exact > n) n = exact;
     if (n > UndeleteBufferSize) {
         char question[64];
         FormatIntoSized(question, (int)sizeof question, "OK to delete %d characters?",

@@ -183,6 +183,22 @@ TEST(MarksScenario, LargeDeletionAsksAndUndeleteKeepsThePreviousText) {
     }
 }
 
+TEST(MarksScenario, ADeletionLargerThanItsCountIsAskedAbout) {
+    // From column 500 of an empty line to the start of the eleventh: the
+    // count is 401 characters on 11 lines, the text 911 bytes with its NUL
+    // and more than the undelete buffer can keep.
+    std::string middle;
+    for (int i = 0; i < 9; i++) middle += std::string(100, 'm') + "\n";
+    std::vector<HeadlessStep> steps =
+        Script(Repeat("Shift+Right", 500) + "{Esc}" + Repeat("Shift+Down", 10) + "{Shift+Home}{Del}");
+    steps.push_back(Snap());
+    steps.push_back(Text("n"));
+    ScenarioResult r = RunEdit("\n" + middle + "x\n", steps);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_TRUE(r.snaps[0].Contains("OK to delete 912 characters?")) << r.snaps[0].Dump();
+    EXPECT_EQ(r.File("out.txt"), "\n" + middle + "x\n");
+}
+
 TEST(MarksScenario, SmallDeletionFillsTheUndeleteBuffer) {
     ScenarioResult r = RunEdit("hello world\n", Script(Repeat("Shift+Right", 6) + "{Del}{End}{Alt+U}{Alt+U}"));
     ASSERT_SCENARIO_OK(r);
