@@ -65,23 +65,22 @@ const ReasonEntry ReasonTable[] = {
     {EBUSY, "The file is busy"},
 };
 
-void SayWithReason(const char* format, const char* name, int err) {
-    char first[MessageMax];
-    FormatIntoSized(first, (int)sizeof first, format, name);
-    char text[MessageMax];
-    FormatIntoSized(text, (int)sizeof text, "%s\n%s", first, FailureReason(err));
-    FileBoxCalls.messageWait(text);
-}
-
 // The new text, and what a failure needs cleaned up.
 struct SaveJob {
-    FileBuffer* file;
+    const char* name;               // as the user knows it, for the messages
+    TextWriter writer;
+    bool backups;
+    FileBuffer* file;               // what SaveBuffer writes
     SaveSettings settings;
     char target[DosPathMax];        // the real file (links resolved)
     char temporary[DosPathMax];     // the new text, "" when none
     char oldCopy[DosPathMax];       // the old text (hard links), "" when none
     DosFileStatus status;           // of the target, when it exists
 };
+
+SaveJob job;
+
+int WriteJobFile(int handle) { return WriteBufferText(handle, job.file, job.settings); }
 
 void RemoveTemporaries(SaveJob& job) {
     if (job.temporary[0]) DosDelete(job.temporary);
@@ -154,7 +153,7 @@ int CopyFileInto(const char* from, int to, int* err) {
 int WriteTemporary(SaveJob& job, int* err) {
     int h = CreateBeside(job, job.temporary, err);
     if (h < 0) return -1;
-    int r = WriteBufferText(h, job.file, job.settings);
+    int r = job.writer(h);
     if (r != 0) *err = ChunkErrno();
     int e = 0;
     if (FinishHandle(h, &e) != 0 && r == 0) {
@@ -170,7 +169,7 @@ int WriteTemporaryOrSay(SaveJob& job) {
     if (WriteTemporary(job, &err) == 0) return 0;
     bool created = job.temporary[0] != 0;
     RemoveTemporaries(job);
-    SayWithReason(created ? "Error writing %s" : "Can't open %s", job.file->name, err);
+    FileMessageWithReason(created ? "Error writing %s" : "Can't open %s", job.name, err);
     return -1;
 }
 
@@ -201,18 +200,18 @@ int RewriteInPlace(const char* target, const char* from, int* err) {
 // A file that does not exist yet: made exclusively, written, and removed
 // again when anything fails.
 int SaveNewFile(SaveJob& job) {
-    const char* name = job.file->name;
-    if (job.settings.backupOnSave && MakeBackups(job.target) != 0) {
+    const char* name = job.name;
+    if (job.backups && MakeBackups(job.target) != 0) {
         FileBoxCalls.messageWait("Error making backup. File not saved");
         return -1;
     }
     int h = DosCreateNew(job.target, NewFilePermissions);
     if (h < 0) {
-        SayWithReason("Can't open %s", name, DosLastErrno());
+        FileMessageWithReason("Can't open %s", name, DosLastErrno());
         return -1;
     }
     int err = 0;
-    int r = WriteBufferText(h, job.file, job.settings);
+    int r = job.writer(h);
     if (r != 0) err = ChunkErrno();
     int e = 0;
     if (FinishHandle(h, &e) != 0 && r == 0) {
@@ -221,18 +220,18 @@ int SaveNewFile(SaveJob& job) {
     }
     if (r != 0) {
         DosDelete(job.target);
-        SayWithReason("Error writing %s", name, err);
+        FileMessageWithReason("Error writing %s", name, err);
     }
     return r;
 }
 
 // One link to the file: the temporary takes its place by rename.
 int SaveByReplacing(SaveJob& job) {
-    const char* name = job.file->name;
+    const char* name = job.name;
     int err = 0;
     if (WriteTemporaryOrSay(job) != 0) return -1;
     bool backedUp = false;
-    if (job.settings.backupOnSave) {
+    if (job.backups) {
         if (MakeBackups(job.target) != 0) {
             // Backup 1 is the file itself, renamed last: if that step was
             // not reached the file is still in place.
@@ -249,7 +248,7 @@ int SaveByReplacing(SaveJob& job) {
             if (BackupName(job.target, 1, first, sizeof first) > 0) DosRename(first, job.target);
         }
         RemoveTemporaries(job);
-        SayWithReason("Error writing %s", name, err);
+        FileMessageWithReason("Error writing %s", name, err);
         return -1;
     }
     job.temporary[0] = 0;
@@ -260,7 +259,7 @@ int SaveByReplacing(SaveJob& job) {
 // beside the file first; then the file is rewritten in place. Should that
 // fail, the old text is written back from its copy.
 int SaveInPlace(SaveJob& job) {
-    const char* name = job.file->name;
+    const char* name = job.name;
     int err = 0;
     if (WriteTemporaryOrSay(job) != 0) return -1;
     int h = CreateBeside(job, job.oldCopy, &err);
@@ -274,13 +273,13 @@ int SaveInPlace(SaveJob& job) {
     }
     if (r != 0) {
         RemoveTemporaries(job);
-        SayWithReason("Error writing %s", name, err);
+        FileMessageWithReason("Error writing %s", name, err);
         return -1;
     }
     // The old copy is what backup 1 holds.
     char restoreFrom[DosPathMax];
     FormatIntoSized(restoreFrom, (int)sizeof restoreFrom, "%s", job.oldCopy);
-    if (job.settings.backupOnSave) {
+    if (job.backups) {
         if (MakeBackups(job.target, job.oldCopy) != 0 ||
             BackupName(job.target, 1, restoreFrom, sizeof restoreFrom) < 0) {
             RemoveTemporaries(job);
@@ -303,14 +302,12 @@ int SaveInPlace(SaveJob& job) {
             return -1;
         }
         RemoveTemporaries(job);
-        SayWithReason("Error writing %s", name, err);
+        FileMessageWithReason("Error writing %s", name, err);
         return -1;
     }
     RemoveTemporaries(job);
     return 0;
 }
-
-SaveJob job;
 
 }  // namespace
 
@@ -380,35 +377,40 @@ const char* FailureReason(int err) {
     return "The file could not be written";
 }
 
+void FileMessageWithReason(const char* format, const char* name, int err) {
+    char first[MessageMax];
+    FormatIntoSized(first, (int)sizeof first, format, name);
+    char text[MessageMax];
+    FormatIntoSized(text, (int)sizeof text, "%s\n%s", first, FailureReason(err));
+    FileBoxCalls.messageWait(text);
+}
+
 void FileMessage(const char* format, const char* name) {
     char text[MessageMax];
     FormatIntoSized(text, (int)sizeof text, format, name);
     FileBoxCalls.messageWait(text);
 }
 
-int SaveBuffer(FileBuffer* file) {
-    if (file == nullptr || file->readOnly) return 0;
-    const char* name = file->name;
-    memset(&job, 0, sizeof job);
-    job.file = file;
-    job.settings = CurrentSaveSettings();
+int ReplaceFileText(const char* name, TextWriter writer, bool backups) {
+    job.name = name;
+    job.writer = writer;
+    job.backups = backups;
+    job.temporary[0] = job.oldCopy[0] = 0;
+    memset(&job.status, 0, sizeof job.status);
     if (name[0] == 0 || DosIsDeviceName(name)) {
         FileMessage("Can't open %s", name);
         return -1;
     }
     DosFileStatus link;
-    bool exists = DosGetLinkStatus(name, &link) == 0;
-    if (!exists) {
+    if (DosGetLinkStatus(name, &link) != 0) {
         FormatIntoSized(job.target, (int)sizeof job.target, "%s", name);
-        int r = SaveNewFile(job);
-        if (r == 0) file->modified = 0;
-        return r;
+        return SaveNewFile(job);
     }
     if (link.kind == DosKindLink) {
-        // Save what the link leads to; the link itself stays.
+        // Write what the link leads to; the link itself stays.
         if (DosResolvePath(name, job.target, (int)sizeof job.target) != 0 ||
             DosGetStatus(job.target, &job.status) != 0) {
-            SayWithReason("Can't open %s", name, ENOENT);
+            FileMessageWithReason("Can't open %s", name, ENOENT);
             return -1;
         }
     } else {
@@ -416,18 +418,25 @@ int SaveBuffer(FileBuffer* file) {
         job.status = link;
     }
     if (job.status.kind != DosKindFile) {
-        SayWithReason("Can't open %s", name, job.status.kind == DosKindDirectory ? EISDIR : EACCES);
+        FileMessageWithReason("Can't open %s", name, job.status.kind == DosKindDirectory ? EISDIR : EACCES);
         return -1;
     }
     // A file its owner may not write is not written, as its open would
     // have failed.
     int probe = DosOpen(job.target, "ab");
     if (probe < 0) {
-        SayWithReason("Can't open %s", name, DosLastErrno());
+        FileMessageWithReason("Can't open %s", name, DosLastErrno());
         return -1;
     }
     DosClose(probe);
-    int r = job.status.links > 1 ? SaveInPlace(job) : SaveByReplacing(job);
+    return job.status.links > 1 ? SaveInPlace(job) : SaveByReplacing(job);
+}
+
+int SaveBuffer(FileBuffer* file) {
+    if (file == nullptr || file->readOnly) return 0;
+    job.file = file;
+    job.settings = CurrentSaveSettings();
+    int r = ReplaceFileText(file->name, WriteJobFile, job.settings.backupOnSave);
     if (r == 0) file->modified = 0;
     return r;
 }

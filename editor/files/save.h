@@ -46,6 +46,13 @@ int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& sett
 // The reason of a failure, from the errno behind it, for the messages.
 const char* FailureReason(int err);
 
+// Puts the text a writer produces (into the handle it is given: 0 or -1,
+// through the chunked writer) in the place of the file name, in the safe
+// way described above, with the backups first when asked. 0 done, -1
+// failed (message shown, the file as it was).
+typedef int (*TextWriter)(int handle);
+int ReplaceFileText(const char* name, TextWriter writer, bool backups);
+
 // Saves file to its own name with the current settings. 0 saved (or
 // read-only: nothing written, nothing shown), -1 failed (message shown,
 // modified flag kept, the file on disk as it was).
@@ -69,3 +76,5 @@ struct FileBoxes {
 extern FileBoxes FileBoxCalls;
 // A message with one %s filled in, shown with FileBoxCalls.messageWait.
 void FileMessage(const char* format, const char* name);
+// The same with the reason of errno err on a second line.
+void FileMessageWithReason(const char* format, const char* name, int err);

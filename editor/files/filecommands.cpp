@@ -1,0 +1,122 @@
+// Open, Save, Save As, Close and Write. See filecommands.h. Changes the
+// file table only through editor/text/filebuffer.h and the windows only
+// through their records and editor/screen.
+#include "editor/files/filecommands.h"
+
+#include <cstring>
+
+#include "editor/core/editor.h"
+#include "editor/core/editstate.h"
+#include "editor/edit/marks.h"
+#include "editor/edit/motion.h"
+#include "editor/files/load.h"
+#include "editor/files/save.h"
+#include "editor/files/write.h"
+#include "editor/screen/render.h"
+#include "editor/screen/windows.h"
+#include "editor/system/format.h"
+#include "editor/text/filebuffer.h"
+
+bool FileIsLoaded(const char* name) {
+    for (int i = 0; i < FileCount; i++)
+        if (strcmp(FileTable[i].name, name) == 0) return true;
+    return false;
+}
+
+void InstallFileSaving() { SaveModifiedFile = SaveFileAt; }
+
+void OpenCommand() {
+    if (FileCount >= FileTableSize) {
+        FileBoxCalls.messageWait("Too many files");
+        return;
+    }
+    FileBuffer* record = &FileTable[FileCount];
+    ClearFileBuffer(record);
+    if (FileBoxCalls.fileNamePrompt("File to open? ") <= 0) return;
+    char name[FileNameBufferSize];
+    FormatIntoSized(name, (int)sizeof name, "%s", FileNameBuffer);
+    if (FileIsLoaded(name)) {
+        FileBoxCalls.messageWait("This file is already open");
+        return;
+    }
+    if (LoadOrCreate(name, record) != 0) {
+        FreeFileText(record);
+        ClearFileBuffer(record);
+        return;
+    }
+    SaveView();
+    int index = FileCount++;
+    CurrentWindow->fileIndex = index;
+    SetCurrentFile(index);
+    EditWindow& w = *CurrentWindow;
+    w.firstLine = 0;
+    w.firstColumn = 0;
+    w.cursorLine = 0;
+    w.cursorRow = 0;
+    w.cursorColumn = 0;
+    Unmark();
+    RedrawFileWindows();
+    SetCursorInWindow(0, 0);
+}
+
+void SaveCommand() {
+    if (CurrentFile->modified) SaveBuffer(CurrentFile);
+}
+
+void SaveAsCommand() {
+    if (CurrentFile->readOnly) return;
+    FileNameBuffer[0] = 0;
+    if (FileBoxCalls.fileNamePrompt("New name for this file ? ") <= 0) return;
+    char name[FileNameBufferSize];
+    FormatIntoSized(name, (int)sizeof name, "%s", FileNameBuffer);
+    uint8_t answer = AskAboutExistingFile(name);
+    if (answer == 'C') return;
+    if (answer == 'A') {
+        FileBoxCalls.messageWait("Use the WRITE option to append to a file");
+        return;
+    }
+    char oldName[FileNameMax];
+    FormatIntoSized(oldName, (int)sizeof oldName, "%s", CurrentFile->name);
+    SetFileName(CurrentFile, name);
+    // A name the text never reached is not kept: the buffer stays tied to
+    // the file that holds it.
+    if (SaveBuffer(CurrentFile) != 0) SetFileName(CurrentFile, oldName);
+}
+
+void CloseCommand() {
+    if (CurrentFile->modified) {
+        int answer = FileBoxCalls.yesNoBox("Save to disk?");
+        if (answer == 2) return;
+        // A file that could not be saved stays open: closing it would lose it.
+        if (answer == 1 && SaveBuffer(CurrentFile) != 0) return;
+    }
+    int closed = CurrentFileIndex;
+    bool showed[MaxWindows];
+    for (int i = 0; i < WindowCount; i++) showed[i] = WindowTable[i].fileIndex == closed;
+    CloseBuffer(closed);
+    if (FileCount == 0) {
+        ClearFileBuffer(&FileTable[0]);
+        if (CreateBlankBuffer("noname.txt", &FileTable[0]) != 0) ExitEditor();
+        FileTable[0].modified = 0;
+        FileTable[0].readOnly = 0;
+        FileCount = 1;
+    }
+    int current = closed > 0 ? closed - 1 : FileCount - 1;
+    SetCurrentFile(current);
+    for (int i = 0; i < WindowCount; i++)
+        if (showed[i]) WindowTable[i].fileIndex = current;
+    // The mark belonged to the closed file.
+    MarkExtending = false;
+    MarkDefined = false;
+    EditWindow& w = *CurrentWindow;
+    if (w.fileIndex == CurrentFileIndex) {
+        w.firstColumn = 0;
+        RestoreView();
+    }
+    RedrawAllWindows();
+    SetCursorInWindow(w.cursorRow, 0);
+    w.cursorLine = w.firstLine + w.cursorRow;
+    GoToColumn(CurrentFile->savedCursorColumn < 0 ? 0 : CurrentFile->savedCursorColumn);
+}
+
+void WriteCommand() { WriteMarkedOrWholeFile(false); }
