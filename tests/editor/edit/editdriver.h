@@ -4,7 +4,8 @@
 // bytes of a bracketed paste handed to PasteTypedText as one command.
 // F12 (bound to nothing) writes the current file's lines to "out.txt", the
 // CutBuffer to "cut.txt" and appends "cut=<its size>" to "state.txt", so a
-// test can compare the text itself; Alt+Q then y ends the run.
+// test can compare the text itself; F11 leaves the heap only a few bytes,
+// so the next growth fails; Alt+Q then y ends the run.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/heap.h"
 #include "common/platform/keyboard.h"
 #include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
@@ -27,6 +29,8 @@
 #include "tests/harness/scenario.h"
 
 constexpr uint16_t DumpKey = 0x0186;   // F12
+constexpr uint16_t TightenKey = 0x0185;  // F11
+constexpr uint64_t TightRoom = 40;       // less than any block with its overhead
 
 inline void DumpCurrentFile() {
     FILE* f = fopen("out.txt", "wb");
@@ -88,6 +92,10 @@ inline int EditDriverMain(int argc, char** argv) {
         afterKey = key < LeftPress;
         if (key == DumpKey) {
             DumpCurrentFile();
+            continue;
+        }
+        if (key == TightenKey) {
+            HeapSetBudget(HeapUsed() + TightRoom);
             continue;
         }
         RunEditCode(TranslateKey(key));

@@ -251,4 +251,20 @@ TEST(MarksScenario, TheLineEditorFetchesTheMarkedText) {
     EXPECT_TRUE(inField) << r.snaps[0].Dump();
 }
 
+TEST(MarksScenario, ACutBufferThatCannotGrowKeepsEverything) {
+    std::string big;
+    for (int i = 0; i < 30; i++) big += std::string(99, 'a' + i % 26) + "\n";
+    std::vector<HeadlessStep> steps = Script("{Shift+Right}{Ctrl+C}{Home}" + Repeat("Shift+Down", 30) + "{F11}{Ctrl+X}");
+    steps.push_back(Snap());
+    steps.push_back(Key("Esc"));
+    ScenarioResult r = RunEdit(big + "rest\n", Join(steps, {Snap()}));
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_TRUE(r.snaps[0].Contains("Not enough memory for cut buffer")) << r.snaps[0].Dump();
+    EXPECT_EQ(r.File("out.txt"), big + "rest\n");
+    EXPECT_EQ(r.File("cut.txt"), "a");
+    EXPECT_EQ(r.File("state.txt"), "cut=2048\n");
+    // Whole lines marked: their colour against that of the unmarked last line.
+    EXPECT_NE(r.snaps[1].Attr(1, 0), r.snaps[1].Attr(23, 0)) << "the mark stays\n" << r.snaps[1].Dump();
+}
+
 }  // namespace

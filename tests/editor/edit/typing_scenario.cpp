@@ -179,4 +179,20 @@ TEST(TypingScenario, PastedTextGoesInAsItStands) {
     }
 }
 
+TEST(TypingScenario, OutOfMemoryLeavesTheTextAsItWas) {
+    // A full line cannot grow: the character is not inserted, the cursor
+    // still advances. A split cannot get its line: text and cursor stay.
+    const std::string full = "abcdefghijklmnopqrst";     // 20: its capacity
+    ScenarioResult r = RunEdit(full + "\nsecond\n",
+                               {Key("End"), Key("F11"), Text("x"), Snap(), Key("Esc"), Snap(), Key("Down"),
+                                Key("Home"), Key("Right"), Key("Enter"), Snap(), Key("Esc"), Key("Esc"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_TRUE(r.snaps[0].Contains("Out of memory m.s.n.")) << r.snaps[0].Dump();
+    EXPECT_EQ(StatusNumber(r.snaps[1], "C:"), 22) << r.snaps[1].Dump();
+    EXPECT_TRUE(r.snaps[2].Contains("Out of memory")) << r.snaps[2].Dump();
+    EXPECT_EQ(StatusNumber(r.snaps[3], "L:"), 2) << r.snaps[3].Dump();
+    EXPECT_EQ(StatusNumber(r.snaps[3], "C:"), 2) << r.snaps[3].Dump();
+    EXPECT_EQ(r.File("out.txt"), full + "\nsecond\n");
+}
+
 }  // namespace
