@@ -1,0 +1,34 @@
+// The macro commands by code, and the macro file at start-up and at exit.
+#include "editor/keys/macrocommands.h"
+
+#include "common/platform/dos.h"
+#include "editor/core/editor.h"
+#include "editor/keys/macrofile.h"
+#include "editor/options/options.h"
+#include "editor/system/format.h"
+
+const EditCommand MacroCommandTable[] = {
+    {0x014D, MacroCommand},
+    {0x016A, DeleteAllMacrosCommand},
+};
+const int MacroCommandCount = (int)(sizeof MacroCommandTable / sizeof MacroCommandTable[0]);
+
+const EditCommand* FindMacroCommand(uint16_t code) {
+    for (int i = 0; i < MacroCommandCount; i++)
+        if (MacroCommandTable[i].code == code) return &MacroCommandTable[i];
+    return nullptr;
+}
+
+int ReadMacroFileAtStart() {
+    if (!OptionSwitch(SwitchReadMacrosAtStart)) return 0;
+    if (ReadMacroFile("ko.mac", true) == 0) return 0;
+    if (ProgramDirectory[0] == '\0') return -1;
+    char path[DosPathMax + 8];
+    if (FormatIntoSized(path, (int)sizeof path, "%sko.mac", ProgramDirectory) >= (int)sizeof path) return -1;
+    return ReadMacroFile(path, true);
+}
+
+int WriteMacroFileAtExit() {
+    if (!OptionSwitch(SwitchWriteMacrosAtEnd)) return 0;
+    return WriteMacroFile("ko.mac");
+}
