@@ -1,7 +1,7 @@
 // Typing, deleting, splitting and joining lines at the cursor. Each command
 // touches the cursor line (and its neighbour for a split or a join) only.
-// Word wrap never re-enters itself: the indent blanks that Enter types are
-// typed without it, so a deeply indented line cannot wrap for ever.
+// The indent blanks that Enter types are typed without word wrap, so Enter
+// on a line indented past the wrap column still makes one new line.
 #include "editor/edit/typing.h"
 
 #include "common/platform/keyboard.h"

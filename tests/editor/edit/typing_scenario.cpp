@@ -60,6 +60,10 @@ TEST(TypingScenario, WordWrapAtTheWrapColumn) {
         {"the new line is indented like the old", "    " + std::string(60, 'a') + " bbbbbb\n",
          "{Shift+Alt+P}{End}c", "    " + std::string(60, 'a') + " \n    bbbbbbc\n", 2, 12},
         {"no wrap when it is off", A71 + "\n", "{End}ab", A71 + "ab\n", 1, 74},
+        // The indent of the new line passes the wrap column itself: it is
+        // typed without wrapping again, so Enter makes one line.
+        {"an indent wider than the wrap column", std::string(75, ' ') + "x\n", "{Shift+Alt+P}{End} ",
+         std::string(75, ' ') + "x\n" + std::string(75, ' ') + "\n", 2, 76},
         {"no wrap in the middle of a line", A71 + "\n", "{Shift+Alt+P}{Right}x", "a" + std::string("x") + std::string(70, 'a') + "\n", 1, 3},
     };
     RunCases(cases, sizeof cases / sizeof cases[0]);
