@@ -1,0 +1,183 @@
+// PullDownList and the four menus. A list lives within one call: it saves
+// the cells under its box, draws the labels, moves a highlight by key or
+// mouse drag, and puts the cells back before the chosen item runs, so the
+// item's own boxes appear on a clean screen. A list longer than the screen
+// is cut to the rows there are (the cut items cannot be reached; a fixed
+// menu never needs that on the 25 rows every mode has).
+//
+// Waiting for an event the list asks the reader to hand it a terminal
+// resize too, and closes as Esc would; the resize stays pending for the
+// main loop to follow once the list is gone.
+#include "editor/ui/menu.h"
+
+#include "editor/core/dispatch.h"
+#include "editor/core/editor.h"
+#include "editor/keys/bindings.h"
+#include "editor/screen/screen.h"
+#include "editor/ui/boxes.h"
+#include "editor/ui/events.h"
+#include "editor/ui/optionmenus.h"
+
+namespace {
+
+const char* const FileLabels[] = {
+    "\xAF" "Open", "\xAF" "Save", "Save \xAF" "As", "\xAF" "Close", "\xAF" "Read/insert",
+    "\xAF" "Write", "Director\xAF" "y", "\xAF" "Dos Shell", "E\xAF" "xit", "\xAF" "Quit",
+    "\xAF" "Print", "\xAF" "Form feed", "\xAF" "Next", "Pre\xAF" "vious", "",
+};
+const uint16_t FileCommands[] = {0x124, 0x172, 0x177, 0x16D, 0x175, 0x121, 0x16C,
+                                 0x127, 0x101, 0x100, 0x173, 0x174, 0x125, 0x126};
+
+const char* const EditLabels[] = {
+    "\xAF" "Cut", "C\xAF" "opy", "\xAF" "Paste", "Und\xAF" "elete", "To \xAF" "Uppper",
+    "To \xAF" "Lower", "\xAF" "Flip case", "\xAF" "Ascii chart", "\xAF" "Macro", "\xAF" "Help",
+    "A\xAF" "bout", "",
+};
+const uint16_t EditCommands[] = {0x131, 0x132, 0x133, 0x168, 0x15D, 0x15C,
+                                 0x15E, 0x167, 0x14D, 0x169, 0x18E};
+
+const char* const WindowLabels[] = {
+    "Split \xAF" "Ver.", "Split \xAF" "Hor", "\xAF" "Unsplit", "\xAF" "Next", "\xAF" "Previous",
+    "Video \xAF" "Mode", "",
+};
+const uint16_t WindowCommands[] = {0x160, 0x15F, 0x161, 0x162, 0x163, 0x16B};
+
+const char* const OptionsLabels[] = {
+    "\xAF" "Colours", "\xAF" "Switches", "Se\xAF" "ttings", "Sa\xAF" "ve Options",
+    "\xAF" "Read Options", "",
+};
+void (*const OptionsActions[])() = {ColoursDialog, SwitchesDialog, SettingsDialog,
+                                    SaveOptionsCommand, ReadOptionsCommand};
+
+static_assert(sizeof FileLabels / sizeof FileLabels[0] == sizeof FileCommands / sizeof FileCommands[0] + 1);
+static_assert(sizeof EditLabels / sizeof EditLabels[0] == sizeof EditCommands / sizeof EditCommands[0] + 1);
+static_assert(sizeof WindowLabels / sizeof WindowLabels[0] ==
+              sizeof WindowCommands / sizeof WindowCommands[0] + 1);
+static_assert(sizeof OptionsLabels / sizeof OptionsLabels[0] ==
+              sizeof OptionsActions / sizeof OptionsActions[0] + 1);
+
+int Length(const char* s) {
+    int n = 0;
+    while (s[n]) n++;
+    return n;
+}
+
+bool IsLetter(uint16_t k) { return (k >= 'a' && k <= 'z') || (k >= 'A' && k <= 'Z'); }
+uint16_t Upper(uint16_t k) { return k >= 'a' && k <= 'z' ? (uint16_t)(k - 32) : k; }
+
+// A mouse event without its Shift, Ctrl and Alt parts.
+uint16_t PlainMouse(uint16_t k) {
+    if (k >= LeftPress && k < TopRowClick)
+        return (uint16_t)(k & ~(MouseShiftAdd | MouseCtrlAdd | MouseAltAdd));
+    return k;
+}
+
+// The next event for an open list: the wheel does nothing here, and a
+// terminal resize closes the list as Esc (left pending for the main loop).
+uint16_t ReadListEvent() {
+    bool waiting = MainLoopWaiting;
+    MainLoopWaiting = true;
+    uint16_t k;
+    do {
+        k = ReadEvent();
+    } while (k == WheelEvent);
+    MainLoopWaiting = waiting;
+    if (k == ResizeEvent) {
+        ResizePending = true;
+        return KeyEsc;
+    }
+    return k;
+}
+
+void Highlight(int row, int left, int right, bool on) {
+    SetCellBackground(row, left, right, RoleColour(on ? RoleMenuBar : RoleMenuText));
+}
+
+}  // namespace
+
+const CommandMenu FileMenu = {0, FileLabels, FileCommands};
+const CommandMenu EditMenu = {10, EditLabels, EditCommands};
+const CommandMenu WindowMenu = {20, WindowLabels, WindowCommands};
+const ActionMenu OptionsMenu = {30, OptionsLabels, OptionsActions};
+
+int MenuLabelCount(const char* const* labels) {
+    int n = 0;
+    while (n < MenuItemMax && labels[n] && labels[n][0]) n++;
+    return n;
+}
+
+int PullDownList(int x, int y, const char* const* labels) {
+    int n = MenuLabelCount(labels), w = 0;
+    for (int i = 0; i < n; i++)
+        if (Length(labels[i]) > w) w = Length(labels[i]);
+    if (n > ScreenRows - y - 2) n = ScreenRows - y - 2;
+    if (n < 1 || x < 0 || y < 0 || x >= ScreenColumns) return -1;
+    int width = w + 4 < ScreenColumns - x ? w + 4 : ScreenColumns - x;
+    int right = x + width - 1, bottom = y + n + 1;
+
+    SavedArea* area = SaveArea(x, y, right, bottom);
+    DrawBox(x, y, right, bottom, RoleColour(RoleMenu));
+    uint8_t hot[MenuItemMax];
+    HideMouse();
+    for (int i = 0; i < n; i++) hot[i] = DrawLabel(y + 1 + i, x + 2, labels[i]);
+    ShowMouse();
+    int sel = 0;
+    Highlight(y + 1 + sel, x + 1, right - 1, true);
+    bool wasOpen = PopupListOpen;
+    PopupListOpen = true;
+
+    bool cancelled = false;
+    for (;;) {
+        uint16_t k = PlainMouse(ReadListEvent());
+        if (k >= TopRowClick && k < ScrollBarEvent) {
+            // Another title or a button: its command runs once this list is gone.
+            PendingPut(TranslateKey(k));
+            k = KeyEsc;
+        }
+        if (k == KeyEnter) break;
+        if (k == KeyEsc || k == RightRelease) {
+            cancelled = true;
+            break;
+        }
+        if (k == LeftRelease) {
+            if (MouseColumn > x && MouseColumn < right && MouseRow > y && MouseRow < bottom) {
+                sel = MouseRow - y - 1;
+                break;
+            }
+            continue;
+        }
+        if (k < 0x100) {
+            int found = -1;
+            for (int i = 0; i < n && found < 0 && IsLetter(k); i++)
+                if (IsLetter(hot[i]) && Upper(k) == Upper(hot[i])) found = i;
+            if (found >= 0) {
+                sel = found;
+                break;
+            }
+            continue;
+        }
+        Highlight(y + 1 + sel, x + 1, right - 1, false);
+        if (k == 0x150 || k == 0x250) sel = sel + 1 < n ? sel + 1 : 0;
+        else if (k == 0x148 || k == 0x248) sel = sel > 0 ? sel - 1 : n - 1;
+        else if (k == LeftDrag && MouseRow > y && MouseRow < bottom) sel = MouseRow - y - 1;
+        Highlight(y + 1 + sel, x + 1, right - 1, true);
+    }
+    RestoreArea(area, x, y, right, bottom);
+    PopupListOpen = wasOpen;
+    return cancelled ? -1 : sel;
+}
+
+void RunCommandMenu(const CommandMenu& menu) {
+    int i = PullDownList(menu.column, 1, menu.labels);
+    if (i >= 0) Dispatch(menu.commands[i]);
+}
+
+void RunActionMenu(const ActionMenu& menu) {
+    int i = PullDownList(menu.column, 1, menu.labels);
+    if (i >= 0) menu.actions[i]();
+}
+
+void FileMenuCommand() { RunCommandMenu(FileMenu); }
+void EditMenuCommand() { RunCommandMenu(EditMenu); }
+void WindowMenuCommand() { RunCommandMenu(WindowMenu); }
+void OptionsMenuCommand() { RunActionMenu(OptionsMenu); }

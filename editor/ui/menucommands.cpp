@@ -1,0 +1,22 @@
+// The menu commands' table: the File, Edit, Window and Options menus and
+// the Video Mode dialog. None needs an epilogue: a menu's chosen command
+// runs through the dispatcher with its own.
+#include "editor/ui/menucommands.h"
+
+#include "editor/screen/videomode.h"
+#include "editor/ui/menu.h"
+
+const EditCommand MenuCommandTable[] = {
+    {0x123, FileMenuCommand},
+    {0x159, EditMenuCommand},
+    {0x164, WindowMenuCommand},
+    {0x165, OptionsMenuCommand},
+    {0x16B, VideoModeDialog},
+};
+const int MenuCommandCount = (int)(sizeof MenuCommandTable / sizeof MenuCommandTable[0]);
+
+const EditCommand* FindMenuCommand(uint16_t code) {
+    for (int i = 0; i < MenuCommandCount; i++)
+        if (MenuCommandTable[i].code == code) return &MenuCommandTable[i];
+    return nullptr;
+}

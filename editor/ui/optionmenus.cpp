@@ -1,0 +1,58 @@
+// The Options menu's actions. The dialogs change the option table in
+// place; each ends with every window redrawn in the colours and settings
+// now in force. The Scroll Bars switch is not simply flipped: the window
+// loses or gains its bar column, so a change made in the dialog is put
+// back and done again by ToggleScrollBars.
+#include "editor/ui/optionmenus.h"
+
+#include "editor/core/editor.h"
+#include "editor/files/write.h"
+#include "editor/options/options.h"
+#include "editor/screen/render.h"
+#include "editor/screen/windows.h"
+#include "editor/ui/boxes.h"
+#include "editor/ui/dialog.h"
+
+namespace {
+
+void GroupDialog(int group) {
+    const OptionGroup& g = OptionTable[group];
+    OptionDialog(g.count, g.title, g.items);
+}
+
+}  // namespace
+
+void ColoursDialog() {
+    GroupDialog(GroupColours);
+    RedrawAllWindows();
+}
+
+void SwitchesDialog() {
+    uint8_t bars = SwitchValues[SwitchScrollBars];
+    GroupDialog(GroupSwitches);
+    if (SwitchValues[SwitchScrollBars] != bars) {
+        SwitchValues[SwitchScrollBars] = bars;
+        ToggleScrollBars();
+    }
+    RedrawAllWindows();
+}
+
+void SettingsDialog() {
+    GroupDialog(GroupSettings);
+    RedrawAllWindows();
+}
+
+void SaveOptionsCommand() {
+    if (FileNamePrompt("File to write settings ?") <= 0) return;
+    switch (AskAboutExistingFile(FileNameBuffer)) {
+    case 'A': MessageWait("Can't append to an option file"); return;
+    case 'O':
+    case 'N': WriteOptionFile(FileNameBuffer); return;
+    default: return;
+    }
+}
+
+void ReadOptionsCommand() {
+    if (FileNamePrompt("Option file to read ?") <= 0) return;
+    if (ReadOptionFile(FileNameBuffer, false) == 0) RedrawAllWindows();
+}

@@ -1,0 +1,14 @@
+// The actions of the Options menu: the Colours, Switches and Settings
+// dialogs over the three groups of the option table, and writing and
+// reading an option file the user names.
+#pragma once
+
+void ColoursDialog();
+void SwitchesDialog();
+void SettingsDialog();
+// "File to write settings ?": a new name or Overwrite writes the file;
+// Append is refused ("Can't append to an option file"); Cancel, Esc or an
+// empty name do nothing.
+void SaveOptionsCommand();
+// "Option file to read ?": reads it (with its messages) and redraws.
+void ReadOptionsCommand();
