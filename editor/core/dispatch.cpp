@@ -1,9 +1,9 @@
 // The dispatcher: the recorder hook, the code ranges, and the table of the
 // 158 named commands with the epilogue each runs. The editing commands
-// (motion, typing, marks, cut and paste) and those of search, brackets,
-// case, the ASCII chart and inserting a file come whole, epilogue
-// included, from their own tables (FindEditCommand, FindSearchCommand) and
-// are not repeated here. An
+// (motion, typing, marks, cut and paste), those of search, brackets, case,
+// the ASCII chart and inserting a file, and the file commands come whole,
+// epilogue included, from their own tables (FindEditCommand,
+// FindSearchCommand, FindFileCommand) and are not repeated here. An
 // entry with no action in either table is a command whose operation is not
 // part of the editor yet: it does nothing, and neither does its epilogue.
 #include "editor/core/dispatch.h"
@@ -14,6 +14,7 @@
 #include "editor/edit/editcommands.h"
 #include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
+#include "editor/files/filecmdtable.h"
 #include "editor/search/searchcommands.h"
 #include "editor/options/options.h"
 #include "editor/keys/macrotable.h"
@@ -239,7 +240,7 @@ void RunEpilogue(Epilogue e) {
 bool CommandHasAction(uint16_t code) {
     if (code < FirstNamedCommand || code > LastNamedCommand) return false;
     return CommandTable[code - FirstNamedCommand].action != nullptr || FindEditCommand(code) != nullptr ||
-           FindSearchCommand(code) != nullptr;
+           FindSearchCommand(code) != nullptr || FindFileCommand(code) != nullptr;
 }
 
 void RecordCode(uint16_t code) {
@@ -267,6 +268,7 @@ void Dispatch(uint16_t code) {
     }
     const EditCommand* other = FindEditCommand(code);
     if (!other) other = FindSearchCommand(code);
+    if (!other) other = FindFileCommand(code);
     if (other) other->run();
 }
 

@@ -9,6 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/editstate.h"
 #include "editor/edit/motion.h"
+#include "editor/files/filecommands.h"
 #include "editor/files/load.h"
 #include "editor/keys/bindings.h"
 #include "editor/options/options.h"
@@ -136,6 +137,7 @@ int EditorStartUp(int argc, char** argv) {
 
     SetInsertOn();
     ReadStartupOptions();
+    InstallFileSaving();
 
     InstallDefaultWindow();
     ClearRect(RectOf(*CurrentWindow), CurrentWindow->fillAttribute);
