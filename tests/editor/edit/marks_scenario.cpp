@@ -267,4 +267,27 @@ TEST(MarksScenario, ACutBufferThatCannotGrowKeepsEverything) {
     EXPECT_NE(r.snaps[1].Attr(1, 0), r.snaps[1].Attr(23, 0)) << "the mark stays\n" << r.snaps[1].Dump();
 }
 
+TEST(MarksScenario, ABlockPasteThatCannotAddLinesStopsOnALineThatExists) {
+    std::vector<HeadlessStep> steps = Script("{Alt+B}{Shift+Down}{Shift+Down}{Shift+Down}{Shift+Right}{Shift+Right}"
+                                             "{Ctrl+C}{Ctrl+End}{F11}{Ctrl+V}");
+    // The line store's own messages first, then the paste's; a snapshot of each.
+    for (int i = 0; i < 4; i++) {
+        steps.push_back(Snap());
+        steps.push_back(Key("Esc"));
+    }
+    steps.push_back(Snap());
+    ScenarioResult r = RunEdit("12\n34\n56\n78\nzz\n", steps);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.File("cut.txt"), "12\n34\n56\n78");
+    bool told = false;
+    for (const ScreenShot& f : r.snaps) told = told || f.Contains("Unable to complete paste");
+    EXPECT_TRUE(told) << r.snaps[0].Dump();
+    // What went in stays: the first piece on the last line at least.
+    std::string out = r.File("out.txt");
+    EXPECT_EQ(out.compare(0, 16, "12\n34\n56\n78\nzz12"), 0) << out;
+    int lines = 0;
+    for (char c : out) lines += c == '\n';
+    EXPECT_LE(StatusNumber(r.snaps.back(), "L:"), lines) << r.snaps.back().Dump();
+}
+
 }  // namespace
