@@ -1,9 +1,10 @@
 // The dispatcher: the recorder hook, the code ranges, and the table of the
 // 158 named commands with the epilogue each runs. The editing commands
 // (motion, typing, marks, cut and paste), those of search, brackets, case,
-// the ASCII chart and inserting a file, and the file commands come whole,
-// epilogue included, from their own tables (FindEditCommand,
-// FindSearchCommand, FindFileCommand) and are not repeated here. An
+// the ASCII chart and inserting a file, the file commands and the macro
+// commands come whole, epilogue included, from their own tables
+// (FindEditCommand, FindSearchCommand, FindFileCommand, FindMacroCommand)
+// and are not repeated here. An
 // entry with no action in either table is a command whose operation is not
 // part of the editor yet: it does nothing, and neither does its epilogue.
 #include "editor/core/dispatch.h"
@@ -17,6 +18,7 @@
 #include "editor/files/filecmdtable.h"
 #include "editor/search/searchcommands.h"
 #include "editor/options/options.h"
+#include "editor/keys/macrocommands.h"
 #include "editor/keys/macrotable.h"
 #include "editor/screen/windows.h"
 
@@ -35,9 +37,6 @@ struct CommandEntry {
 // the edit epilogue (modified, goal column forgotten, mark removed).
 const CommandAction EpilogueActions[] = {nullptr, MotionEpilogueHorizontal, MotionEpilogueVertical,
                                          EditEpilogue};
-
-// Playing a macro; filled in with the macro recorder.
-void (*const PlayMacro)(int) = nullptr;
 
 void ShowFileNumber(int index) { ShowFileInWindow(index); }
 
@@ -240,7 +239,8 @@ void RunEpilogue(Epilogue e) {
 bool CommandHasAction(uint16_t code) {
     if (code < FirstNamedCommand || code > LastNamedCommand) return false;
     return CommandTable[code - FirstNamedCommand].action != nullptr || FindEditCommand(code) != nullptr ||
-           FindSearchCommand(code) != nullptr || FindFileCommand(code) != nullptr;
+           FindSearchCommand(code) != nullptr || FindFileCommand(code) != nullptr ||
+           FindMacroCommand(code) != nullptr;
 }
 
 void RecordCode(uint16_t code) {
@@ -269,6 +269,7 @@ void Dispatch(uint16_t code) {
     const EditCommand* other = FindEditCommand(code);
     if (!other) other = FindSearchCommand(code);
     if (!other) other = FindFileCommand(code);
+    if (!other) other = FindMacroCommand(code);
     if (other) other->run();
 }
 

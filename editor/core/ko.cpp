@@ -12,6 +12,7 @@
 #include "editor/files/filecommands.h"
 #include "editor/files/load.h"
 #include "editor/keys/bindings.h"
+#include "editor/keys/macrocommands.h"
 #include "editor/options/options.h"
 #include "editor/screen/windows.h"
 #include "editor/system/format.h"
@@ -101,6 +102,7 @@ void ExitEditorStatus(int status) {
 
 void ExitEditor() {
     if (MousePresent) MouseStop();
+    WriteMacroFileAtExit();
     if (OptionSwitch(SwitchWriteOptionsAtEnd)) WriteOptionFile("ko.opt");
     SetVideoMode(StartupVideoMode);
     RestoreUserScreen();
@@ -137,6 +139,7 @@ int EditorStartUp(int argc, char** argv) {
 
     SetInsertOn();
     ReadStartupOptions();
+    ReadMacroFileAtStart();
     InstallFileSaving();
 
     InstallDefaultWindow();

@@ -121,6 +121,33 @@ TEST(StartScenario, WriteOptionsAtEndWritesTheCurrentDirectory) {
     EXPECT_NE(opt.find("swo=1"), std::string::npos) << opt;
 }
 
+struct MacroStartCase {
+    const char* what;
+    const char* options;        // ko.opt in the current directory
+    bool buttonShown;           // the macro file's button label on the top row
+    bool writtenHere;           // ko.mac written into the current directory at exit
+};
+
+TEST(StartScenario, MacroFileFromTheConfigurationDirectoryBySwitches) {
+    const MacroStartCase cases[] = {
+        {"read at start by default", "", true, false},
+        {"not read when the option file says so", "srm=0\n", false, false},
+        {"written here at exit", "swm=1\n", true, true},
+    };
+    for (const MacroStartCase& c : cases) {
+        Scenario s = OnFile("x\n");
+        s.files.push_back({".config/ko/ko.mac", "9220,260,344\"Up\r\n"});
+        s.files.push_back({"ko.opt", c.options});
+        s.steps = {Snap(), Key("Alt+Q"), Text("y")};
+        ScenarioResult r = RunScenario(s);
+        ASSERT_SCENARIO_OK(r) << c.what;
+        EXPECT_EQ(r.snaps[0].Text(0, 44, 2) == "Up", c.buttonShown) << c.what << r.snaps[0].Dump();
+        if (c.buttonShown) EXPECT_EQ(r.snaps[0].Attr(0, 44), 0x74) << c.what;
+        EXPECT_EQ(r.HasFile("ko.mac"), c.writtenHere) << c.what;
+        if (c.writtenHere) EXPECT_NE(r.File("ko.mac").find("9220,260,344"), std::string::npos) << r.File("ko.mac");
+    }
+}
+
 TEST(StartScenario, NoMemoryForTheTextBuffersEndsWithStatusOne) {
     Scenario s = OnFile("x\n");
     s.heapBudget = 600;
