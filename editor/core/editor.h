@@ -37,6 +37,11 @@ extern char FileNameBuffer[FileNameBufferSize];
 // name in FileNameBuffer, 0 when cancelled or empty.
 int FileNamePrompt(const char* question);
 
+// On a hang-up or a request to end, every modified buffer goes to a new
+// file "<name>.ko-saved" beside it (installed at start-up).
+void InstallEmergencySave();
+void EmergencySave(int signal);     // the hook itself
+
 // The Quit and Exit commands.
 void QuitCommand();
 void ExitCommand();

@@ -141,6 +141,7 @@ int EditorStartUp(int argc, char** argv) {
     ReadStartupOptions();
     ReadMacroFileAtStart();
     InstallFileSaving();
+    InstallEmergencySave();
 
     InstallDefaultWindow();
     ClearRect(RectOf(*CurrentWindow), CurrentWindow->fillAttribute);

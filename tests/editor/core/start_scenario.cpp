@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "common/platform/platform.h"
+#include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
 #include "tests/harness/scenario.h"
 
@@ -225,6 +227,28 @@ TEST(StartScenario, CriticalErrorIsReportedAfterTheCommandOnce) {
     EXPECT_TRUE(r.snaps[0].Contains("Last operation caused error 0")) << r.snaps[0].Dump();
     EXPECT_TRUE(r.snaps[0].Contains("(Press any key)"));
     EXPECT_FALSE(r.snaps[1].Contains("Last operation"));
+}
+
+// Types into the file, then runs what a hang-up runs.
+int TypeThenTerminate(int argc, char** argv) {
+    if (EditorStartUp(argc, argv) != 0) return 1;
+    Dispatch('!');
+    EmergencySave(SIGTERM);
+    PlatformExit(128 + SIGTERM);
+}
+
+TEST(StartScenario, TerminatedModifiedFilesGoBesideTheirOwn) {
+    Scenario s = OnFile("text\n");
+    s.files.push_back({"a.txt.ko-saved", "an older rescue\n"});
+    s.files.push_back({"b.txt", "untouched\n"});
+    s.args = {"a.txt", "b.txt"};
+    s.main = TypeThenTerminate;
+    ScenarioResult r = RunScenario(s);
+    EXPECT_TRUE(r.exited) << r.where;
+    EXPECT_EQ(r.File("a.txt"), "text\n");                      // never over the file itself
+    EXPECT_EQ(r.File("a.txt.ko-saved"), "an older rescue\n");   // nor over anything else
+    EXPECT_EQ(r.File("a.txt.ko-saved1"), "!text\r\n");
+    EXPECT_FALSE(r.HasFile("b.txt.ko-saved"));                  // not modified
 }
 
 TEST(StartScenario, SmallTerminalDoesNotCrash) {
