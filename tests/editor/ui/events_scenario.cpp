@@ -119,6 +119,15 @@ TEST(ScreenSaverScenario, StartsAfterTheLimitAndWakesOnAKey) {
     EXPECT_EQ(r.File("result.txt"), "79 ");
 }
 
+TEST(ScreenSaverScenario, OutOfRangeSaveTimesAreSafe) {
+    ScenarioResult negative = RunEvents({Idle(2100), Snap(), Text("w")}, "tss=-5\n");
+    ASSERT_SCENARIO_OK(negative);
+    EXPECT_EQ(negative.snaps[0].Text(15, 58, 2), "ko") << negative.snaps[0].Dump();
+    ScenarioResult huge = RunEvents({Idle(10000), Snap()}, "tss=99999999\n");
+    ASSERT_SCENARIO_OK(huge);
+    EXPECT_EQ(huge.snaps[0].Text(1, 0, 9), "some text");
+}
+
 TEST(ScreenSaverScenario, TheNameMovesAboutOnceASecond) {
     ScenarioResult r = RunEvents({Idle(2100), Snap(), Idle(1100), Snap(), Text("w")}, "tss=1\n");
     ASSERT_SCENARIO_OK(r);
