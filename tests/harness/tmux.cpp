@@ -1,0 +1,144 @@
+// The tmux helper of the terminal tests. See tmux.h. It runs tmux through
+// /bin/sh with every argument quoted.
+#include "tests/harness/tmux.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+constexpr int PollMilliseconds = 20;
+
+std::string Tmux(const TmuxTerminal& t, const std::string& args) {
+    return ShellOutput("tmux -L " + ShellQuote(t.server) + " " + args + " 2>/dev/null");
+}
+
+std::string Target() { return "-t ko-e2e"; }
+
+bool Past(std::chrono::steady_clock::time_point end) { return std::chrono::steady_clock::now() >= end; }
+
+}  // namespace
+
+TmuxTerminal::~TmuxTerminal() { TmuxKill(*this); }
+
+bool TmuxAvailable() { return system("tmux -V >/dev/null 2>&1") == 0; }
+
+std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string ShellOutput(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, p)) > 0) out.append(chunk, n);
+    pclose(p);
+    return out;
+}
+
+int TmuxStart(TmuxTerminal& t, const std::string& name, const std::string& command,
+              const std::string& directory, int rows, int columns) {
+    static int counter = 0;
+    TmuxKill(t);
+    t.server = name + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    std::string where = directory.empty() ? "" : " -c " + ShellQuote(directory);
+    // Options first: a pane started before them never gets extended keys.
+    Tmux(t, "-f /dev/null start-server \\; set -s extended-keys always \\; set -s escape-time 10"
+            " \\; set -g remain-on-exit on \\; new-session -d -s ko-e2e -x " + std::to_string(columns) +
+            " -y " + std::to_string(rows) + where + " " + ShellQuote(command));
+    std::string alive = Tmux(t, "list-panes " + Target() + " -F '#{pane_id}'");
+    return alive.empty() ? -1 : 0;
+}
+
+void TmuxKeys(const TmuxTerminal& t, const std::string& keys) {
+    Tmux(t, "send-keys " + Target() + " " + keys);
+}
+
+void TmuxText(const TmuxTerminal& t, const std::string& text) {
+    Tmux(t, "send-keys " + Target() + " -l " + ShellQuote(text));
+}
+
+void TmuxBytes(const TmuxTerminal& t, const std::string& bytes) {
+    if (bytes.empty()) return;
+    std::string hex;
+    char two[4];
+    for (unsigned char c : bytes) {
+        snprintf(two, sizeof two, " %02x", c);
+        hex += two;
+    }
+    Tmux(t, "send-keys " + Target() + " -H" + hex);
+}
+
+std::string TmuxScreen(const TmuxTerminal& t) { return Tmux(t, "capture-pane -p " + Target()); }
+
+std::string TmuxRow(const std::string& screen, int row) {
+    size_t at = 0;
+    for (int i = 0; i < row; i++) {
+        at = screen.find('\n', at);
+        if (at == std::string::npos) return "";
+        at++;
+    }
+    if (at >= screen.size()) return "";
+    size_t end = screen.find('\n', at);
+    return screen.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+bool TmuxWaitFor(const TmuxTerminal& t, const std::string& text, std::string* screen, int row,
+                 int milliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        std::string now = TmuxScreen(t);
+        bool found = (row < 0 ? now : TmuxRow(now, row)).find(text) != std::string::npos;
+        if (screen) *screen = now;
+        if (found) return true;
+        if (Past(end)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(PollMilliseconds));
+    }
+}
+
+bool TmuxWaitGone(const TmuxTerminal& t, const std::string& text, int milliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        if (TmuxScreen(t).find(text) == std::string::npos) return true;
+        if (Past(end)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(PollMilliseconds));
+    }
+}
+
+bool TmuxPaneAlive(const TmuxTerminal& t, int* status) {
+    std::string s = Tmux(t, "display-message -p " + Target() + " '#{pane_dead} #{pane_dead_status}'");
+    // No answer: the server is gone, and so is the pane.
+    if (s.empty()) return false;
+    if (s[0] != '1') return true;
+    if (status) *status = atoi(s.c_str() + 2);
+    return false;
+}
+
+int TmuxWaitExit(const TmuxTerminal& t, int milliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        int status = -1;
+        if (!TmuxPaneAlive(t, &status)) return status;
+        if (Past(end)) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(PollMilliseconds));
+    }
+}
+
+void TmuxKill(TmuxTerminal& t) {
+    if (t.server.empty()) return;
+    Tmux(t, "kill-server");
+    t.server.clear();
+}

@@ -1,0 +1,64 @@
+// A private tmux server for terminal end-to-end tests: the real binaries
+// in a real pseudo-terminal, driven with tmux key names or raw bytes and
+// read back from the pane.
+//
+//   TmuxTerminal t;
+//   ASSERT_EQ(TmuxStart(t, "ko-help", ko + " notes.txt", dir), 0);
+//   ASSERT_TRUE(TmuxWaitFor(t, "1/1 notes.txt"));
+//   TmuxKeys(t, "F1");
+//   std::string row = TmuxRow(TmuxScreen(t), 24);
+//
+// The server's options are set before its first pane starts (extended keys
+// always, a short escape time): set afterwards, Ctrl+Enter and the other
+// extended keys never reach the pane. Panes stay after their program ends
+// (remain-on-exit), so its last screen and its exit status can be read.
+// Each terminal has a server of its own (name, process id and a counter),
+// killed when the record goes. Every wait has a deadline.
+#pragma once
+#include <string>
+#include <vector>
+
+struct TmuxTerminal {
+    std::string server;     // the -L socket name; empty until started
+    ~TmuxTerminal();
+};
+
+// Whether tmux can be run at all (tests skip without it).
+bool TmuxAvailable();
+// A text quoted for /bin/sh.
+std::string ShellQuote(const std::string& text);
+// Runs a command line through /bin/sh and returns what it wrote to stdout.
+std::string ShellOutput(const std::string& command);
+
+// Starts the server and one pane of rows x columns running command (a
+// shell command line) in directory (empty: the current one). 0 / -1.
+int TmuxStart(TmuxTerminal& t, const std::string& name, const std::string& command,
+              const std::string& directory = "", int rows = 25, int columns = 80);
+// Key names as tmux's send-keys takes them, blank-separated: "Tab Enter",
+// "F1", "M-d", "C-Enter", "Escape".
+void TmuxKeys(const TmuxTerminal& t, const std::string& keys);
+// Text typed literally, character by character.
+void TmuxText(const TmuxTerminal& t, const std::string& text);
+// Bytes written to the pane's input exactly as given (escape sequences,
+// mouse reports, anything).
+void TmuxBytes(const TmuxTerminal& t, const std::string& bytes);
+
+// The pane's text, one line per row (no colours).
+std::string TmuxScreen(const TmuxTerminal& t);
+// Row n of a screen, "" past its end.
+std::string TmuxRow(const std::string& screen, int row);
+// Polls until the screen holds text (anywhere, or on the row given when
+// row >= 0) or the deadline passes; the last screen goes to *screen.
+bool TmuxWaitFor(const TmuxTerminal& t, const std::string& text, std::string* screen = nullptr,
+                 int row = -1, int milliseconds = 5000);
+// Polls until the screen no longer holds text.
+bool TmuxWaitGone(const TmuxTerminal& t, const std::string& text, int milliseconds = 5000);
+
+// Whether the pane's program still runs; once it has ended, *status gets
+// its exit status.
+bool TmuxPaneAlive(const TmuxTerminal& t, int* status = nullptr);
+// Waits for the program to end: its exit status, or -1 at the deadline.
+int TmuxWaitExit(const TmuxTerminal& t, int milliseconds = 5000);
+
+// Kills the server (also done when the record goes).
+void TmuxKill(TmuxTerminal& t);
