@@ -1,0 +1,17 @@
+// The help viewer and directory tool commands by code. See systemcommands.h.
+#include "editor/system/systemcommands.h"
+
+#include "editor/files/directory.h"
+#include "editor/system/help.h"
+
+const EditCommand SystemCommandTable[] = {
+    {0x169, HelpCommand},
+    {0x16C, DirectoryCommand},
+};
+const int SystemCommandCount = sizeof SystemCommandTable / sizeof SystemCommandTable[0];
+
+const EditCommand* FindSystemCommand(uint16_t code) {
+    for (int i = 0; i < SystemCommandCount; i++)
+        if (SystemCommandTable[i].code == code) return &SystemCommandTable[i];
+    return nullptr;
+}
