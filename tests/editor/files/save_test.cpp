@@ -22,31 +22,9 @@
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
 #include "tests/editor/files/filebytes.h"
-#include "tests/editor/files/workdir.h"
+#include "tests/editor/files/filefixture.h"
 
 namespace {
-
-std::vector<std::string> Said;
-
-uint16_t RecordWait(const char* text) {
-    Said.push_back(text);
-    return 0x101B;
-}
-bool Yes(const char*) { return true; }
-int NoInfo(const char*, int) { return 0; }
-int NoPrompt(const char*) { return 0; }
-int YesBox(const char*) { return 1; }
-uint8_t ChooseO(const char*, const char*) { return 'O'; }
-
-std::set<std::string> Names() {
-    std::set<std::string> names;
-    if (DIR* d = opendir(".")) {
-        while (dirent* e = readdir(d))
-            if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
 
 // Enough text for several chunks of the writer: 4,000 lines of 40.
 std::string Many(const char* c, const char* eol = "\n") {
@@ -55,44 +33,9 @@ std::string Many(const char* c, const char* eol = "\n") {
     return all;
 }
 
-class Saving : public ::testing::Test {
-protected:
-    WorkDirectory work;
-    FileBuffer* f = &FileTable[0];
-    void SetUp() override {
-        work.Enter();
-        LoadBoxCalls = LoadBoxes{RecordWait, Yes, NoInfo, NoPrompt};
-        FileBoxCalls = FileBoxes{RecordWait, Yes, YesBox, ChooseO, NoPrompt};
-        LineStoreMessage = RecordWait;
-        LineStoreWait = RecordWait;
-        ResetOptions();
-        Said.clear();
-        for (FileBuffer& b : FileTable) ClearFileBuffer(&b);
-        FileCount = 1;
-        SetCurrentFile(0);
-    }
-    void TearDown() override {
-        DosInjectWriteFailure(0, 0);
-        DosInjectDiskLimit(0);
-        for (FileBuffer& b : FileTable) {
-            FreeFileText(&b);
-            ClearFileBuffer(&b);
-        }
-        FileCount = 0;
-        work.Leave();
-    }
-    // A modified buffer named name holding the lines of text (LF separated,
-    // no terminator after the last).
-    void Buffer(const char* name, const std::string& text) {
-        WorkDirectory::Write(".source", text);
-        FreeFileText(f);
-        ClearFileBuffer(f);
-        ASSERT_EQ(ReadFile(".source", f), 0);
-        unlink(".source");
-        SetFileName(f, name);
-        f->modified = 1;
-    }
-};
+using Saving = filetest::FileFixture;
+using filetest::Names;
+using filetest::Said;
 
 struct EolCase {
     int endOfLine;
