@@ -299,4 +299,76 @@ TEST(ShellScenario, SavesModifiedFilesRunsTheInterpreterAndComesBack) {
     EXPECT_TRUE(r.snaps[1].Contains("File")) << r.snaps[1].Dump();
 }
 
+
+struct EolScenarioCase {
+    int steps;              // presses of "e" in the Settings dialog
+    const char* option;     // ko.opt
+    const char* bytes;
+};
+
+TEST(SaveScenario, EachEndOfLineChoiceAndEolAtEof) {
+    const EolScenarioCase cases[] = {
+        {0, "", "xone\r\ntwo\r\n"},     {1, "", "xone\ntwo\n"},     {2, "", "xone\rtwo\r"},
+        {3, "", "xone\n\rtwo\n\r"},     {1, "seo=0\n", "xone\ntwo"}, {3, "seo=0\n", "xone\n\rtwo"},
+    };
+    for (const EolScenarioCase& c : cases) {
+        std::vector<HeadlessStep> steps = {Key("Alt+O"), Text("t")};
+        for (int i = 0; i < c.steps; i++) steps.push_back(Text("e"));
+        steps.push_back(Key("Enter"));
+        steps.push_back(Text("x"));
+        steps.push_back(Key("Shift+Alt+S"));
+        ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "one\ntwo\n"}, {"ko.opt", c.option}}, steps);
+        ASSERT_SCENARIO_OK(r) << c.steps;
+        EXPECT_EQ(r.File("a.txt"), c.bytes) << c.steps << " " << c.option;
+    }
+}
+
+TEST(CloseScenario, AFileThatCannotBeSavedStaysOpen) {
+    // The directory of the new file does not exist: the save fails.
+    std::vector<HeadlessStep> steps = {Text("y"), Text("1"), Key("Alt+C"), Text("y"), Snap(), Key("Esc"), Snap()};
+    ScenarioResult r = RunKo({"sub/a.txt"}, {}, steps);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_TRUE(r.snaps[0].Contains("Can't open sub/a.txt")) << r.snaps[0].Dump();
+    EXPECT_TRUE(r.snaps[0].Contains("No such file or directory")) << r.snaps[0].Dump();
+    EXPECT_NE(Status(r.snaps[1]).find("sub/a.txt"), std::string::npos) << r.snaps[1].Dump();
+    EXPECT_NE(Status(r.snaps[1]).find("Chg"), std::string::npos) << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[1].Text(1, 0, 1), "1");
+}
+
+TEST(ShellScenario, TwoShellsInARowAndAReadOnlyFileStaysUnsaved) {
+    Scenario s;
+    s.main = KoMain;
+    s.args = {"a.txt", "b.txt"};
+    s.files = {{"a.txt", "a\n"}, {"b.txt", "b\n"}};
+    s.env = {{"COMSPEC", "echo ran >> count.txt"}};
+    // a changed; b changed and made read-only; two shells.
+    s.steps = {Text("1"), Key("Alt+="), Text("2"), Key("Shift+Alt+O"), Key("Alt+D"), Text("y"),
+               Key("Alt+D"), Text("y"), Snap(), Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.File("count.txt"), "ran\nran\n");
+    EXPECT_EQ(r.File("a.txt"), "1a\r\n");
+    EXPECT_EQ(r.File("b.txt"), "b\n");
+    EXPECT_EQ(r.snaps[0].Text(1, 0, 2), "2b") << r.snaps[0].Dump();
+}
+
+TEST(ShellScenario, ATallModeComesBackAfterTheShell) {
+    Scenario s;
+    s.main = KoMain;
+    s.rows = 50;
+    s.args = {"a.txt"};
+    s.files = {{"a.txt", "text\n"}};
+    s.env = {{"COMSPEC", "true"}};
+    s.steps = {Key("Alt+W"), Text("m"), Text("5"), Snap(), Key("Alt+D"), Text("y"), Snap(), Key("Alt+Q"),
+               Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    ASSERT_EQ(r.snaps[0].rows, 50) << r.snaps[0].Dump();
+    const ScreenShot& after = r.snaps[1];
+    EXPECT_EQ(after.rows, 50) << after.Dump();
+    EXPECT_EQ(after.mode, r.snaps[0].mode);
+    EXPECT_EQ(after.Text(1, 0, 4), "text") << after.Dump();
+    EXPECT_NE(after.Text(49, 0, 80).find("1/1 a.txt"), std::string::npos) << after.Dump();
+}
+
 }  // namespace
