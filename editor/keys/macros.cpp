@@ -4,6 +4,7 @@
 #include "editor/keys/macros.h"
 
 #include "common/platform/heap.h"
+#include "common/platform/mouse.h"
 #include "editor/core/dispatch.h"
 #include "editor/keys/bindings.h"
 #include "editor/keys/macrofile.h"
@@ -98,6 +99,11 @@ int AssignMacroCodes(const uint16_t* codes, int count, uint16_t key, bool keyGiv
             } else {
                 InputLine(ButtonTextMax, "Text for this button?", ButtonText[button]);
                 CutButtonText(ButtonText[button], ButtonText[button], -1);
+                // The click that named the button ended while the label was
+                // typed (the line editor reads no mouse): its release is
+                // old news, and left pending it would swallow the next click.
+                int status = 0, releases = 0, x = 0, y = 0;
+                MouseDrvReleaseData(MouseLeft, &status, &releases, &x, &y);
             }
             DrawTopRow();
         }
