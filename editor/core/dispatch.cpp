@@ -1,9 +1,9 @@
 // The dispatcher: the recorder hook, the code ranges, and the table of the
 // 158 named commands with the epilogue each runs. The editing commands
 // (motion, typing, marks, cut and paste), those of search, brackets, case,
-// the ASCII chart and inserting a file, the file commands and the macro
-// commands come whole, epilogue included, from their own tables
-// (FindEditCommand, FindSearchCommand, FindFileCommand, FindMacroCommand)
+// the ASCII chart and inserting a file, the file, macro and menu commands
+// come whole, epilogue included, from their own tables (FindEditCommand,
+// FindSearchCommand, FindFileCommand, FindMacroCommand, FindMenuCommand)
 // and are not repeated here. An
 // entry with no action in either table is a command whose operation is not
 // part of the editor yet: it does nothing, and neither does its epilogue.
@@ -21,6 +21,7 @@
 #include "editor/keys/macrocommands.h"
 #include "editor/keys/macrotable.h"
 #include "editor/screen/windows.h"
+#include "editor/ui/menucommands.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ bool CommandHasAction(uint16_t code) {
     if (code < FirstNamedCommand || code > LastNamedCommand) return false;
     return CommandTable[code - FirstNamedCommand].action != nullptr || FindEditCommand(code) != nullptr ||
            FindSearchCommand(code) != nullptr || FindFileCommand(code) != nullptr ||
-           FindMacroCommand(code) != nullptr;
+           FindMacroCommand(code) != nullptr || FindMenuCommand(code) != nullptr;
 }
 
 void RecordCode(uint16_t code) {
@@ -270,6 +271,7 @@ void Dispatch(uint16_t code) {
     if (!other) other = FindSearchCommand(code);
     if (!other) other = FindFileCommand(code);
     if (!other) other = FindMacroCommand(code);
+    if (!other) other = FindMenuCommand(code);
     if (other) other->run();
 }
 

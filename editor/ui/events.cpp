@@ -43,13 +43,17 @@ int MouseRepeatSetting() {
 }
 
 // One poll of the driver in the order of the press and release data;
-// later findings replace earlier ones. The event code, or 0 for none.
+// later findings replace earlier ones. A press and a release of one button
+// between two polls are a click, reported as its release; but when the
+// button is down again at the poll, the release came first and the press
+// is the news, so the press stays (a quick second click is not lost).
+// The event code, or 0 for none.
 uint16_t PollMouse() {
     uint16_t event = 0;
     int x = 0, y = 0, status = 0;
     MouseDrvGetState(&x, &y, &status);
     int count = 0, px = 0, py = 0, st = 0;
-    bool toLeftRelease = false;
+    bool toLeftRelease = false, leftPressed = false;
     MouseDrvPressData(MouseRight, &status, &count, &px, &py);
     bool rightPressed = count > 0;
     if (rightPressed) {
@@ -63,13 +67,14 @@ uint16_t PollMouse() {
         goto done;
     }
     MouseDrvReleaseData(MouseRight, &st, &count, &px, &py);
-    if (count > 0) {
+    if (count > 0 && !(rightPressed && (st & 2))) {
         event = RightRelease;
         LastMouseX = px;
         LastMouseY = py;
     }
     MouseDrvPressData(MouseLeft, &st, &count, &px, &py);
-    if (count > 0) {
+    leftPressed = count > 0;
+    if (leftPressed) {
         event = LeftPress;
         LastMouseX = px;
         LastMouseY = py;
@@ -94,7 +99,7 @@ uint16_t PollMouse() {
     }
     if (toLeftRelease) {
         MouseDrvReleaseData(MouseLeft, &st, &count, &px, &py);
-        if (count > 0) {
+        if (count > 0 && !(leftPressed && (st & 1))) {
             event = LeftRelease;
             LastMouseX = px;
             LastMouseY = py;

@@ -70,6 +70,8 @@ TEST(ReadEventScenario, MouseEventsAreClassified) {
         {"right click with Alt", Clicked(5, 10, 1, "Alt"), "2203 2204 "},
         {"right click on the top row", Clicked(0, 5, 1), "2004 "},
         {"on the scroll bar only the release", Clicked(5, 79), "2420 "},
+        {"two top-row clicks, each press seen alone",
+         {Press(0, 14), Idle(100), Release(0, 14), Snap(), Press(0, 33), Idle(100), Release(0, 33)}, "2401 2403 "},
         {"a drag and past the window", {Press(5, 10), Move(7, 12), Move(24, 12), Move(0, 12), Release(0, 12)},
          "2000 2002 2421 2422 "},
     };
