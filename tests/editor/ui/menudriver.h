@@ -38,21 +38,17 @@ struct Box {
 // The first double-line frame whose top-left corner lies below row 0
 // (rows top to bottom, columns left to right, the frame included).
 inline Box FindBox(const ScreenShot& s) {
-    Box b;
-    for (int r = 1; r < s.rows && !b.Found(); r++)
+    for (int r = 1; r < s.rows; r++)
         for (int c = 0; c < s.columns; c++) {
             if (s.Char(r, c) != 0xC9) continue;
-            int right = c + 1;
-            while (right < s.columns && s.Char(r, right) == 0xCD) right++;
-            int bottom = r + 1;
+            int right = c + 1, bottom = r + 1;
+            while (right < s.columns && s.Char(r, right) != 0xBB) right++;   // a title may sit on it
             while (bottom < s.rows && s.Char(bottom, c) == 0xBA) bottom++;
-            if (right < s.columns && s.Char(r, right) == 0xBB && bottom < s.rows &&
-                s.Char(bottom, c) == 0xC8 && s.Char(bottom, right) == 0xBC) {
-                b = {r, bottom, c, right};
-                break;
-            }
+            if (right < s.columns && bottom < s.rows && s.Char(bottom, c) == 0xC8 &&
+                s.Char(bottom, right) == 0xBC)
+                return {r, bottom, c, right};
         }
-    return b;
+    return {};
 }
 
 // A left click as a hand makes it: the pointer comes to rest on the cell,
