@@ -103,8 +103,16 @@ void CloseCommand() {
     }
     int current = closed > 0 ? closed - 1 : FileCount - 1;
     SetCurrentFile(current);
-    for (int i = 0; i < WindowCount; i++)
-        if (showed[i]) WindowTable[i].fileIndex = current;
+    // The other windows that showed the closed file show the new current
+    // one from its top: their lines belonged to the closed file.
+    for (int i = 0; i < WindowCount; i++) {
+        if (!showed[i]) continue;
+        EditWindow& other = WindowTable[i];
+        other.fileIndex = current;
+        other.firstLine = other.cursorLine = 0;
+        other.firstColumn = 0;
+        other.cursorRow = other.cursorColumn = 0;
+    }
     // The mark belonged to the closed file.
     MarkExtending = false;
     MarkDefined = false;

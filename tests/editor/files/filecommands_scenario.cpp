@@ -183,6 +183,26 @@ TEST(CloseScenario, ClosingTheFirstOfThreeMakesTheLastCurrent) {
     EXPECT_EQ(r.snaps[1].Text(1, 0, 1), "B") << r.snaps[1].Dump();
 }
 
+TEST(CloseScenario, EveryWindowOnTheClosedFileShowsTheNewCurrentOne) {
+    std::string many;
+    for (int i = 1; i <= 100; i++) many += "line " + std::to_string(i) + "\n";
+    // Both windows far down a.txt, then a.txt closed.
+    std::vector<HeadlessStep> steps = {Key("Down"), Key("Down"), Key("Down"), Key("PgDn"), Key("PgDn"),
+                                       Key("PgDn"), Key("Alt+V"), Snap(), Key("Alt+C"), Snap(), Key("Alt+."),
+                                       Text("x"), Snap()};
+    ScenarioResult r = RunKo({"a.txt", "b.txt"}, {{"a.txt", many}, {"b.txt", "B\n"}}, steps);
+    ASSERT_SCENARIO_OK(r);
+    // Both windows show b.txt from its top.
+    ASSERT_TRUE(r.snaps[0].Contains("line 69")) << r.snaps[0].Dump();
+    const ScreenShot& closed = r.snaps[1];
+    EXPECT_FALSE(closed.Contains("line ")) << closed.Dump();
+    EXPECT_EQ(closed.Text(1, 0, 2), "B ") << closed.Dump();
+    // The other window too, and typing there reaches b.txt's first line.
+    const ScreenShot& typed = r.snaps[2];
+    EXPECT_NE(Status(typed).find("L:1  C:2"), std::string::npos) << typed.Dump();
+    EXPECT_EQ(typed.Text(1, 0, 3), "xB ") << typed.Dump();
+}
+
 TEST(OpenScenario, OpensAFurtherFileAndRefusesOneAlreadyOpen) {
     ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "A\n"}, {"b.txt", "B\n"}},
                              Answer(Answer({Key("Alt+L"), Snap()}, "b.txt"), "b.txt"));
