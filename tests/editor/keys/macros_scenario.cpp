@@ -280,4 +280,27 @@ TEST(MacroScenario, AFortyFirstMacroIsRefused) {
     EXPECT_EQ(r.snaps[4].Text(1, 0, 6), "zhello") << r.snaps[4].Dump();
 }
 
+TEST(MacroScenario, AMacroPlayedWhileRecordingIsRecordedStepByStep) {
+    SKIP_UNLESS_WIRED();
+    ScenarioResult r = RunKo({{"ko.mac", "316,97,98,344\n"}},
+                             Join({Record({Key("F2"), Text("c")}), {Key("F3"), Key("F3")},
+                                   {Key("Alt+M"), Text("w"), Text("out.mac"), Key("Enter"), Snap()}}));
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].Text(1, 0, 11), "abcabchello");
+    // The steps of F2, not F2 itself: the new macro stands alone.
+    EXPECT_EQ(r.File("out.mac"), "316,97,98,344\r\n317,97,98,99,344\r\n");
+}
+
+TEST(MacroScenario, AQuestionInAMacroIsAskedEachTimeItPlays) {
+    SKIP_UNLESS_WIRED();
+    ScenarioResult r = RunKo({}, Join({Record({Key("Ctrl+G"), Text("3"), Key("Enter"), Text("!")}), {Key("F2")},
+                                       {Key("Ctrl+Home"), Key("F2"), Snap(), Text("2"), Key("Enter"), Snap()}}));
+    ASSERT_SCENARIO_OK(r);
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_TRUE(r.snaps[0].Contains("Go to line number?")) << r.snaps[0].Dump();
+    EXPECT_EQ(r.snaps[1].Text(1, 0, 5), "hello");
+    EXPECT_EQ(r.snaps[1].Text(2, 0, 6), "!world");
+    EXPECT_EQ(r.snaps[1].Text(3, 0, 6), "!third") << r.snaps[1].Dump();
+}
+
 }  // namespace
