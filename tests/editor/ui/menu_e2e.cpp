@@ -1,0 +1,74 @@
+// ko in a real terminal (tmux): the Edit menu opened by a mouse click on
+// its title (SGR mouse reports written into the pane), an item chosen by
+// pressing, dragging over the list and releasing, the item run; then the
+// terminal resized and the editor following it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/harness/tmux.h"
+
+namespace {
+
+// An SGR mouse report for the cell (row, column) from 0: button 0 pressed
+// ('M'), moved with it held (32), or released ('m').
+std::string Mouse(int code, int row, int column, char final) {
+    return "\x1b[<" + std::to_string(code) + ";" + std::to_string(column + 1) + ";" + std::to_string(row + 1) +
+           final;
+}
+
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+
+TEST(MenuTerminal, AMouseOpensTheEditMenuAndADragChoosesAnItem) {
+    if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    const char* bin = getenv("KO_BIN");
+    ASSERT_NE(bin, nullptr);
+    std::string ko = std::string(bin) + "/ko";
+    ASSERT_EQ(access(ko.c_str(), X_OK), 0) << ko;
+    char dir[] = "/tmp/ko-menu-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::ofstream(std::string(dir) + "/notes.txt") << "first line\nsecond line\n";
+
+    TmuxTerminal t;
+    ASSERT_EQ(TmuxStart(t, "ko-menu-e2e", ko + " notes.txt; echo EXIT=$?; sleep 60", dir), 0);
+    std::string screen;
+    ASSERT_TRUE(TmuxWaitFor(t, "1/1 notes.txt", &screen, 24)) << screen;
+
+    // A click on "Edit" on the top row.
+    TmuxBytes(t, Mouse(0, 0, 14, 'M'));
+    Pause();
+    TmuxBytes(t, Mouse(0, 0, 14, 'm'));
+    ASSERT_TRUE(TmuxWaitFor(t, "To Uppper", &screen)) << screen;
+    EXPECT_NE(TmuxRow(screen, 2).find("Cut"), std::string::npos) << screen;
+    EXPECT_NE(TmuxRow(screen, 12).find("About"), std::string::npos) << screen;
+
+    // Press on "Cut", drag down over the list, release on "To Uppper".
+    TmuxBytes(t, Mouse(0, 2, 14, 'M'));
+    Pause();
+    TmuxBytes(t, Mouse(32, 4, 14, 'M'));
+    Pause();
+    TmuxBytes(t, Mouse(32, 6, 14, 'M'));
+    Pause();
+    TmuxBytes(t, Mouse(0, 6, 14, 'm'));
+    ASSERT_TRUE(TmuxWaitGone(t, "To Uppper")) << TmuxScreen(t);
+    ASSERT_TRUE(TmuxWaitFor(t, "First line", &screen, 1)) << screen;
+    EXPECT_EQ(TmuxRow(screen, 2).find("second line"), 0u) << screen;
+
+    // A larger terminal: the status line moves to its last row.
+    ShellOutput("tmux -L " + t.server + " resize-window -t ko-e2e -x 100 -y 30");
+    ASSERT_TRUE(TmuxWaitFor(t, "1/1 notes.txt", &screen, 29)) << screen;
+    EXPECT_EQ(TmuxRow(screen, 1).find("First line"), 0u) << screen;
+
+    TmuxKeys(t, "M-q");
+    TmuxText(t, "y");
+    ASSERT_TRUE(TmuxWaitFor(t, "EXIT=", &screen)) << screen;
+    EXPECT_NE(screen.find("EXIT=0"), std::string::npos) << screen;
+}
+
+}  // namespace
