@@ -190,7 +190,11 @@ uint16_t ReadEvent() {
                 continue;
             }
             wake(now);
-            if (ReadKey() == ResizeEvent) ResizePending = true;
+            if (ReadKey() == ResizeEvent) {
+                // The waking key is dropped, but a new size is never lost.
+                if (MainLoopWaiting) return ResizeEvent;
+                ResizePending = true;
+            }
             if (PopupListOpen) return KeyEsc;
         }
         // Without a mouse the DOS loop polled busily; here a short wait,

@@ -121,6 +121,20 @@ TEST(ScreenSaverScenario, StartsAfterTheLimitAndWakesOnAKey) {
     EXPECT_EQ(r.File("result.txt"), "79 ");
 }
 
+TEST(ScreenSaverScenario, AResizeWakesItAtTheNewSize) {
+    Scenario s;
+    s.main = KoMain;
+    s.args = {"a.txt"};
+    s.files = {{"a.txt", "some text\n"}, {"ko.opt", "tss=0\n"}};
+    s.steps = {Idle(2500), Resize(30, 100), Snap(), Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    ASSERT_EQ(f.columns, 100);
+    EXPECT_EQ(f.Text(1, 0, 9), "some text") << f.Dump();
+    EXPECT_EQ(f.Text(29, 0, 9), "1/1 a.txt");
+}
+
 TEST(ScreenSaverScenario, OutOfRangeSaveTimesAreSafe) {
     ScenarioResult negative = RunEvents({Idle(2100), Snap(), Text("w")}, "tss=-5\n");
     ASSERT_SCENARIO_OK(negative);
