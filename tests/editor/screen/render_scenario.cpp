@@ -46,6 +46,28 @@ TEST(StatusLineScenario, LongNamesShowTheirLastThirtyCharacters) {
     EXPECT_EQ(f.Text(24, 52, 12), "............");
 }
 
+TEST(StatusLineScenario, AWideTerminalMovesTheIndicatorsRight) {
+    std::string name = std::string(90, 'w') + ".txt";       // 94 characters
+    Scenario s;
+    s.main = KoMain;
+    s.args = {name};
+    s.files = {{name, "x\n"}};
+    s.rows = 43;
+    s.columns = 132;
+    s.steps = {Key("Alt+B"), Snap(), Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    ASSERT_EQ(f.columns, 132);
+    // The name part is K - 50 = 82 characters: the name's last 82.
+    EXPECT_EQ(f.Text(42, 0, 86), "1/1 " + name.substr(name.size() - 82)) << f.Dump();
+    EXPECT_EQ(f.Text(42, 104, 12), "............");
+    EXPECT_EQ(f.Text(42, 117, 15), "  B   A     Ins");
+    EXPECT_EQ(f.Char(41, 0), ' ');
+    EXPECT_EQ(f.Char(1, 131), 0x1E);
+    EXPECT_EQ(f.Char(41, 131), 0x1F);
+}
+
 int StartWithMarksAndBookmarks(int argc, char** argv) {
     if (EditorStartUp(argc, argv) != 0) return 1;
     MarkStart = {5, 10};
