@@ -133,6 +133,17 @@ TEST(SaveAsScenario, AnExistingNameIsOverwrittenOnlyWithO) {
     }
 }
 
+TEST(SaveAsScenario, ANameThatCannotBeWrittenIsNotKept) {
+    std::vector<HeadlessStep> steps = Answer({Key("Shift+Alt+A")}, "nodir/b.txt");
+    steps.push_back(Snap());
+    steps.push_back(Key("Esc"));
+    steps.push_back(Snap());
+    ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "text\n"}}, steps);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_TRUE(r.snaps[0].Contains("Can't open nodir/b.txt")) << r.snaps[0].Dump();
+    EXPECT_NE(Status(r.snaps[1]).find("1/1 a.txt"), std::string::npos) << r.snaps[1].Dump();
+}
+
 TEST(SaveAsScenario, AReadOnlyFileAsksNothing) {
     ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "text\n"}}, {Key("Shift+Alt+O"), Key("Shift+Alt+A"), Snap()});
     ASSERT_SCENARIO_OK(r);
@@ -286,6 +297,8 @@ TEST(PrintScenario, PrintsTheWholeFileAndFormFeedSendsOneByte) {
     ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "one\ntwo\n"}}, {Key("Alt+P"), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("printer.out"), "one\r\ntwo");
+    // Nothing is marked afterwards: the text has one colour.
+    EXPECT_EQ(r.snaps[0].Attr(1, 0), r.snaps[0].Attr(1, 10)) << r.snaps[0].Dump();
     ScenarioResult f = RunKo({"a.txt"}, {{"a.txt", "one\n"}}, {Key("Shift+Alt+F")});
     ASSERT_SCENARIO_OK(f);
     EXPECT_EQ(f.File("printer.out"), "\f");
