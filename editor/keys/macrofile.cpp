@@ -10,6 +10,7 @@
 #include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
 #include "editor/files/load.h"
+#include "editor/files/save.h"
 #include "editor/keys/macros.h"
 #include "editor/system/format.h"
 #include "editor/ui/boxes.h"
@@ -51,6 +52,23 @@ bool Put(char* out, int size, int* n, const char* format, int value) {
     }
     *n += wrote;
     return true;
+}
+
+// The text WriteMacroFile puts in place, and its writer: lines end in
+// CR LF, as a text-mode file's do.
+char macroText[MacroFileTextMax];
+int macroTextLength = 0;
+
+int WriteMacroText(int handle) {
+    ChunkStart(handle);
+    for (int at = 0; at < macroTextLength;) {
+        const char* lf = (const char*)memchr(macroText + at, '\n', (size_t)(macroTextLength - at));
+        int end = lf != nullptr ? (int)(lf - macroText) : macroTextLength;
+        ChunkPut(macroText + at, end - at);
+        ChunkPut("\r\n", 2);
+        at = end + 1;
+    }
+    return ChunkEnd();
 }
 
 // Shows a message naming a file: format holds one %s.
@@ -200,18 +218,12 @@ int WriteMacroFile(const char* name) {
         name = FileNameBuffer;
     }
     FormatIntoSized(file, (int)sizeof file, "%s", name);
-    static char text[MacroFileTextMax];
-    int length = FormatMacroFile(text, (int)sizeof text);
-    int handle = DosOpen(file, "wt");
-    if (handle < 0) {
-        SayAboutFile("Can't open %s", file);
-        return -1;
-    }
-    bool ok = length >= 0 && (length == 0 || DosWrite(handle, text, length) == length);
-    if (DosClose(handle) != 0) ok = false;
-    if (!ok) {
+    macroTextLength = FormatMacroFile(macroText, (int)sizeof macroText);
+    if (macroTextLength < 0) {
         SayAboutFile("Error writing\n%s", file);
         return -1;
     }
-    return 0;
+    // Through a temporary file beside it: a write that fails (a full disk
+    // at exit, say) leaves the old file whole.
+    return ReplaceFileText(file, WriteMacroText, false);
 }

@@ -68,7 +68,9 @@ constexpr int MacroFileTextMax = MaxMacros * MacroFileLineOutMax + 1;
 // to the end, or an illegal line ("Illegal data in macro file" and the
 // line itself). Macros of the lines before a failure stay.
 int ReadMacroFile(const char* name, bool quiet);
-// Writes the MacroTable to a file (mode "wt", replacing it). Without a name
-// asks "Filename for macro write?". 0, or -1 cancelled, "Can't open %s", or
-// a write that failed ("Error writing\n%s").
+// Writes the MacroTable to a file, lines ending in CR LF, replacing it
+// through a temporary file beside it (the file saving's way: a failed
+// write leaves the old file as it was). Without a name asks "Filename for
+// macro write?". 0, or -1 cancelled, or not written ("Can't open %s" or
+// the failure, with its reason).
 int WriteMacroFile(const char* name);

@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+
+#include "common/platform/dos.h"
 #include "common/platform/heap.h"
+#include "editor/files/save.h"
 #include "editor/core/dispatch.h"
 #include "editor/keys/bindings.h"
 #include "editor/keys/macrofile.h"
@@ -21,6 +25,7 @@
 
 namespace {
 
+constexpr uint16_t KeyEscCode = 0x101B;
 const char* const ExampleFile = "315,267,120,261,344\n9220,260,344\"Up\n";
 
 std::string Crlf(const std::string& text) {
@@ -288,6 +293,37 @@ TEST_F(MacroFiles, WritingNoMacrosMakesAnEmptyFileAndMissingFilesFailQuietly) {
     EXPECT_EQ(ReadMacroFile("none.mac", true), -1);
     EXPECT_EQ(ReadMacroFile("old.mac", true), 0);
     EXPECT_EQ(MacroCount, 0);
+}
+
+std::vector<std::string> Said;
+uint16_t Note(const char* text) {
+    Said.push_back(text);
+    return KeyEscCode;
+}
+
+TEST_F(MacroFiles, AWriteThatFailsLeavesTheOldFileWhole) {
+    FileBoxes boxes = FileBoxCalls;
+    FileBoxCalls.messageWait = Note;
+    WorkDirectory::Write("ko.mac", ExampleFile);
+    ASSERT_EQ(ReadMacroFile("ko.mac", true), 0);
+    const uint16_t more[] = {'z'};
+    ASSERT_EQ(StoreMacro(MacroCount, 316, more, 1), 0);
+    for (bool full : {false, true}) {
+        Said.clear();
+        if (full) DosInjectDiskLimit(10);
+        else DosInjectWriteFailure(1, EIO);
+        EXPECT_EQ(WriteMacroFile("ko.mac"), -1);
+        DosInjectWriteFailure(0, 0);
+        DosInjectDiskLimit(0);
+        EXPECT_EQ(Slurp("ko.mac"), ExampleFile);
+        EXPECT_EQ(Said.size(), 1u);
+    }
+    Said.clear();
+    EXPECT_EQ(WriteMacroFile("."), -1);                    // a directory is never written
+    EXPECT_EQ(Said.size(), 1u);
+    ASSERT_EQ(WriteMacroFile("ko.mac"), 0);
+    EXPECT_EQ(Slurp("ko.mac"), Crlf(std::string(ExampleFile) + "316,122,344\n"));
+    FileBoxCalls = boxes;
 }
 
 TEST_F(MacroFiles, DeleteAllLeavesKeysThatHadMacrosDoingNothing) {
