@@ -43,6 +43,18 @@ bool Append(char* out, int size, int* at, const char* text, int length) {
     return true;
 }
 
+// Appends text (length < 0: up to its NUL) quoted for the command
+// interpreter: in single quotes, each quote as '\''.
+bool AppendQuoted(char* out, int size, int* at, const char* text, int length) {
+    if (length < 0) length = (int)strlen(text);
+    if (!Append(out, size, at, "'", 1)) return false;
+    for (int i = 0; i < length; i++) {
+        bool ok = text[i] == '\'' ? Append(out, size, at, "'\\''", 4) : Append(out, size, at, text + i, 1);
+        if (!ok) return false;
+    }
+    return Append(out, size, at, "'", 1);
+}
+
 // The editor's own directory for PATH ("" when it cannot be found).
 void ToolDirectory(char* out, int size) {
     if (ProgramFileDirectory(out, size) < 0 && size > 0) out[0] = 0;
@@ -112,14 +124,44 @@ int FitHandedPath(const char* path, const char* currentDir, bool shortenInCurren
     return n;
 }
 
+int DirectoryToolCommandLine(const char* handoffCommand, const char* editorDirectory, char* out, int size) {
+    if (size > 0) out[0] = 0;
+    const char* blank = strchr(handoffCommand, ' ');
+    if (!blank || blank == handoffCommand) return -1;
+    int at = 0;
+    // A directory holding ':' cannot stand in PATH; PATH then stays.
+    if (editorDirectory && editorDirectory[0] && !strchr(editorDirectory, ':')) {
+        if (!Append(out, size, &at, "PATH=", 5) || !AppendQuoted(out, size, &at, editorDirectory, -1) ||
+            !Append(out, size, &at, "${PATH:+:$PATH}; export PATH; ", 30))
+            return out[0] = 0, -1;
+    }
+    if (!AppendQuoted(out, size, &at, handoffCommand, (int)(blank - handoffCommand)) ||
+        !Append(out, size, &at, " ", 1) || !AppendQuoted(out, size, &at, blank + 1, -1))
+        return out[0] = 0, -1;
+    return at;
+}
+
 int RunDirectoryTool(char* out, int size) {
     static HandoffBlock block = {-1, false};
+    if (size > 0) out[0] = 0;
+    if (!block.open && HandoffOpen(&block) != 0) {
+        MessageWait("Can't run MOSK: no hand-off block");
+        return -1;
+    }
     char editorDirectory[DosPathMax];
     ToolDirectory(editorDirectory, sizeof editorDirectory);
+    char command[HandoffCommandMax];
+    static char line[DosPathMax * 4 + HandoffCommandMax * 4];
     PrepareForChild();
-    int n = HandoffRunTool(&block, editorDirectory, out, size);
+    bool ready = HandoffBeforeRun(&block, command, sizeof command) == 0 &&
+                 DirectoryToolCommandLine(command, editorDirectory, line, sizeof line) >= 0;
+    if (ready) DosRunCommand(line);   // the interpreter's result is not examined
+    int n = HandoffAfterRun(&block, out, size);
     RestoreAfterChild();
-    if (n < 0) MessageWait("Can't run MOSK: no hand-off block");
+    if (!ready) {
+        MessageWait("Can't run MOSK: no hand-off block");
+        return -1;
+    }
     return n;
 }
 

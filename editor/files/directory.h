@@ -36,6 +36,13 @@ int RelativePath(const char* path, const char* fromDir, char* out, int size);
 int FitHandedPath(const char* path, const char* currentDir, bool shortenInCurrent, int limit,
                   char* out, int size);
 
+// The command line that runs the tool through the command interpreter:
+// handoffCommand ("MOSK @%04x:%04x$%04x") with its program and argument
+// quoted (the "$" must reach the tool), after a PATH assignment that puts
+// editorDirectory first (none when it is empty or holds ':'). Returns its
+// length, or -1 when out is too small or the command has no argument.
+int DirectoryToolCommandLine(const char* handoffCommand, const char* editorDirectory, char* out, int size);
+
 // Runs MOSK with the hand-off argument inside PrepareForChild /
 // RestoreAfterChild and copies the first path handed back into out.
 // Returns its length (0: nothing chosen), -1 when the hand-off block could

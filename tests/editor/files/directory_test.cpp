@@ -3,7 +3,12 @@
 // elsewhere, a relative form only when the full one is too long for the
 // prompt, and a refusal (never a cut) when no form fits.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "editor/files/directory.h"
@@ -126,6 +131,49 @@ TEST(FitHandedPath, SmallOutputIsARefusal) {
     char out[6] = "keep";
     EXPECT_EQ(FitHandedPath("/a/long-name", "/b/", true, 60, out, sizeof out), -1);
     EXPECT_STREQ(out, "");
+}
+
+// The tool's command line, run by the shell as the editor runs it: the
+// argument reaches the tool byte for byte (its "$" is not expanded) and the
+// editor's directory, whatever its name, comes first on PATH.
+TEST(DirectoryToolCommandLine, TheToolGetsItsArgumentAndIsFoundBesideTheEditor) {
+    const char* names[] = {"plain", "with blank", "it's", "$HOME and `x`", "semi;colon"};
+    for (const char* name : names) {
+        char pattern[] = "/tmp/ko-dirtool-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string dir = std::string(pattern) + "/" + name + "/";
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0) << dir;
+        std::string seen = std::string(pattern) + "/seen";
+        std::ofstream(dir + "MOSK") << "#!/bin/sh\nprintf '%s\\n' \"$1\" \"$#\" \"$PATH\" > '" << seen << "'\n";
+        ASSERT_EQ(chmod((dir + "MOSK").c_str(), 0755), 0);
+
+        char line[1024];
+        int n = DirectoryToolCommandLine("MOSK @0003:0000$00c8", dir.c_str(), line, sizeof line);
+        ASSERT_GT(n, 0) << name;
+        EXPECT_EQ(n, (int)std::string(line).size());
+        EXPECT_EQ(system(line), 0) << line;
+        std::ifstream in(seen);
+        std::string argument, count, path;
+        std::getline(in, argument);
+        std::getline(in, count);
+        std::getline(in, path);
+        EXPECT_EQ(argument, "@0003:0000$00c8") << name;
+        EXPECT_EQ(count, "1") << name;
+        EXPECT_EQ(path.rfind(dir + ":", 0), 0u) << name << ": " << path;
+        system(("rm -rf '" + std::string(pattern) + "'").c_str());
+    }
+}
+
+TEST(DirectoryToolCommandLine, NoPathChangeForADirectoryPathCannotHoldAndNoCutLine) {
+    char line[256];
+    ASSERT_GT(DirectoryToolCommandLine("MOSK @0003:0000$00c8", "/opt/a:b/", line, sizeof line), 0);
+    EXPECT_STREQ(line, "'MOSK' '@0003:0000$00c8'");
+    ASSERT_GT(DirectoryToolCommandLine("MOSK @0003:0000$00c8", "", line, sizeof line), 0);
+    EXPECT_STREQ(line, "'MOSK' '@0003:0000$00c8'");
+    char small[24] = "junk";
+    EXPECT_EQ(DirectoryToolCommandLine("MOSK @0003:0000$00c8", "", small, sizeof small), -1);
+    EXPECT_STREQ(small, "");
+    EXPECT_EQ(DirectoryToolCommandLine("MOSK", "", line, sizeof line), -1);
 }
 
 }  // namespace
