@@ -135,8 +135,6 @@ void DeleteAllMacros() {
     DrawTopRow();
 }
 
-int MacroPlayDepth() { return playDepth; }
-
 void PlayMacro(int index) {
     if (index < 0 || index >= MacroCount || index >= MaxMacros) return;
     if (playDepth == 0) playStopped = false;

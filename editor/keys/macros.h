@@ -26,8 +26,6 @@ void DeleteAllMacrosCommand();
 // are copied first, so a step that replaces or deletes macros cannot pull
 // them from under the playback.
 void PlayMacro(int index);
-// Nesting depth of the playback now running (0 when none).
-int MacroPlayDepth();
 
 // Stores the RecordBuffer as the macro of key; key 0 asks for it ("Press
 // the key which will..."). text is the label for a button key given by the

@@ -303,4 +303,14 @@ TEST(MacroScenario, AQuestionInAMacroIsAskedEachTimeItPlays) {
     EXPECT_EQ(r.snaps[1].Text(3, 0, 6), "!third") << r.snaps[1].Dump();
 }
 
+TEST(MacroScenario, AMacroThatDeletesAllMacrosPlaysOnToItsEnd) {
+    SKIP_UNLESS_WIRED();
+    // F2: delete all macros (0x16A), then type x and y.
+    ScenarioResult r = RunKo({{"ko.mac", "316,362,120,121,344\n"}},
+                             {Key("F2"), Snap(), Text("y"), Key("F2"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_TRUE(r.snaps[0].Contains("Delete all macros?")) << r.snaps[0].Dump();
+    EXPECT_EQ(r.snaps[1].Text(1, 0, 8), "xyhello ") << r.snaps[1].Dump();
+}
+
 }  // namespace
