@@ -4,7 +4,8 @@
 // opens it. Leaving MOSK at once hands back the entry under the bar (".."
 // at the start, the parent directory): a path elsewhere stays whole while
 // the prompt can hold it and is named relative to the editor's directory
-// when it is longer.
+// when it is longer; a name that fits in no form is refused. The Directory
+// command leaves the whole path for the next prompt.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -74,6 +75,7 @@ struct ParentCase {
 
 TEST(DirectoryTerminal, APathElsewhereStaysWholeOrGoesRelativeWhenTooLong) {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_EQ(access((Bin() + "/ko").c_str(), X_OK), 0);
     const ParentCase cases[] = {
         {"short parent: its whole path", 8, 0, false},
         {"parent longer than the prompt: relative", 8, 60, true},
@@ -108,6 +110,68 @@ TEST(DirectoryTerminal, APathElsewhereStaysWholeOrGoesRelativeWhenTooLong) {
         }
         system(("rm -rf " + ShellQuote(parent)).c_str());
     }
+}
+
+// The Directory command (Shift+Alt+D) runs the tool from the editor itself;
+// the chosen file waits in the next prompt as its whole path.
+TEST(DirectoryTerminal, DirectoryCommandLeavesTheWholePathForTheNextPrompt) {
+    if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_EQ(access((Bin() + "/ko").c_str(), X_OK), 0);
+    char pattern[] = "/tmp/ko-dir-e2e-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    std::ofstream(dir + "/alpha.txt") << "alpha text\n";
+    std::ofstream(dir + "/beta.txt") << "the text of beta\n";
+
+    TmuxTerminal t;
+    ASSERT_EQ(TmuxStart(t, "ko-dir-e2e", Bin() + "/ko alpha.txt", dir), 0);
+    std::string screen;
+    ASSERT_TRUE(TmuxWaitFor(t, "1/1 alpha.txt", &screen, 24)) << screen;
+    TmuxKeys(t, "M-D");
+    ASSERT_TRUE(TmuxWaitFor(t, "Sort Name", &screen)) << screen;
+    TmuxKeys(t, "Down Down +");
+    TmuxKeys(t, "Escape");
+    ASSERT_TRUE(TmuxWaitGone(t, "Sort Name")) << TmuxScreen(t);
+    ASSERT_TRUE(TmuxWaitFor(t, "1/1 alpha.txt", &screen, 24)) << screen;
+    EXPECT_EQ(TmuxRow(screen, 1).substr(0, 10), "alpha text") << screen;
+    TmuxKeys(t, "M-l");
+    ASSERT_TRUE(TmuxWaitFor(t, "File to open?", &screen)) << screen;
+    EXPECT_NE(PromptText(screen).find(" " + dir + "/beta.txt "), std::string::npos) << screen;
+    TmuxKeys(t, "Enter");
+    EXPECT_TRUE(TmuxWaitFor(t, "the text of beta", &screen, 1)) << screen;
+    system(("rm -rf " + ShellQuote(dir)).c_str());
+}
+
+// A name the prompt cannot hold in any form is refused with a message, and
+// the prompt keeps what the user had typed: never a cut name.
+TEST(DirectoryTerminal, ANameTooLongForThePromptIsRefusedAndTheTypedTextKept) {
+    if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_EQ(access((Bin() + "/ko").c_str(), X_OK), 0);
+    char pattern[] = "/tmp/ko-dir-e2e-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    std::string longName = std::string(70, 'a') + ".txt";
+    std::ofstream(dir + "/" + longName) << "long\n";
+    std::ofstream(dir + "/new.txt") << "new\n";
+
+    TmuxTerminal t;
+    ASSERT_EQ(TmuxStart(t, "ko-dir-e2e", Bin() + "/ko new.txt", dir), 0);
+    std::string screen;
+    ASSERT_TRUE(TmuxWaitFor(t, "1/1 new.txt", &screen, 24)) << screen;
+    TmuxKeys(t, "M-l");
+    ASSERT_TRUE(TmuxWaitFor(t, "File to open?", &screen)) << screen;
+    TmuxText(t, "typed.txt");
+    TmuxKeys(t, "M-d");
+    ASSERT_TRUE(TmuxWaitFor(t, "Sort Name", &screen)) << screen;
+    // Entries: .., the long name, new.txt.
+    TmuxKeys(t, "Down");
+    TmuxKeys(t, "Escape");
+    ASSERT_TRUE(TmuxWaitFor(t, "Path too long for the prompt", &screen)) << screen;
+    TmuxKeys(t, "Enter");
+    ASSERT_TRUE(TmuxWaitGone(t, "Path too long")) << TmuxScreen(t);
+    ASSERT_TRUE(TmuxWaitFor(t, "File to open?", &screen)) << screen;
+    std::string text = PromptText(screen);
+    EXPECT_NE(text.find(" typed.txt "), std::string::npos) << screen;
+    EXPECT_EQ(text.find("aaaa"), std::string::npos) << screen;
+    system(("rm -rf " + ShellQuote(dir)).c_str());
 }
 
 }  // namespace
