@@ -14,6 +14,7 @@
 #include "editor/keys/bindings.h"
 #include "editor/keys/macrocommands.h"
 #include "editor/options/options.h"
+#include "editor/screen/videomode.h"
 #include "editor/screen/windows.h"
 #include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
@@ -48,26 +49,6 @@ void FindProgramDirectory() {
     else if (home && home[0])
         n = FormatIntoSized(ProgramDirectory, DosPathMax, "%s/.config/ko/", home);
     if (n < 0 || n >= DosPathMax) ProgramDirectory[0] = 0;
-}
-
-// The terminal changed size: the text mode takes the new size, as a mode
-// change to it would.
-void FollowResize() {
-    Unsplit();
-    int r = CursorRowInWindow(), c = CursorColumnInWindow();
-    SetVideoMode(VideoModeText);
-    SetPointerRange(ScreenRows, ScreenColumns);
-    SetScreenBounds();
-    ScrollBarReset();
-    EditWindow& w = WindowTable[0];
-    w.top = 1;
-    w.bottom = ScreenRows - 2;
-    w.left = 0;
-    w.right = ScreenColumns - 1;
-    SetCursorInWindow(r, c);
-    if (OptionSwitch(SwitchScrollBars)) DrawScrollBar();
-    RedrawAllWindows();
-    CurrentWindow->cursorLine = CurrentWindow->firstLine + CursorRowInWindow();
 }
 
 void ReportCriticalError() {
@@ -173,7 +154,7 @@ void EditorMainLoop() {
             MainLoopWaiting = false;
             if (key == ResizeEvent) {
                 ResizePending = false;
-                FollowResize();
+                HandleTerminalResize();
                 continue;
             }
             if (key == WheelEvent) {
@@ -186,7 +167,7 @@ void EditorMainLoop() {
         ReportCriticalError();
         if (ResizePending) {
             ResizePending = false;
-            FollowResize();
+            HandleTerminalResize();
         }
     }
 }

@@ -186,8 +186,10 @@ uint16_t ReadEvent() {
             if (!saver) {
                 uint16_t k = ReadKey();
                 if (k != ResizeEvent || MainLoopWaiting) return k;
+                // A box open over the old size closes as Esc would; the
+                // main loop follows the new size once the command ends.
                 ResizePending = true;
-                continue;
+                return KeyEsc;
             }
             wake(now);
             if (ReadKey() == ResizeEvent) {

@@ -27,7 +27,8 @@ extern bool PopupListOpen;
 
 // A terminal resize arrives as the keystroke ResizeEvent. ReadEvent returns
 // it only while MainLoopWaiting is set (the main loop's own wait); inside a
-// box it only sets ResizePending, for the main loop to follow afterwards.
+// box it sets ResizePending, for the main loop to follow afterwards, and
+// returns Esc once, so the box waiting closes as Esc would.
 // The same wait returns WheelEvent for turns of the mouse wheel, their
 // notches (+ toward the user) in WheelNotches; boxes leave the wheel alone.
 constexpr uint16_t ResizeEvent = 0x01FF;

@@ -45,9 +45,11 @@ uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength
             replayAt = -1;
             k = ReadKey();
             if (k == ResizeEvent) {
-                // Followed once the box has closed.
+                // The field ends as Esc would end it (or Enter, where Esc
+                // ends nothing); the new size is followed once the box closes.
                 ResizePending = true;
-                continue;
+                k = IsTerminator(terminators, KeyEsc) ? KeyEsc : terminators.count > 0 ? terminators.codes[0] : KeyEsc;
+                return k;
             }
         }
         if (k > 0xFF && k != 0x132) fresh = false;

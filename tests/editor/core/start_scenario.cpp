@@ -195,17 +195,32 @@ TEST(StartScenario, FollowsATerminalResize) {
     EXPECT_EQ(f.Char(28, 99), 0x1F);
 }
 
-TEST(StartScenario, ResizeInsideABoxIsFollowedAfterIt) {
+TEST(StartScenario, AResizeClosesTheBoxAsEscAndIsFollowed) {
+    const char* boxes[] = {"Ctrl+G", "Shift+Alt+U"};
+    for (const char* box : boxes) {
+        Scenario s = OnFile(Lines(40));
+        s.steps = {Key(box), Snap(), Resize(30, 100), Snap(), Key("Alt+Q"), Text("y")};
+        ScenarioResult r = RunScenario(s);
+        ASSERT_SCENARIO_OK(r) << box;
+        EXPECT_TRUE(r.snaps[0].Contains("\xC9")) << box;
+        const ScreenShot& f = r.snaps[1];
+        ASSERT_EQ(f.columns, 100) << box;
+        EXPECT_EQ(f.Text(29, 0, 10), "1/1 a.txt ") << box << f.Dump();
+        EXPECT_NE(f.Text(29, 0, 40).find("L:1 "), std::string::npos) << box;
+        EXPECT_FALSE(f.Contains("\xC9")) << box << f.Dump();
+        EXPECT_EQ(r.File("a.txt"), Lines(40)) << box;
+    }
+}
+
+TEST(StartScenario, AResizeDuringAQuestionAsksAgainThenFollows) {
     Scenario s = OnFile(Lines(40));
-    s.steps = {Key("Ctrl+G"), Resize(30, 100), Snap(), Text("5"), Key("Enter"), Snap(), Key("Alt+Q"), Text("y")};
+    s.steps = {Key("Alt+Q"), Resize(30, 100), Snap(), Text("n"), Snap(), Key("Alt+Q"), Text("y")};
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
-    EXPECT_TRUE(r.snaps[0].Contains("Go to line number?"));
-    const ScreenShot& f = r.snaps[1];
-    ASSERT_EQ(f.columns, 100);
-    EXPECT_EQ(f.Text(29, 0, 10), "1/1 a.txt ") << f.Dump();
-    EXPECT_NE(f.Text(29, 0, 40).find("L:5 "), std::string::npos);
-    EXPECT_FALSE(f.Contains("Go to line number?"));
+    EXPECT_TRUE(r.snaps[0].Contains("Quit without saving?")) << r.snaps[0].Dump();
+    ASSERT_EQ(r.snaps[1].columns, 100);
+    EXPECT_EQ(r.snaps[1].Text(29, 0, 10), "1/1 a.txt ");
+    EXPECT_FALSE(r.snaps[1].Contains("Quit without saving?"));
 }
 
 // A write that fails as on a write-protected disk, before the first command.
