@@ -121,6 +121,8 @@ int EditorStartUp(int argc, char** argv) {
     SetInsertOn();
     ReadStartupOptions();
     ReadMacroFileAtStart();
+    // The top row again, in the colours and with the button labels just read.
+    DrawTopRow();
     InstallFileSaving();
     InstallEmergencySave();
 

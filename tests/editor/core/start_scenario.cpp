@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 
 #include "common/platform/platform.h"
@@ -93,6 +94,7 @@ TEST(StartScenario, OptionFileCurrentDirectoryFirstThenConfigurationDirectory) {
         {"only the user's file", nullptr, "ctx=4f\n", false, 0x4F},
         {"the local file wins", "ctx=1e\n", "ctx=4f\n", false, 0x1E},
         {"neither: the default", nullptr, nullptr, false, 0x17},
+        {"the top row takes its colour from the file", "ctl=1f\nctx=1e\n", nullptr, false, 0x1E},
         {"a bad local file: the user's is read too", "ctx=2a\ntts:4\n", "ctx=4f\n", true, 0x4F},
     };
     for (const OptionPlaceCase& c : cases) {
@@ -108,6 +110,7 @@ TEST(StartScenario, OptionFileCurrentDirectoryFirstThenConfigurationDirectory) {
         ASSERT_SCENARIO_OK(r) << c.what;
         if (c.badLine) EXPECT_TRUE(r.snaps[0].Contains("Error in option file")) << c.what;
         EXPECT_EQ(r.snaps.back().Attr(1, 0), c.textColour) << c.what << r.snaps.back().Dump();
+        if (c.local && strstr(c.local, "ctl=1f")) EXPECT_EQ(r.snaps.back().Attr(0, 3), 0x1F) << c.what;
     }
 }
 
