@@ -4,6 +4,10 @@
 // a right click) or choose from it.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "common/platform/platform.h"
+#include "editor/ui/menu.h"
 #include "tests/editor/ui/menudriver.h"
 
 namespace {
@@ -206,6 +210,79 @@ TEST(MenuScenario, AResizeClosesTheListAndTheScreenFollows) {
     EXPECT_FALSE(FindBox(s).Found()) << s.Dump();
     EXPECT_EQ(s.Text(1, 0, 5), "hello");
     EXPECT_EQ(r.snaps[1].Text(1, 0, 6), "xhello") << r.snaps[1].Dump();
+}
+
+TEST(MenuScenario, OnAWideScreenAClickOnTheTopRowBeyondTheButtonsClosesTheList) {
+    std::vector<HeadlessStep> steps = {Key("Alt+F")};
+    SlowClick(steps, 0, 105);
+    steps.push_back(Snap());
+    ScenarioResult r = RunKo(steps, {{"a.txt", "hello\n"}}, 25, 132);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_FALSE(FindBox(r.snaps[0]).Found()) << r.snaps[0].Dump();
+    EXPECT_EQ(r.snaps[0].Text(1, 0, 5), "hello");
+}
+
+// A list longer than the screen, opened on its own: the chosen index goes
+// to result.txt.
+int LongListMain(int argc, char** argv) {
+    if (EditorStartUp(argc, argv) != 0) return 1;
+    static char texts[30][8];
+    const char* labels[31];
+    for (int i = 0; i < 30; i++) {
+        texts[i][0] = (char)0xAF;
+        texts[i][1] = (char)('A' + (i % 26));
+        texts[i][2] = (char)('0' + i / 10);
+        texts[i][3] = (char)('0' + i % 10);
+        texts[i][4] = 0;
+        labels[i] = texts[i];
+    }
+    labels[30] = "";
+    int chosen = PullDownList(5, 1, labels);
+    std::string text = std::to_string(chosen);
+    KbdReadKey();
+    int h = DosOpen("result.txt", "wb");
+    if (h >= 0) {
+        DosWrite(h, text.c_str(), (long)text.size());
+        DosClose(h);
+    }
+    PlatformExit(0);
+    return 0;
+}
+
+TEST(MenuScenario, AListLongerThanTheScreenIsCutToTheRowsThereAre) {
+    struct Case {
+        std::vector<HeadlessStep> keys;
+        const char* result;
+    };
+    const Case cases[] = {
+        {{Key("Up"), Key("Enter")}, "21"},          // the last row shown, not the last label
+        {{Key("Up"), Key("Down"), Key("Enter")}, "0"},
+        {{Text("z"), Key("Enter")}, "0"},            // a cut label's hot key does nothing
+        {{Text("v"), Key("Enter")}, "21"},           // a hot key on the last row shown
+        {{Text("b"), Key("Enter")}, "1"},
+        {{Key("Esc")}, "-1"},
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        s.main = LongListMain;
+        s.args = {"a.txt"};
+        s.files = {{"a.txt", "hello\n"}};
+        s.steps = {Snap()};
+        for (const HeadlessStep& k : c.keys) s.steps.push_back(k);
+        s.steps.push_back(Snap());
+        s.steps.push_back(Key("Enter"));
+        ScenarioResult r = RunScenario(s);
+        ASSERT_SCENARIO_OK(r);
+        SCOPED_TRACE(c.result);
+        Box b = FindBox(r.snaps[0]);
+        EXPECT_EQ(b.top, 1) << r.snaps[0].Dump();
+        EXPECT_EQ(b.bottom, 24);     // 22 labels of 30 between the frame rows
+        EXPECT_EQ(b.left, 5);
+        EXPECT_EQ(b.right, 5 + 4 + 4 - 1);
+        EXPECT_EQ(r.snaps[0].Text(23, 7, 3), "V21");
+        EXPECT_EQ(r.File("result.txt"), c.result);
+        EXPECT_FALSE(FindBox(r.snaps[1]).Found()) << r.snaps[1].Dump();
+    }
 }
 
 }  // namespace
