@@ -5,9 +5,9 @@
 // is cut to the rows there are (the cut items cannot be reached; a fixed
 // menu never needs that on the 25 rows every mode has).
 //
-// Waiting for an event the list asks the reader to hand it a terminal
-// resize too, and closes as Esc would; the resize stays pending for the
-// main loop to follow once the list is gone.
+// The event reader answers Esc for a terminal resize or the screen saver's
+// wake while the list is open, so the list closes as Esc would and the main
+// loop follows the new size once it is gone.
 #include "editor/ui/menu.h"
 
 #include "editor/core/dispatch.h"
@@ -72,23 +72,6 @@ uint16_t PlainMouse(uint16_t k) {
     return k;
 }
 
-// The next event for an open list: the wheel does nothing here, and a
-// terminal resize closes the list as Esc (left pending for the main loop).
-uint16_t ReadListEvent() {
-    bool waiting = MainLoopWaiting;
-    MainLoopWaiting = true;
-    uint16_t k;
-    do {
-        k = ReadEvent();
-    } while (k == WheelEvent);
-    MainLoopWaiting = waiting;
-    if (k == ResizeEvent) {
-        ResizePending = true;
-        return KeyEsc;
-    }
-    return k;
-}
-
 void Highlight(int row, int left, int right, bool on) {
     SetCellBackground(row, left, right, RoleColour(on ? RoleMenuBar : RoleMenuText));
 }
@@ -128,7 +111,7 @@ int PullDownList(int x, int y, const char* const* labels) {
 
     bool cancelled = false;
     for (;;) {
-        uint16_t k = PlainMouse(ReadListEvent());
+        uint16_t k = PlainMouse(ReadEvent());
         if (k >= TopRowClick && k < ScrollBarEvent) {
             // Another title or a button: its command runs once this list is gone.
             PendingPut(TranslateKey(k));
