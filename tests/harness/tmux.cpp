@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -54,11 +55,14 @@ int TmuxStart(TmuxTerminal& t, const std::string& name, const std::string& comma
     static int counter = 0;
     TmuxKill(t);
     t.server = name + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    t.statusFile = "/tmp/" + t.server + ".status";
+    unlink(t.statusFile.c_str());
+    std::string wrapped = "( " + command + "\n); echo $? > " + ShellQuote(t.statusFile);
     std::string where = directory.empty() ? "" : " -c " + ShellQuote(directory);
     // Options first: a pane started before them never gets extended keys.
     Tmux(t, "-f /dev/null start-server \\; set -s extended-keys always \\; set -s escape-time 10"
             " \\; set -g remain-on-exit on \\; new-session -d -s ko-e2e -x " + std::to_string(columns) +
-            " -y " + std::to_string(rows) + where + " " + ShellQuote(command));
+            " -y " + std::to_string(rows) + where + " " + ShellQuote(wrapped));
     std::string alive = Tmux(t, "list-panes " + Target() + " -F '#{pane_id}'");
     return alive.empty() ? -1 : 0;
 }
@@ -119,12 +123,17 @@ bool TmuxWaitGone(const TmuxTerminal& t, const std::string& text, int millisecon
 }
 
 bool TmuxPaneAlive(const TmuxTerminal& t, int* status) {
-    std::string s = Tmux(t, "display-message -p " + Target() + " '#{pane_dead} #{pane_dead_status}'");
-    // No answer: the server is gone, and so is the pane.
-    if (s.empty()) return false;
-    if (s[0] != '1') return true;
-    if (status) *status = atoi(s.c_str() + 2);
-    return false;
+    // The shell around the program writes its status, with a line end, as
+    // it ends (tmux's own pane status is not always filled in).
+    std::ifstream in(t.statusFile);
+    std::string text;
+    std::getline(in, text);
+    if (!in.eof() && !text.empty()) {
+        if (status) *status = atoi(text.c_str());
+        return false;
+    }
+    // No server: no pane either.
+    return !Tmux(t, "list-panes " + Target() + " -F x").empty();
 }
 
 int TmuxWaitExit(const TmuxTerminal& t, int milliseconds) {
@@ -140,5 +149,6 @@ int TmuxWaitExit(const TmuxTerminal& t, int milliseconds) {
 void TmuxKill(TmuxTerminal& t) {
     if (t.server.empty()) return;
     Tmux(t, "kill-server");
+    unlink(t.statusFile.c_str());
     t.server.clear();
 }

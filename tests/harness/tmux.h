@@ -10,8 +10,10 @@
 //
 // The server's options are set before its first pane starts (extended keys
 // always, a short escape time): set afterwards, Ctrl+Enter and the other
-// extended keys never reach the pane. Panes stay after their program ends
-// (remain-on-exit), so its last screen and its exit status can be read.
+// extended keys never reach the pane. The command runs in a shell that
+// writes its exit status to a file when it ends; the pane stays
+// (remain-on-exit) but tmux replaces its screen with a notice, so a test
+// that wants the screen a program leaves runs "program; sleep 60".
 // Each terminal has a server of its own (name, process id and a counter),
 // killed when the record goes. Every wait has a deadline.
 #pragma once
@@ -20,6 +22,7 @@
 
 struct TmuxTerminal {
     std::string server;     // the -L socket name; empty until started
+    std::string statusFile; // where the program's exit status is written
     ~TmuxTerminal();
 };
 

@@ -1,9 +1,9 @@
 // The Help command in a real terminal (tmux): F1 in ko runs tavel beside
 // it on ko.hlp; following a link, going back and quitting bring the
-// editor's screen back exactly as it was. Without the viewer beside the
-// editor F1 says "spawn error"; with the viewer but no help file, the
-// viewer's exit code is shown; an installed layout finds the help file in
-// ../share/ko/.
+// editor's screen back exactly as it was (back once with F9, once with a
+// right click). Without the viewer beside the editor F1 says "spawn
+// error"; with the viewer but no help file, the viewer's exit code is
+// shown; an installed layout finds the help file in ../share/ko/.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +54,11 @@ TEST(HelpTerminal, F1FollowsALinkGoesBackAndLeavesTheEditorAsItWas) {
     TmuxKeys(t, "Tab Tab Enter");
     ASSERT_TRUE(TmuxWaitFor(t, "The mark is", &screen)) << screen;
     TmuxKeys(t, "F9");
+    ASSERT_TRUE(TmuxWaitFor(t, "ko help: index", &screen, 1)) << screen;
+    // Once more, back with a right click (an SGR mouse report) this time.
+    TmuxKeys(t, "Tab Tab Enter");
+    ASSERT_TRUE(TmuxWaitFor(t, "The mark is", &screen)) << screen;
+    TmuxBytes(t, "\x1b[<2;40;12M\x1b[<2;40;12m");
     ASSERT_TRUE(TmuxWaitFor(t, "ko help: index", &screen, 1)) << screen;
     TmuxKeys(t, "Escape");
     ASSERT_TRUE(TmuxWaitGone(t, "ko help")) << TmuxScreen(t);
