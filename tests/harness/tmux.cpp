@@ -152,3 +152,14 @@ void TmuxKill(TmuxTerminal& t) {
     unlink(t.statusFile.c_str());
     t.server.clear();
 }
+
+TmuxScratch::~TmuxScratch() {
+    if (!path.empty()) system(("rm -rf " + ShellQuote(path)).c_str());
+}
+
+int TmuxMakeScratch(TmuxScratch& s, const std::string& prefix) {
+    std::string pattern = "/tmp/" + prefix + "XXXXXX";
+    if (!mkdtemp(pattern.data())) return -1;
+    s.path = pattern;
+    return 0;
+}

@@ -65,3 +65,12 @@ int TmuxWaitExit(const TmuxTerminal& t, int milliseconds = 5000);
 
 // Kills the server (also done when the record goes).
 void TmuxKill(TmuxTerminal& t);
+
+// A fresh directory for a test's files, removed with all it holds when the
+// record goes (also when an assertion ends the test early).
+struct TmuxScratch {
+    std::string path;       // empty when it could not be made
+    ~TmuxScratch();
+};
+// Makes /tmp/<prefix>XXXXXX. 0 / -1.
+int TmuxMakeScratch(TmuxScratch& s, const std::string& prefix);

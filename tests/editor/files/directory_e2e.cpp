@@ -33,8 +33,9 @@ TEST(DirectoryTerminal, AltDMarksAFileAndEnterOpensIt) {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_EQ(access((Bin() + "/ko").c_str(), X_OK), 0);
     ASSERT_EQ(access((Bin() + "/MOSK").c_str(), X_OK), 0);
-    char pattern[] = "/tmp/ko-dir-e2e-XXXXXX";
-    std::string dir = mkdtemp(pattern);
+    TmuxScratch scratch;
+    ASSERT_EQ(TmuxMakeScratch(scratch, "ko-dir-e2e-"), 0);
+    const std::string& dir = scratch.path;
     std::ofstream(dir + "/alpha.txt") << "alpha text\n";
     std::ofstream(dir + "/beta.txt") << "the text of beta\n";
 
@@ -63,7 +64,6 @@ TEST(DirectoryTerminal, AltDMarksAFileAndEnterOpensIt) {
     ASSERT_TRUE(TmuxWaitFor(t, "Quit without saving?"));
     TmuxKeys(t, "y");
     EXPECT_EQ(TmuxWaitExit(t), 0);
-    system(("rm -rf " + ShellQuote(dir)).c_str());
 }
 
 struct ParentCase {
@@ -82,9 +82,9 @@ TEST(DirectoryTerminal, APathElsewhereStaysWholeOrGoesRelativeWhenTooLong) {
     };
     for (const ParentCase& c : cases) {
         std::string tail = std::string((size_t)c.parentPadding, 'p');
-        std::string parentPattern = "/tmp/ko-dir-e2e-" + tail + "XXXXXX";
-        std::string parent = mkdtemp(parentPattern.data());
-        ASSERT_FALSE(parent.empty());
+        TmuxScratch scratch;
+        ASSERT_EQ(TmuxMakeScratch(scratch, "ko-dir-e2e-" + tail), 0);
+        const std::string& parent = scratch.path;
         std::string dir = parent + "/" + std::string((size_t)c.nameLength, 'w');
         ASSERT_EQ(system(("mkdir " + ShellQuote(dir)).c_str()), 0);
         std::ofstream(dir + "/new.txt") << "new\n";
@@ -108,7 +108,6 @@ TEST(DirectoryTerminal, APathElsewhereStaysWholeOrGoesRelativeWhenTooLong) {
         } else {
             EXPECT_NE(text.find(" " + parent + " "), std::string::npos) << c.what << "\n" << screen;
         }
-        system(("rm -rf " + ShellQuote(parent)).c_str());
     }
 }
 
@@ -117,8 +116,9 @@ TEST(DirectoryTerminal, APathElsewhereStaysWholeOrGoesRelativeWhenTooLong) {
 TEST(DirectoryTerminal, DirectoryCommandLeavesTheWholePathForTheNextPrompt) {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_EQ(access((Bin() + "/ko").c_str(), X_OK), 0);
-    char pattern[] = "/tmp/ko-dir-e2e-XXXXXX";
-    std::string dir = mkdtemp(pattern);
+    TmuxScratch scratch;
+    ASSERT_EQ(TmuxMakeScratch(scratch, "ko-dir-e2e-"), 0);
+    const std::string& dir = scratch.path;
     std::ofstream(dir + "/alpha.txt") << "alpha text\n";
     std::ofstream(dir + "/beta.txt") << "the text of beta\n";
 
@@ -138,7 +138,6 @@ TEST(DirectoryTerminal, DirectoryCommandLeavesTheWholePathForTheNextPrompt) {
     EXPECT_NE(PromptText(screen).find(" " + dir + "/beta.txt "), std::string::npos) << screen;
     TmuxKeys(t, "Enter");
     EXPECT_TRUE(TmuxWaitFor(t, "the text of beta", &screen, 1)) << screen;
-    system(("rm -rf " + ShellQuote(dir)).c_str());
 }
 
 // A name the prompt cannot hold in any form is refused with a message, and
@@ -146,8 +145,9 @@ TEST(DirectoryTerminal, DirectoryCommandLeavesTheWholePathForTheNextPrompt) {
 TEST(DirectoryTerminal, ANameTooLongForThePromptIsRefusedAndTheTypedTextKept) {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_EQ(access((Bin() + "/ko").c_str(), X_OK), 0);
-    char pattern[] = "/tmp/ko-dir-e2e-XXXXXX";
-    std::string dir = mkdtemp(pattern);
+    TmuxScratch scratch;
+    ASSERT_EQ(TmuxMakeScratch(scratch, "ko-dir-e2e-"), 0);
+    const std::string& dir = scratch.path;
     std::string longName = std::string(70, 'a') + ".txt";
     std::ofstream(dir + "/" + longName) << "long\n";
     std::ofstream(dir + "/new.txt") << "new\n";
@@ -171,7 +171,6 @@ TEST(DirectoryTerminal, ANameTooLongForThePromptIsRefusedAndTheTypedTextKept) {
     std::string text = PromptText(screen);
     EXPECT_NE(text.find(" typed.txt "), std::string::npos) << screen;
     EXPECT_EQ(text.find("aaaa"), std::string::npos) << screen;
-    system(("rm -rf " + ShellQuote(dir)).c_str());
 }
 
 }  // namespace

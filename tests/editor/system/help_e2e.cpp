@@ -21,11 +21,6 @@ std::string Bin() {
     return bin ? bin : "";
 }
 
-std::string MakeDirectory() {
-    char pattern[] = "/tmp/ko-help-e2e-XXXXXX";
-    return mkdtemp(pattern) ? pattern : "";
-}
-
 void Copy(const std::string& from, const std::string& to) {
     ASSERT_EQ(system(("cp " + ShellQuote(from) + " " + ShellQuote(to)).c_str()), 0) << from;
 }
@@ -36,8 +31,9 @@ TEST(HelpTerminal, F1FollowsALinkGoesBackAndLeavesTheEditorAsItWas) {
     ASSERT_EQ(access(ko.c_str(), X_OK), 0) << ko;
     ASSERT_EQ(access((Bin() + "/tavel").c_str(), X_OK), 0);
     ASSERT_EQ(access((Bin() + "/ko.hlp").c_str(), R_OK), 0);
-    std::string dir = MakeDirectory();
-    ASSERT_FALSE(dir.empty());
+    TmuxScratch scratch;
+    ASSERT_EQ(TmuxMakeScratch(scratch, "ko-help-e2e-"), 0);
+    const std::string& dir = scratch.path;
     std::ofstream(dir + "/notes.txt") << "first line of notes\nsecond line\n";
 
     TmuxTerminal t;
@@ -78,7 +74,6 @@ TEST(HelpTerminal, F1FollowsALinkGoesBackAndLeavesTheEditorAsItWas) {
     ASSERT_TRUE(TmuxWaitFor(t, "Quit without saving?"));
     TmuxKeys(t, "y");
     EXPECT_EQ(TmuxWaitExit(t), 0);
-    system(("rm -rf " + ShellQuote(dir)).c_str());
 }
 
 struct LayoutCase {
@@ -97,8 +92,9 @@ TEST(HelpTerminal, FindsTheViewerOnlyBesideTheEditorAndReportsItsFailures) {
         {"help file beside the editor", true, "bin/ko.hlp", "ko help: index"},
     };
     for (const LayoutCase& c : cases) {
-        std::string top = MakeDirectory();
-        ASSERT_FALSE(top.empty());
+        TmuxScratch scratch;
+        ASSERT_EQ(TmuxMakeScratch(scratch, "ko-help-e2e-"), 0);
+        const std::string& top = scratch.path;
         ASSERT_EQ(mkdir((top + "/bin").c_str(), 0755), 0);
         ASSERT_EQ(system(("mkdir -p " + ShellQuote(top + "/share/ko")).c_str()), 0);
         Copy(Bin() + "/ko", top + "/bin/ko");
@@ -115,7 +111,6 @@ TEST(HelpTerminal, FindsTheViewerOnlyBesideTheEditorAndReportsItsFailures) {
         TmuxKeys(t, "F1");
         std::string screen;
         EXPECT_TRUE(TmuxWaitFor(t, c.expected, &screen)) << c.what << "\n" << screen;
-        system(("rm -rf " + ShellQuote(top)).c_str());
     }
 }
 
