@@ -184,7 +184,14 @@ int HandoffRunTool(HandoffBlock* block, const char* editorDirectory, char* out, 
         std::string path = std::string(editorDirectory) + (hadPath ? ":" + saved : "");
         setenv("PATH", path.c_str(), 1);
     }
-    DosRunCommand(command);   // the interpreter's result is not examined
+    // The argument holds a '$': quoted, so the interpreter passes it whole.
+    char quoted[HandoffCommandMax + 2];
+    const char* space = strchr(command, ' ');
+    if (space)
+        snprintf(quoted, sizeof quoted, "%.*s'%s'", (int)(space - command + 1), command, space + 1);
+    else
+        snprintf(quoted, sizeof quoted, "%s", command);
+    DosRunCommand(quoted);   // the interpreter's result is not examined
     if (prefix) {
         if (hadPath)
             setenv("PATH", saved.c_str(), 1);

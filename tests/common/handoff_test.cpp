@@ -209,7 +209,8 @@ TEST(HandoffRunTool, RunsTheToolFromTheEditorsDirectoryAndReadsItsChoice) {
     fputs("#!/bin/sh\n"
           "fd=$(printf '%d' 0x$(echo \"$1\" | cut -c2-5))\n"
           "printf '/picked/file.txt\\000\\000' 1<>/dev/fd/$fd\n"
-          "echo \"$PATH\" > \"$(dirname \"$0\")/path.seen\"\n",
+          "echo \"$PATH\" > \"$(dirname \"$0\")/path.seen\"\n"
+          "echo \"$1\" > \"$(dirname \"$0\")/arg.seen\"\n",
           f);
     fclose(f);
     ASSERT_EQ(chmod(script.c_str(), 0755), 0);
@@ -225,6 +226,13 @@ TEST(HandoffRunTool, RunsTheToolFromTheEditorsDirectoryAndReadsItsChoice) {
     std::string childPath;
     std::getline(seen, childPath);
     EXPECT_EQ(childPath.rfind(dir + ":", 0), 0u) << childPath;
+    // The argument arrives whole, its '$' and length included.
+    std::ifstream argSeen(dir + "/arg.seen");
+    std::string arg;
+    std::getline(argSeen, arg);
+    HandoffArgument parsed{};
+    ASSERT_EQ(HandoffParseArgument(arg.c_str(), &parsed), 0) << arg;
+    EXPECT_EQ(parsed.length, 200) << arg;
 
     // Later children do not get the block.
     char probe[64];
