@@ -3,10 +3,9 @@
 // (motion, typing, marks, cut and paste), those of search, brackets, case,
 // the ASCII chart and inserting a file, the file, macro and menu commands
 // come whole, epilogue included, from their own tables (FindEditCommand,
-// FindSearchCommand, FindFileCommand, FindMacroCommand, FindMenuCommand)
-// and are not repeated here. An
-// entry with no action in either table is a command whose operation is not
-// part of the editor yet: it does nothing, and neither does its epilogue.
+// FindSearchCommand, FindFileCommand, FindMacroCommand, FindMenuCommand,
+// FindSystemCommand) and are not repeated here. A code with no action in
+// any table does nothing, and neither does its epilogue.
 #include "editor/core/dispatch.h"
 
 #include "editor/core/editor.h"
@@ -17,6 +16,7 @@
 #include "editor/edit/typing.h"
 #include "editor/files/filecmdtable.h"
 #include "editor/search/searchcommands.h"
+#include "editor/system/systemcommands.h"
 #include "editor/options/options.h"
 #include "editor/keys/macrocommands.h"
 #include "editor/keys/macrotable.h"
@@ -241,7 +241,8 @@ bool CommandHasAction(uint16_t code) {
     if (code < FirstNamedCommand || code > LastNamedCommand) return false;
     return CommandTable[code - FirstNamedCommand].action != nullptr || FindEditCommand(code) != nullptr ||
            FindSearchCommand(code) != nullptr || FindFileCommand(code) != nullptr ||
-           FindMacroCommand(code) != nullptr || FindMenuCommand(code) != nullptr;
+           FindMacroCommand(code) != nullptr || FindMenuCommand(code) != nullptr ||
+           FindSystemCommand(code) != nullptr;
 }
 
 void RecordCode(uint16_t code) {
@@ -272,6 +273,7 @@ void Dispatch(uint16_t code) {
     if (!other) other = FindFileCommand(code);
     if (!other) other = FindMacroCommand(code);
     if (!other) other = FindMenuCommand(code);
+    if (!other) other = FindSystemCommand(code);
     if (other) other->run();
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/core/editor.h"
+#include "editor/files/directory.h"
 #include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 #include "editor/ui/boxes.h"
@@ -25,7 +26,8 @@ int FileNamePrompt(const char* question) {
         uint16_t k = InputLine(FileNameInputMax, prompt, FileNameBuffer);
         if (k == KeyEsc) return 0;
         if (k == KeyEnter) return (int)strlen(FileNameBuffer);
-        // Alt-D asks again until the directory tool can answer it.
+        // Alt-D: the directory tool fills the buffer, and the prompt shows again.
+        if (k == KeyAltD) PromptDirectoryBranch(FileNameBuffer, FileNameBufferSize);
     }
 }
 
