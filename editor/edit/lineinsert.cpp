@@ -1,6 +1,6 @@
 // Bulk insertion of multi-line text. The new lines are allocated (quietly)
 // and filled before anything changes; only then is the first line extended
-// and the table opened with one move. When memory is short the insertion
+// and the table's gap moved to the place with one move. When memory is short the insertion
 // goes piece by piece through InsertText and SplitLine instead, so the
 // line store's own messages report the step that failed.
 #include "editor/edit/lineinsert.h"
@@ -61,7 +61,7 @@ int InsertPiecewise(int32_t line, int32_t column, const char* text, int64_t n, L
 }
 
 void FreeStaged(LineEntry* staged, int64_t count) {
-    for (int64_t i = 0; i < count; i++) HeapFree(staged[i].text);
+    for (int64_t i = 0; i < count; i++) HeapFree(EntryText(staged[i]));
     HeapFree(staged);
 }
 
@@ -104,10 +104,7 @@ int InsertLinesAt(int32_t line, int32_t column, const char* text, int64_t n, Lin
         CopyBytes(buffer, text + p.start, p.length);
         if (last) memcpy(buffer + p.length, rest, (size_t)restLength);
         buffer[length] = 0;
-        LineEntry e{};
-        e.text = buffer;
-        e.capacity = (int32_t)(length + LineGrowStep);
-        staged[made++] = e;
+        staged[made++] = OwnEntry(buffer);   // capacity length + 20
         if (last) lastLength = (int32_t)p.length;
     }
     while (!shortOfMemory && file->tableCapacity - file->lineCount < breaks)
@@ -124,10 +121,9 @@ int InsertLinesAt(int32_t line, int32_t column, const char* text, int64_t n, Lin
     }
     LineText(line)[column + first.length] = 0;
 
-    memmove(&file->lineTable[line + 1 + breaks], &file->lineTable[line + 1],
-            sizeof(LineEntry) * (size_t)(file->lineCount - line - 1));
-    memcpy(&file->lineTable[line + 1], staged, sizeof(LineEntry) * (size_t)breaks);
-    file->lineCount += (int32_t)breaks;
+    MoveLineGap(file, line + 1);
+    memcpy(SpareEntry(file, 0), staged, sizeof(LineEntry) * (size_t)breaks);
+    TakeSpareEntries(file, (int32_t)breaks);
     HeapFree(staged);
     FollowLineChange(line, (int32_t)breaks);
     *end = {line + (int32_t)breaks, lastLength};

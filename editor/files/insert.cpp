@@ -21,36 +21,38 @@ constexpr unsigned char CR = 13, LF = 10, TAB = 9, NUL = 0, DOT250 = 250;
 
 // The lines being built: the insertion line (its text up to the insertion
 // column) in a buffer of its own, and the new lines, which are put into the
-// file's table past its last line and rotated into place at the end. Each
-// keeps room for the tail that will follow the last of them.
+// spare entries of the table's gap (moved to just after the insertion line)
+// and counted as lines at the end. Each keeps room for the tail that will
+// follow the last of them.
 struct InsertWork {
     FileBuffer* file;
-    int32_t added;          // new lines past the file's last line
+    int32_t added;          // new lines in the gap
     int32_t tail;           // length of the text after the insertion column
     LineEntry first;
 };
 
 LineEntry* Building(InsertWork& w) {
-    return w.added == 0 ? &w.first : &w.file->lineTable[w.file->lineCount + w.added - 1];
+    return w.added == 0 ? &w.first : SpareEntry(w.file, w.added - 1);
 }
 
 // Appends one character as InsertChar would (grow by 20 when the line,
 // counted with the tail, is full).
 bool PutByte(InsertWork& w, char c, int32_t* length) {
     LineEntry* e = Building(w);
-    if (e->capacity <= *length + w.tail) {
-        char* text = e->capacity > INT32_MAX - 1 - LineGrowStep
+    int32_t capacity = EntryCapacity(*e);
+    if (capacity <= *length + w.tail) {
+        char* text = capacity > INT32_MAX - 1 - LineGrowStep
                          ? nullptr
-                         : static_cast<char*>(HeapResize(e->text, static_cast<size_t>(e->capacity) + LineGrowStep + 1));
+                         : static_cast<char*>(HeapResize(EntryText(*e), static_cast<size_t>(capacity) + LineGrowStep + 1));
         if (text == nullptr) {
             LineStoreMessage("Out of memory m.s.n.");
             return false;
         }
-        e->text = text;
-        e->capacity += LineGrowStep;
+        *e = OwnEntry(text);
     }
-    e->text[(*length)++] = c;
-    e->text[*length] = '\0';
+    char* text = EntryText(*e);
+    text[(*length)++] = c;
+    text[*length] = '\0';
     return true;
 }
 
@@ -66,35 +68,21 @@ bool NewLine(InsertWork& w, int32_t* length) {
         LineStoreMessage("Out of memory (split)");
         return false;
     }
-    f->lineTable[f->lineCount + w.added++] = LineEntry{text, w.tail + LineGrowStep, 0};
+    *SpareEntry(f, w.added++) = OwnEntry(text);
     *length = 0;
     return true;
 }
 
-void Reverse(LineEntry* from, LineEntry* to) {
-    for (; from < to; from++, to--) {
-        LineEntry t = *from;
-        *from = *to;
-        *to = t;
-    }
-}
-
-// Puts the built lines after line (rotating them into place without extra
-// memory); the tail goes to the end of the last of them.
+// Puts the built lines after line (they already stand in the gap there);
+// the tail goes to the end of the last of them.
 void Splice(InsertWork& w, int32_t line, const char* tail) {
     FileBuffer* f = w.file;
     int32_t m = w.added;
-    ReleaseLine(f, &f->lineTable[line]);
-    f->lineTable[line] = w.first;
-    if (m > 0) {
-        LineEntry* t = f->lineTable;
-        Reverse(t + line + 1, t + f->lineCount - 1);
-        Reverse(t + f->lineCount, t + f->lineCount + m - 1);
-        Reverse(t + line + 1, t + f->lineCount + m - 1);
-        f->lineCount += m;
-        w.added = 0;
-    }
-    strcat(f->lineTable[line + m].text, tail);   // room for the tail was kept in every line
+    ReleaseLine(f, LineEntryAt(f, line));
+    *LineEntryAt(f, line) = w.first;
+    TakeSpareEntries(f, m);
+    w.added = 0;
+    strcat(LineText(line + m), tail);   // room for the tail was kept in every line
     if (m > 0) FollowLineChange(line, m);
 }
 
@@ -106,7 +94,7 @@ int InsertFileAt(const char* name, int32_t line, int32_t column) {
     int handle = OpenForReading(name, "rb");
     if (handle < 0) return -1;
     LoadBoxCalls.infoBox("Reading...", 1);
-    const char* text = f->lineTable[line].text;
+    const char* text = LineText(line);
     int32_t lineLength = static_cast<int32_t>(strlen(text));
     if (column < 0) column = 0;
     if (column > lineLength) column = lineLength;
@@ -117,11 +105,10 @@ int InsertFileAt(const char* name, int32_t line, int32_t column) {
     // The tail, held apart while the lines are built.
     char* tail = static_cast<char*>(HeapAlloc(static_cast<size_t>(w.tail) + 1));
     // The insertion line in a buffer of its own with its current capacity.
-    w.first.capacity = f->lineTable[line].capacity;
-    w.first.text = static_cast<char*>(HeapAlloc(static_cast<size_t>(w.first.capacity) + 1));
-    if (tail == nullptr || w.first.text == nullptr) {
+    char* head = static_cast<char*>(HeapAlloc(static_cast<size_t>(LineCapacity(line)) + 1));
+    if (tail == nullptr || head == nullptr) {
         HeapFree(tail);
-        HeapFree(w.first.text);
+        HeapFree(head);
         DosClose(handle);
         LoadBoxCalls.infoBox("", 2);
         LineStoreMessage("Out of memory m.s.n.");
@@ -129,8 +116,11 @@ int InsertFileAt(const char* name, int32_t line, int32_t column) {
         return -1;
     }
     memcpy(tail, text + column, static_cast<size_t>(w.tail) + 1);
-    memcpy(w.first.text, text, static_cast<size_t>(column));
-    w.first.text[column] = '\0';
+    memcpy(head, text, static_cast<size_t>(column));
+    head[column] = '\0';
+    w.first = OwnEntry(head);
+    // The new lines are built in the gap just after the insertion line.
+    MoveLineGap(f, line + 1);
 
     ReadSettings settings = CurrentReadSettings();
     ReadNotes notes{};

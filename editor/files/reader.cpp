@@ -177,7 +177,7 @@ bool StoreLine(LineReader* r, const char* text, int32_t length) {
     }
     memcpy(at, text, static_cast<size_t>(length));
     at[length] = '\0';
-    f->lineTable[f->lineCount++] = LineEntry{at, capacity, 1};
+    PutLastLine(f, PackedEntry(at, capacity));
     r->blockLines++;
     ResetLine(r);
     return true;
@@ -264,14 +264,7 @@ int ReaderFinish(LineReader* r) {
     CommitBlockLines(r);
     // The table grew in large steps; give back what the lines do not use
     // (entries are plain values, so the table may move).
-    int32_t fit = (f->lineCount + LineTableStep - 1) / LineTableStep * LineTableStep;
-    if (fit > 0 && fit < f->tableCapacity) {
-        void* table = HeapResize(f->lineTable, sizeof(LineEntry) * static_cast<size_t>(fit));
-        if (table != nullptr) {
-            f->lineTable = static_cast<LineEntry*>(table);
-            f->tableCapacity = fit;
-        }
-    }
+    TrimLineTable(f);
     if (f->lineCount == 0) {
         if (f->lineTable == nullptr && GrowLineTableQuiet(f) != 0) return -1;
         char* text = AllocateLineQuiet(ReadLineMinCapacity);
@@ -279,7 +272,7 @@ int ReaderFinish(LineReader* r) {
             FreeFileText(f);
             return -1;
         }
-        f->lineTable[f->lineCount++] = LineEntry{text, ReadLineMinCapacity, 0};
+        PutLastLine(f, OwnEntry(text));   // capacity ReadLineMinCapacity
     }
     return 0;
 }

@@ -353,7 +353,7 @@ int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& sett
     const char* eol = EndOfLineBytes(settings.endOfLine, &eolLength);
     ChunkStart(handle);
     for (int32_t i = 0; i < file->lineCount; i++) {
-        const char* text = file->lineTable[i].text;
+        const char* text = LineTextOf(file, i);
         int32_t length = LineLengthOf(file, i);
         if (!settings.write250AsNul) {
             ChunkPut(text, length);

@@ -29,8 +29,8 @@ void FreeFileText(FileBuffer* file) {
     if (file == nullptr) return;
     // Own buffers one by one; packed lines go with their blocks.
     for (int32_t i = 0; i < file->lineCount; i++) {
-        LineEntry& e = file->lineTable[i];
-        if (!e.packed) HeapFree(e.text);
+        const LineEntry* e = LineEntryAt(file, i);
+        if (!EntryPacked(*e)) HeapFree(EntryText(*e));
     }
     for (int32_t b = 0; b < file->blockCount; b++) HeapFree(file->blocks[b].base);
     HeapFree(file->blocks);
@@ -38,6 +38,7 @@ void FreeFileText(FileBuffer* file) {
     file->lineTable = nullptr;
     file->lineCount = 0;
     file->tableCapacity = 0;
+    file->gapStart = 0;
     file->blocks = nullptr;
     file->blockCount = 0;
     file->blockCapacity = 0;

@@ -25,9 +25,10 @@ struct TextBlock {
 };
 
 struct FileBuffer {
-    LineEntry* lineTable;       // null until the first line is added
+    LineEntry* lineTable;       // null until the first line is added; see LineEntryAt
     int32_t lineCount;
     int32_t tableCapacity;      // a multiple of 256
+    int32_t gapStart;           // first unused entry; lines at and after it follow the gap
     int32_t savedCursorRow;     // -1: the cursor was outside the window
     int32_t savedCursorColumn;
     int32_t savedTopLine;

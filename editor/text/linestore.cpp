@@ -1,9 +1,10 @@
 // The line store's changes, queries, position steps and allocation steps.
 // Lines of a file read from disk sit packed in read blocks, each in just
 // its length + 1 bytes; the first change that lengthens one moves it to a
-// heap block of its own of capacity + 1 bytes (more when it must grow). Table
-// entries move with memmove; line text is never copied to insert or
-// delete lines. Window and bookmark upkeep is follow.cpp.
+// heap block of its own of capacity + 1 bytes (more when it must grow). The
+// table has one gap of unused entries, moved with memmove to where lines
+// come or go; line text is never copied to insert or delete lines. Window
+// and bookmark upkeep is follow.cpp.
 #include "editor/text/linestore.h"
 
 #include <climits>
@@ -22,15 +23,19 @@ void Report(const char* text) {
     if (LineStoreMessage != nullptr) LineStoreMessage(text);
 }
 
+constexpr uint64_t PointerBits = (1ull << 48) - 1;
+constexpr uint64_t PackedBit = 1ull << 63;
+constexpr int CapacityShift = 48;
+
 bool ValidLine(const FileBuffer* file, int32_t line) {
     return file != nullptr && file->lineTable != nullptr && line >= 0 && line < file->lineCount;
 }
 
-LineEntry* EntryOf(FileBuffer* file, int32_t line) {
-    return ValidLine(file, line) ? &file->lineTable[line] : nullptr;
-}
+int32_t GapLength(const FileBuffer* file) { return file->tableCapacity - file->lineCount; }
 
-int32_t Length(const LineEntry* e) { return static_cast<int32_t>(strlen(e->text)); }
+LineEntry* EntryOf(FileBuffer* file, int32_t line) { return LineEntryAt(file, line); }
+
+int32_t Length(const LineEntry* e) { return static_cast<int32_t>(strlen(EntryText(*e))); }
 
 // Makes room for one more line entry, growing the table when it is full.
 int EnsureTableRoom(FileBuffer* file, bool quiet) {
@@ -47,6 +52,82 @@ int32_t ReadCapacityFor(int32_t length) {
     return (length + LineGrowStep - 1) / LineGrowStep * LineGrowStep;
 }
 
+LineEntry OwnEntry(char* text) { return LineEntry{reinterpret_cast<uint64_t>(text) & PointerBits}; }
+
+LineEntry PackedEntry(char* text, int32_t capacity) {
+    if (capacity < 0) capacity = 0;
+    if (capacity > PackedCapacityMax) capacity = PackedCapacityMax;
+    return LineEntry{(reinterpret_cast<uint64_t>(text) & PointerBits) | PackedBit |
+                     (static_cast<uint64_t>(capacity) << CapacityShift)};
+}
+
+char* EntryText(LineEntry e) { return reinterpret_cast<char*>(e.bits & PointerBits); }
+
+bool EntryPacked(LineEntry e) { return (e.bits & PackedBit) != 0; }
+
+int32_t EntryCapacity(LineEntry e) {
+    if (EntryPacked(e)) return static_cast<int32_t>((e.bits >> CapacityShift) & PackedCapacityMax);
+    size_t size = HeapBlockSize(EntryText(e));
+    return size == 0 ? 0 : static_cast<int32_t>(size - 1);
+}
+
+LineEntry* LineEntryAt(FileBuffer* file, int32_t line) {
+    if (!ValidLine(file, line)) return nullptr;
+    return &file->lineTable[line < file->gapStart ? line : line + GapLength(file)];
+}
+
+const LineEntry* LineEntryAt(const FileBuffer* file, int32_t line) {
+    return LineEntryAt(const_cast<FileBuffer*>(file), line);
+}
+
+void MoveLineGap(FileBuffer* file, int32_t line) {
+    if (file == nullptr || file->lineTable == nullptr) return;
+    if (line < 0) line = 0;
+    if (line > file->lineCount) line = file->lineCount;
+    int32_t gap = GapLength(file);
+    LineEntry* t = file->lineTable;
+    if (line < file->gapStart) {
+        // Lines line .. gapStart - 1 go behind the gap.
+        memmove(t + line + gap, t + line, sizeof(LineEntry) * static_cast<size_t>(file->gapStart - line));
+    } else if (line > file->gapStart) {
+        // Lines gapStart .. line - 1 come before it.
+        memmove(t + file->gapStart, t + file->gapStart + gap,
+                sizeof(LineEntry) * static_cast<size_t>(line - file->gapStart));
+    }
+    file->gapStart = line;
+}
+
+LineEntry* SpareEntry(FileBuffer* file, int32_t k) {
+    if (file == nullptr || file->lineTable == nullptr || k < 0 || k >= GapLength(file)) return nullptr;
+    return &file->lineTable[file->gapStart + k];
+}
+
+void TakeSpareEntries(FileBuffer* file, int32_t n) {
+    if (file == nullptr || n <= 0 || n > GapLength(file)) return;
+    file->gapStart += n;
+    file->lineCount += n;
+}
+
+int PutLastLine(FileBuffer* file, LineEntry entry) {
+    if (file == nullptr || file->lineTable == nullptr || GapLength(file) <= 0) return -1;
+    MoveLineGap(file, file->lineCount);
+    file->lineTable[file->gapStart] = entry;
+    TakeSpareEntries(file, 1);
+    return 0;
+}
+
+void TrimLineTable(FileBuffer* file) {
+    if (file == nullptr || file->lineTable == nullptr) return;
+    int32_t fit = (file->lineCount + LineTableStep - 1) / LineTableStep * LineTableStep;
+    if (fit <= 0 || fit >= file->tableCapacity) return;
+    // The gap goes to the end, where the table is cut.
+    MoveLineGap(file, file->lineCount);
+    void* table = HeapResize(file->lineTable, sizeof(LineEntry) * static_cast<size_t>(fit));
+    if (table == nullptr) return;
+    file->lineTable = static_cast<LineEntry*>(table);
+    file->tableCapacity = fit;
+}
+
 char* AllocateLineQuiet(int32_t capacity) {
     if (capacity < 0 || capacity == INT32_MAX) return nullptr;
     char* text = static_cast<char*>(HeapAlloc(static_cast<size_t>(capacity) + 1));
@@ -61,11 +142,11 @@ char* AllocateLine(int32_t capacity) {
 }
 
 void ReleaseLine(FileBuffer* file, LineEntry* entry) {
-    if (entry == nullptr || entry->text == nullptr) return;
-    if (!entry->packed) {
-        HeapFree(entry->text);
+    if (entry == nullptr || EntryText(*entry) == nullptr) return;
+    if (!EntryPacked(*entry)) {
+        HeapFree(EntryText(*entry));
     } else if (file != nullptr) {
-        int32_t b = TextBlockIndex(file, entry->text);
+        int32_t b = TextBlockIndex(file, EntryText(*entry));
         if (b >= 0 && --file->blocks[b].live <= 0) {
             HeapFree(file->blocks[b].base);
             memmove(&file->blocks[b], &file->blocks[b + 1],
@@ -73,9 +154,7 @@ void ReleaseLine(FileBuffer* file, LineEntry* entry) {
             file->blockCount--;
         }
     }
-    entry->text = nullptr;
-    entry->capacity = 0;
-    entry->packed = 0;
+    *entry = LineEntry{0};
 }
 
 // A packed line moves to a buffer of its own, with room for its capacity,
@@ -83,35 +162,33 @@ void ReleaseLine(FileBuffer* file, LineEntry* entry) {
 int OwnLine(FileBuffer* file, int32_t line) {
     LineEntry* e = EntryOf(file, line);
     if (e == nullptr) return -1;
-    return e->packed ? GrowLine(file, line, 0) : 0;
+    return EntryPacked(*e) ? GrowLine(file, line, 0) : 0;
 }
 
 int GrowLine(FileBuffer* file, int32_t line, int32_t n) {
     LineEntry* e = EntryOf(file, line);
     if (e == nullptr || n < 0) return -1;
-    if (e->capacity > INT32_MAX - 1 - n) {
+    int32_t old = EntryCapacity(*e);
+    if (old > INT32_MAX - 1 - n) {
         Report("Out of memory m.s.n.");
         return -1;
     }
-    int32_t capacity = e->capacity + n;
-    size_t bytes = static_cast<size_t>(capacity) + 1;
+    size_t bytes = static_cast<size_t>(old + n) + 1;
     char* text;
-    if (e->packed) {
+    if (EntryPacked(*e)) {
         text = static_cast<char*>(HeapAlloc(bytes));
         if (text != nullptr) {
-            memcpy(text, e->text, static_cast<size_t>(Length(e)) + 1);
+            memcpy(text, EntryText(*e), static_cast<size_t>(Length(e)) + 1);
             ReleaseLine(file, e);
         }
     } else {
-        text = static_cast<char*>(HeapResize(e->text, bytes));
+        text = static_cast<char*>(HeapResize(EntryText(*e), bytes));
     }
     if (text == nullptr) {
         Report("Out of memory m.s.n.");
         return -1;
     }
-    e->text = text;
-    e->capacity = capacity;
-    e->packed = 0;
+    *e = OwnEntry(text);   // its capacity is now old + n
     return 0;
 }
 
@@ -126,7 +203,13 @@ int GrowLineTableQuiet(FileBuffer* file) {
     int32_t capacity = file->tableCapacity + step;
     void* table = HeapResize(file->lineTable, sizeof(LineEntry) * static_cast<size_t>(capacity));
     if (table == nullptr) return -1;
-    file->lineTable = static_cast<LineEntry*>(table);
+    // The lines behind the gap go to the new end; the gap, with whatever
+    // spare entries are being filled at its start, stays where it was.
+    LineEntry* t = static_cast<LineEntry*>(table);
+    int32_t oldGapEnd = file->gapStart + GapLength(file);
+    int32_t behind = file->tableCapacity - oldGapEnd;
+    memmove(t + capacity - behind, t + oldGapEnd, sizeof(LineEntry) * static_cast<size_t>(behind));
+    file->lineTable = t;
     file->tableCapacity = capacity;
     return 0;
 }
@@ -148,7 +231,7 @@ int AppendEmptyLine(FileBuffer* file) {
         Report("Out of memory a.b.l.2");
         return -1;
     }
-    file->lineTable[file->lineCount++] = LineEntry{text, EmptyLineCapacity, 0};
+    PutLastLine(file, OwnEntry(text));
     return 0;
 }
 
@@ -157,14 +240,15 @@ int InsertChar(char character, int32_t column, int32_t line) {
     if (e == nullptr) return -1;
     int32_t length = Length(e);
     if (column < 0 || column > length) return -1;
-    if (e->capacity <= length) {
+    if (EntryCapacity(*e) <= length) {
         if (GrowLine(CurrentFile, line, LineGrowStep) != 0) return -1;
     } else if (OwnLine(CurrentFile, line) != 0) {
         return -1;
     }
     e = EntryOf(CurrentFile, line);
-    memmove(e->text + column + 1, e->text + column, static_cast<size_t>(length - column) + 1);
-    e->text[column] = ByteOf(character);
+    char* text = EntryText(*e);
+    memmove(text + column + 1, text + column, static_cast<size_t>(length - column) + 1);
+    text[column] = ByteOf(character);
     return 0;
 }
 
@@ -182,7 +266,7 @@ int InsertText(const char* source, int32_t count, int32_t column, int32_t line) 
     // Text taken from the line itself would move under the copy: take it
     // apart first.
     char* own = nullptr;
-    if (source >= e->text && source <= e->text + e->capacity) {
+    if (source >= EntryText(*e) && source <= EntryText(*e) + EntryCapacity(*e)) {
         own = static_cast<char*>(HeapAlloc(static_cast<size_t>(count)));
         if (own == nullptr) {
             Report("Out of memory m.s.n.");
@@ -191,14 +275,16 @@ int InsertText(const char* source, int32_t count, int32_t column, int32_t line) 
         memcpy(own, source, static_cast<size_t>(count));
         source = own;
     }
-    if (e->capacity < need ? GrowLine(CurrentFile, line, need - e->capacity) != 0
-                           : OwnLine(CurrentFile, line) != 0) {
+    int32_t capacity = EntryCapacity(*e);
+    if (capacity < need ? GrowLine(CurrentFile, line, need - capacity) != 0
+                        : OwnLine(CurrentFile, line) != 0) {
         HeapFree(own);
         return -1;
     }
     e = EntryOf(CurrentFile, line);
-    memmove(e->text + column + count, e->text + column, static_cast<size_t>(length - column) + 1);
-    for (int32_t i = 0; i < count; i++) e->text[column + i] = ByteOf(source[i]);
+    char* text = EntryText(*e);
+    memmove(text + column + count, text + column, static_cast<size_t>(length - column) + 1);
+    for (int32_t i = 0; i < count; i++) text[column + i] = ByteOf(source[i]);
     HeapFree(own);
     return 0;
 }
@@ -207,14 +293,15 @@ int AppendChar(char character, int32_t line) {
     LineEntry* e = EntryOf(CurrentFile, line);
     if (e == nullptr) return -1;
     int32_t length = Length(e);
-    if (e->capacity <= length) {
+    if (EntryCapacity(*e) <= length) {
         if (GrowLine(CurrentFile, line, LineGrowStep) != 0) return -1;
     } else if (OwnLine(CurrentFile, line) != 0) {
         return -1;
     }
     e = EntryOf(CurrentFile, line);
-    e->text[length] = ByteOf(character);
-    e->text[length + 1] = '\0';
+    char* text = EntryText(*e);
+    text[length] = ByteOf(character);
+    text[length + 1] = '\0';
     return 0;
 }
 
@@ -236,12 +323,12 @@ int SplitLine(int32_t line, int32_t column) {
         Report("Out of memory (split)");
         return -1;
     }
-    memcpy(text, file->lineTable[line].text + column, static_cast<size_t>(moved) + 1);
-    memmove(&file->lineTable[line + 2], &file->lineTable[line + 1],
-            sizeof(LineEntry) * static_cast<size_t>(file->lineCount - line - 1));
-    file->lineTable[line + 1] = LineEntry{text, moved + LineGrowStep, 0};
-    file->lineCount++;
-    file->lineTable[line].text[column] = '\0';
+    char* first = EntryText(*LineEntryAt(file, line));
+    memcpy(text, first + column, static_cast<size_t>(moved) + 1);
+    MoveLineGap(file, line + 1);
+    *SpareEntry(file, 0) = OwnEntry(text);
+    TakeSpareEntries(file, 1);
+    first[column] = '\0';
     FollowLineChange(line, +1);
     return 0;
 }
@@ -249,9 +336,9 @@ int SplitLine(int32_t line, int32_t column) {
 int JoinLines(int32_t line) {
     FileBuffer* file = CurrentFile;
     if (file == nullptr || line < 0 || line + 1 >= file->lineCount) return 0;
-    int32_t length = Length(&file->lineTable[line]);
-    int32_t nextLength = Length(&file->lineTable[line + 1]);
-    int32_t capacity = file->lineTable[line].capacity;
+    int32_t length = Length(LineEntryAt(file, line));
+    int32_t nextLength = Length(LineEntryAt(file, line + 1));
+    int32_t capacity = EntryCapacity(*LineEntryAt(file, line));
     if (capacity <= length + nextLength) {
         // The growth of 20 repeated until the capacity passes the joined
         // length, done as one step.
@@ -261,7 +348,7 @@ int JoinLines(int32_t line) {
     } else if (nextLength > 0 && OwnLine(file, line) != 0) {
         return -1;
     }
-    memcpy(file->lineTable[line].text + length, file->lineTable[line + 1].text,
+    memcpy(EntryText(*LineEntryAt(file, line)) + length, EntryText(*LineEntryAt(file, line + 1)),
            static_cast<size_t>(nextLength) + 1);
     DeleteLine(line + 1);
     return 0;
@@ -272,7 +359,8 @@ void DeleteChar(int32_t line, int32_t column) {
     if (e == nullptr) return;
     int32_t length = Length(e);
     if (column < 0 || column >= length) return;
-    memmove(e->text + column, e->text + column + 1, static_cast<size_t>(length - column));
+    char* text = EntryText(*e);
+    memmove(text + column, text + column + 1, static_cast<size_t>(length - column));
 }
 
 void DeleteLines(int32_t first, int32_t last) {
@@ -280,14 +368,15 @@ void DeleteLines(int32_t first, int32_t last) {
     if (file == nullptr || first < 0 || first > last || last >= file->lineCount) return;
     if (first == 0 && last == file->lineCount - 1) {
         // A file keeps at least one line: the first stays, emptied.
-        file->lineTable[0].text[0] = '\0';
+        EntryText(*LineEntryAt(file, 0))[0] = '\0';
         if (last == 0) return;
         first = 1;
     }
     int32_t n = last - first + 1;
-    for (int32_t i = first; i <= last; i++) ReleaseLine(file, &file->lineTable[i]);
-    memmove(&file->lineTable[first], &file->lineTable[last + 1],
-            sizeof(LineEntry) * static_cast<size_t>(file->lineCount - last - 1));
+    for (int32_t i = first; i <= last; i++) ReleaseLine(file, LineEntryAt(file, i));
+    // With the gap at first, the removed entries lie right behind it and
+    // join it.
+    MoveLineGap(file, first);
     file->lineCount -= n;
     FollowLineChange(first, -n);
 }
@@ -295,18 +384,21 @@ void DeleteLines(int32_t first, int32_t last) {
 void DeleteLine(int32_t line) { DeleteLines(line, line); }
 
 int32_t LineLengthOf(const FileBuffer* file, int32_t line) {
-    return ValidLine(file, line) ? Length(&file->lineTable[line]) : 0;
+    const LineEntry* e = LineEntryAt(file, line);
+    return e != nullptr ? static_cast<int32_t>(strlen(EntryText(*e))) : 0;
 }
 
 char* LineTextOf(const FileBuffer* file, int32_t line) {
-    return ValidLine(file, line) ? file->lineTable[line].text : nullptr;
+    const LineEntry* e = LineEntryAt(file, line);
+    return e != nullptr ? EntryText(*e) : nullptr;
 }
 
 int32_t LineLength(int32_t line) { return LineLengthOf(CurrentFile, line); }
 char* LineText(int32_t line) { return LineTextOf(CurrentFile, line); }
 
 int32_t LineCapacity(int32_t line) {
-    return ValidLine(CurrentFile, line) ? CurrentFile->lineTable[line].capacity : 0;
+    const LineEntry* e = LineEntryAt(CurrentFile, line);
+    return e != nullptr ? EntryCapacity(*e) : 0;
 }
 
 char* CharPointer(int32_t line, int32_t column) {

@@ -31,11 +31,24 @@ constexpr int32_t LineGrowStep = 20;        // characters added when a line is f
 constexpr int32_t EmptyLineCapacity = 4;    // AppendEmptyLine
 constexpr int32_t ReadLineMinCapacity = 20; // a line read from a file, an empty file's line
 
+// One line's place in the table: 8 bytes. The text pointer sits in the low
+// 48 bits (user-space addresses on x86-64 and aarch64 fit there); a line
+// packed in a read block carries its capacity in bits 48..62 and bit 63 set.
+// A line with a buffer of its own keeps the high bits 0: its capacity is the
+// size of that heap block less one. Use the Entry* functions, never the bits.
 struct LineEntry {
-    char* text;         // NUL-terminated; capacity + 1 bytes unless packed
-    int32_t capacity;   // characters it can hold, not counting the NUL
-    int32_t packed;     // nonzero: text lies in one of the file's read blocks
+    uint64_t bits;
 };
+static_assert(sizeof(void*) == 8, "the line table folds flags into 64-bit pointers");
+
+// An entry for a buffer of its own (capacity: its heap block size - 1), or
+// for text packed in a read block with the given capacity (below 32768).
+LineEntry OwnEntry(char* text);
+LineEntry PackedEntry(char* text, int32_t capacity);
+char* EntryText(LineEntry e);
+int32_t EntryCapacity(LineEntry e);
+bool EntryPacked(LineEntry e);
+constexpr int32_t PackedCapacityMax = 32767;
 
 // The smallest multiple of 20 that is >= length, at least 20 (a line read from a file).
 int32_t ReadCapacityFor(int32_t length);
@@ -85,6 +98,28 @@ int GrowLineTableQuiet(FileBuffer* file);
 int OwnLine(FileBuffer* file, int32_t line);
 // Gives a line's buffer back (its own block, or its place in a read block).
 void ReleaseLine(FileBuffer* file, LineEntry* entry);
+
+// The table keeps one gap of unused entries (tableCapacity - lineCount of
+// them) at the place of the last insertion or removal of lines, so that
+// changes near each other move few entries; the gap moves lazily, only when
+// lines come or go elsewhere. Entries are reached through LineEntryAt.
+//
+// The entry of a line (null when out of range); valid until the table is
+// grown or lines are inserted or removed.
+LineEntry* LineEntryAt(FileBuffer* file, int32_t line);
+const LineEntry* LineEntryAt(const FileBuffer* file, int32_t line);
+// Moves the gap so that it starts at line (0 .. line count).
+void MoveLineGap(FileBuffer* file, int32_t line);
+// The k-th unused entry at the gap, or null when the gap is shorter: new
+// lines are put there and then counted as lines with TakeSpareEntries.
+// Growing the table keeps the gap where it is and its entries as they are.
+LineEntry* SpareEntry(FileBuffer* file, int32_t k);
+// The first n spare entries become lines at the gap's place (line count + n).
+void TakeSpareEntries(FileBuffer* file, int32_t n);
+// Appends a line after the last one; the caller made room (0, or -1 when full).
+int PutLastLine(FileBuffer* file, LineEntry entry);
+// Lowers the table capacity to the lines in use, rounded up to 256 entries.
+void TrimLineTable(FileBuffer* file);
 
 // After lines were inserted (delta > 0) or removed (delta < 0) at line:
 // moves SavedPosition, the current file's bookmarks and the top lines of

@@ -58,7 +58,7 @@ int RecordPrompt(const char* question) {
 
 Strings Lines(const FileBuffer* f) {
     Strings out;
-    for (int32_t i = 0; i < f->lineCount; i++) out.push_back(f->lineTable[i].text);
+    for (int32_t i = 0; i < f->lineCount; i++) out.push_back(LineTextOf(f, i));
     return out;
 }
 
@@ -170,7 +170,7 @@ TEST_F(Loading, APartReadIsKeptButNeverWritten) {
     EXPECT_TRUE(Said[0] == "Out of memory l.a." || Said[0] == "Out of memory m.l.") << Said[0];
     EXPECT_GT(FileTable[0].lineCount, 1);
     EXPECT_LT(FileTable[0].lineCount, 3000);
-    EXPECT_STREQ(FileTable[0].lineTable[FileTable[0].lineCount - 1].text,
+    EXPECT_STREQ(LineTextOf(&FileTable[0], FileTable[0].lineCount - 1),
                  ("line " + std::to_string(FileTable[0].lineCount - 1)).c_str());
     EXPECT_EQ(FileTable[0].readOnly, 1);
     EXPECT_EQ(InfoOpen, 0);
@@ -324,9 +324,9 @@ TEST_F(Loading, InsertKeepsCapacitiesAndFollowers) {
     EXPECT_EQ(Bookmarks[0].line, 3);
     // As splitting and typing would leave them: the first line keeps its
     // capacity, each new line starts at tail + 20.
-    EXPECT_EQ(f->lineTable[0].capacity, 5);
-    EXPECT_EQ(f->lineTable[1].capacity, 22);
-    EXPECT_EQ(f->lineTable[2].capacity, 22);
+    EXPECT_EQ(EntryCapacity(*LineEntryAt(f, 0)), 5);
+    EXPECT_EQ(EntryCapacity(*LineEntryAt(f, 1)), 22);
+    EXPECT_EQ(EntryCapacity(*LineEntryAt(f, 2)), 22);
 }
 
 TEST_F(Loading, InsertStopsCleanlyWithoutMemory) {

@@ -33,8 +33,8 @@ ReadResult Read(const std::string& bytes, ReadSettings settings, size_t piece = 
         if (!ReaderFeed(&r, bytes.data() + at, std::min(piece, bytes.size() - at))) break;
     ReadResult out{ReaderFinish(&r), r.stop, r.notes, {}, {}};
     for (int32_t i = 0; i < f->lineCount; i++) {
-        out.lines.push_back(f->lineTable[i].text);
-        out.capacities.push_back(f->lineTable[i].capacity);
+        out.lines.push_back(LineTextOf(f, i));
+        out.capacities.push_back(EntryCapacity(*LineEntryAt(f, i)));
     }
     FreeFileText(f);
     delete f;
@@ -153,7 +153,7 @@ TEST(Reader, RunningOutOfMemoryKeepsTheLinesSoFar) {
     ASSERT_GT(f->lineCount, 10);
     ASSERT_LT(f->lineCount, 2000);
     for (int32_t i = 0; i < f->lineCount; i++)
-        ASSERT_EQ(std::string(f->lineTable[i].text), "line " + std::to_string(i));
+        ASSERT_EQ(std::string(LineTextOf(f, i)), "line " + std::to_string(i));
     FreeFileText(f);
     delete f;
     // Nothing at all: not even the single line of an empty file.

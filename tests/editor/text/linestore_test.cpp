@@ -37,11 +37,11 @@ void Fill(FileBuffer* f, const std::vector<std::string>& lines, bool packed) {
     }
     for (const std::string& l : lines) {
         ASSERT_EQ(AppendEmptyLine(f), 0);
-        LineEntry& e = f->lineTable[f->lineCount - 1];
-        HeapFree(e.text);
-        e.capacity = ReadCapacityFor(static_cast<int32_t>(l.size()));
-        e.text = AllocateLine(e.capacity);
-        memcpy(e.text, l.c_str(), l.size() + 1);
+        LineEntry* e = LineEntryAt(f, f->lineCount - 1);
+        HeapFree(EntryText(*e));
+        char* text = AllocateLine(ReadCapacityFor(static_cast<int32_t>(l.size())));
+        memcpy(text, l.c_str(), l.size() + 1);
+        *e = OwnEntry(text);
     }
 }
 
@@ -267,12 +267,12 @@ TEST_F(LineStore, PackedLinesMoveOutWhenTheyGrowAndBlocksGoWhenEmpty) {
     Fill(CurrentFile, lines, true);
     ASSERT_GE(CurrentFile->blockCount, 1);
     long blocks = HeapBlockCount();
-    EXPECT_EQ(CurrentFile->lineTable[7].packed, 1);
+    EXPECT_EQ(EntryPacked(*LineEntryAt(CurrentFile, 7)), true);
     // Changing in place within the length keeps it packed.
     DeleteChar(7, 0);
-    EXPECT_EQ(CurrentFile->lineTable[7].packed, 1);
+    EXPECT_EQ(EntryPacked(*LineEntryAt(CurrentFile, 7)), true);
     ASSERT_EQ(InsertChar('h', 0, 7), 0);   // lengthening: a buffer of its own
-    EXPECT_EQ(CurrentFile->lineTable[7].packed, 0);
+    EXPECT_EQ(EntryPacked(*LineEntryAt(CurrentFile, 7)), false);
     EXPECT_EQ(HeapBlockCount(), blocks + 1);
     EXPECT_EQ(LineCapacity(7), 20);
     EXPECT_EQ(std::string(LineText(8)), std::string(19, 'a' + 8));   // the neighbour is intact
