@@ -93,11 +93,13 @@ int main(int argc, char** argv) {
     printf("ko load: %s, %.1f MB, %ld lines read as %d (result %d)\n", path, megabytes, lines,
            file->lineCount, result);
     printf("ko load: %.3f s, %.0f MB/s\n", seconds, megabytes / seconds);
+    // VmHWM counts kibibytes; every figure here is in MB of 10^6 bytes.
+    double peakBytes = static_cast<double>(peak) * 1024.0;
     printf("ko load: text heap %.1f MB (%.1f bytes per line, %.2f x the file), "
-           "peak resident %.1f MB (VmHWM; %.1f MB before loading)\n",
+           "peak resident %.1f MB = %.2f x the file (VmHWM; %.1f MB before loading)\n",
            static_cast<double>(heap) / 1e6, static_cast<double>(heap) / static_cast<double>(lines),
-           static_cast<double>(heap) / static_cast<double>(bytes), static_cast<double>(peak) / 1024.0,
-           static_cast<double>(baseline) / 1024.0);
+           static_cast<double>(heap) / static_cast<double>(bytes), peakBytes / 1e6,
+           peakBytes / static_cast<double>(bytes), static_cast<double>(baseline) * 1024.0 / 1e6);
     uint64_t blocks = 0;
     for (int32_t b = 0; b < file->blockCount; b++) blocks += file->blocks[b].size;
     printf("ko load: line table %.1f MB (%d entries of %zu bytes), read blocks %.1f MB in %d\n",

@@ -14,7 +14,7 @@
 #include "editor/text/filebuffer.h"
 
 constexpr int32_t ReadLineMax = 512;        // longest line a file may hold
-constexpr size_t ReadBlockSize = 1 << 20;   // bytes read from the file per call
+constexpr size_t ReadBlockSize = 256 << 10;   // bytes read from the file per call
 
 struct ReadSettings {
     bool expandTabs;        // "Expand tabs"
@@ -57,6 +57,7 @@ struct LineReader {
     size_t blockSize;             // size of the last block made
     uint64_t sizeHint;            // bytes the file is expected to hold
     uint64_t consumed;            // bytes fed so far
+    size_t unread;                // of those, bytes of the current feed not yet gone through
     uint8_t special[256];         // bytes that leave the plain copying run
 };
 

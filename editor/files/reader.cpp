@@ -71,14 +71,23 @@ char* PlaceFor(LineReader* r, size_t bytes) {
         return at;
     }
     CommitBlockLines(r);
-    // Sized from what is left of the file, never below twice the last block
-    // (so many short lines still take few blocks), within bounds.
-    uint64_t left = r->sizeHint > r->consumed ? r->sizeHint - r->consumed : 0;
-    size_t size = static_cast<size_t>(left < BlockMax ? left + left / 2 : BlockMax) + BlockMin;
-    if (size < r->blockSize * 2) size = r->blockSize * 2;
+    // Sized to what is left of the file: each line's terminator makes room
+    // for its NUL, so the rest fits unless tabs expand. Past the expected
+    // size (or without one) twice the last block, so many short lines still
+    // take few blocks. Within bounds.
+    uint64_t done = r->consumed - r->unread;
+    uint64_t left = r->sizeHint > done ? r->sizeHint - done : 0;
+    size_t size = left > 0 ? static_cast<size_t>(left < BlockMax ? left : BlockMax) + BlockMin
+                           : r->blockSize * 2;
+    if (size < BlockMin) size = BlockMin;
     if (size > BlockMax) size = BlockMax;
     if (size < bytes) size = bytes;
+    // Short of memory, smaller blocks keep as much of the file as fits.
     char* base = AddTextBlock(r->file, size);
+    while (base == nullptr && size > bytes && size > BlockMin) {
+        size = size / 2 > bytes ? size / 2 : bytes;
+        base = AddTextBlock(r->file, size);
+    }
     if (base == nullptr) return nullptr;
     r->blockSize = size;
     r->blockBase = base;
@@ -204,6 +213,7 @@ bool ReaderFeed(LineReader* r, const char* bytes, size_t count) {
     const char* p = bytes;
     const char* end = bytes + count;
     while (p < end) {
+        r->unread = static_cast<size_t>(end - p);
         const char* q = ScanPlain(r, p, end);
         if (q > p) {
             if (r->gathered == 0 && q < end && (*q == CR || *q == LF)) {
@@ -247,6 +257,7 @@ bool ReaderFeed(LineReader* r, const char* bytes, size_t count) {
         }
         if (!ok) return false;
     }
+    r->unread = 0;
     return true;
 }
 
