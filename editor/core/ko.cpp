@@ -9,6 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/editstate.h"
 #include "editor/edit/motion.h"
+#include "editor/edit/typing.h"
 #include "editor/files/filecommands.h"
 #include "editor/files/load.h"
 #include "editor/keys/bindings.h"
@@ -20,6 +21,7 @@
 #include "editor/text/filebuffer.h"
 #include "editor/ui/boxes.h"
 #include "editor/ui/events.h"
+#include "editor/ui/readkey.h"
 #include "editor/ui/toprow.h"
 
 uint8_t LastCriticalError = 0;
@@ -144,6 +146,30 @@ int EditorStartUp(int argc, char** argv) {
     return 0;
 }
 
+// A bracketed paste is one command: the keystroke just read and every
+// pasted one after it go in as they stand.
+static void PasteFromTerminal() {
+    static uint8_t* bytes = nullptr;
+    static long capacity = 0;
+    long n = 0;
+    KeyStroke k = LastKeyStroke;
+    LastKeyStroke.pasted = 0;
+    for (;;) {
+        if (n == capacity) {
+            long grown = capacity ? capacity * 2 : 4096;
+            uint8_t* more = (uint8_t*)HeapResize(bytes, (size_t)grown);
+            if (!more) break;   // what fits goes in
+            bytes = more;
+            capacity = grown;
+        }
+        bytes[n++] = k.ascii;
+        KeyStroke peek;
+        if (!KbdKeyWaiting(&peek) || !peek.pasted) break;
+        k = KbdReadKey();
+    }
+    PasteTypedText(bytes, n);
+}
+
 void EditorMainLoop() {
     for (;;) {
         RefreshScreen();
@@ -161,6 +187,10 @@ void EditorMainLoop() {
             }
             if (key == WheelEvent) {
                 WheelCommand(WheelNotches);
+                continue;
+            }
+            if (key < LeftPress && LastKeyStroke.pasted) {
+                PasteFromTerminal();
                 continue;
             }
             command = TranslateKey(key);

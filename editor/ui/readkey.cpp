@@ -58,7 +58,10 @@ uint16_t TranslateBiosKey(uint8_t ascii, uint8_t scan, uint16_t flags) {
     return code;
 }
 
+KeyStroke LastKeyStroke = {};
+
 uint16_t ReadKey() {
     KeyStroke key = KbdReadKey();
+    LastKeyStroke = key;
     return TranslateBiosKey(key.ascii, key.scan, KbdFlags());
 }

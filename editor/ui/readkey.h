@@ -5,7 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include "common/platform/keyboard.h"
+
 // The translation alone, for a keystroke and the keyboard-flags word.
 uint16_t TranslateBiosKey(uint8_t ascii, uint8_t scan, uint16_t flags);
 // Waits for one key (the enhanced BIOS read) and returns its KeyCode.
 uint16_t ReadKey();
+// The keystroke ReadKey took last (its pasted flag tells a bracketed
+// paste from typing).
+extern KeyStroke LastKeyStroke;

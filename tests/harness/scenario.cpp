@@ -163,6 +163,16 @@ static void AddText(std::vector<HeadlessStep>& out, const char* text, bool paste
     for (const char* p = text; *p; p++) {
         HeadlessStep s;
         s.kind = HeadlessKey;
+        if (pasted) {
+            // As the terminal hands a paste over: bytes as they stand, each
+            // line end (CR LF, LF or CR) one Enter.
+            if (*p == '\r' && p[1] == '\n') p++;
+            bool end = *p == '\r' || *p == '\n';
+            s.key = end ? KeyStroke{0x0D, 0x1C, 0, 1} : KeyStroke{(uint8_t)*p, 0, 0, 1};
+            s.label = std::string("paste '") + text + "'";
+            out.push_back(s);
+            continue;
+        }
         char one[2] = {*p, 0};
         if (*p == '\n' || *p == '\r') {
             KeyStrokeFromName("Enter", &s.key);
