@@ -48,7 +48,8 @@ uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength
                 // The field ends as Esc would end it (or Enter, where Esc
                 // ends nothing); the new size is followed once the box closes.
                 ResizePending = true;
-                k = IsTerminator(terminators, KeyEsc) ? KeyEsc : terminators.count > 0 ? terminators.codes[0] : KeyEsc;
+                k = KeyEsc;
+                if (!IsTerminator(terminators, KeyEsc) && terminators.count > 0) k = terminators.codes[0];
                 return k;
             }
         }
