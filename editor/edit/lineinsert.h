@@ -1,7 +1,7 @@
 // Inserting text that holds line breaks at a position of the current file,
 // as InsertText and SplitLine would piece by piece, but with the new lines
-// made first and the line table opened once: the cost is the inserted text
-// plus one move of the table's tail, whatever the number of lines.
+// made first and put into the line table at once: the cost is the inserted
+// text plus one move of the table's gap, whatever the number of lines.
 #pragma once
 #include <cstdint>
 
