@@ -13,6 +13,7 @@
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
+#include "tests/editor/text/textfixture.h"
 
 namespace {
 
@@ -55,27 +56,9 @@ class LineStore : public ::testing::Test {
 protected:
     void SetUp() override {
         Messages.clear();
-        LineStoreMessage = Record;
-        LineStoreWait = Record;
-        HeapSetBudget(HeapDefaultBudget);
-        for (Bookmark& b : Bookmarks) b = Bookmark{-1, -1, 0};
-        SavedPosition = {0, 0};
-        FileCount = 2;
-        SetCurrentFile(0);
-        WindowCount = 1;
-        WindowTable[0] = EditWindow{1, 23, 0, 79, 0, 0, 0, 0, 0, 0, 0x17};
-        CurrentWindowIndex = 0;
-        CurrentWindow = &WindowTable[0];
+        StartTextTest(Record, 2);
     }
-    void TearDown() override {
-        HeapSetBudget(HeapDefaultBudget);
-        for (FileBuffer& f : FileTable) {
-            FreeFileText(&f);
-            ClearFileBuffer(&f);
-        }
-        FileCount = 0;
-        CurrentWindow = nullptr;
-    }
+    void TearDown() override { EndTextTest(); }
     // Lets only `bytes` more be allocated from now on.
     void LimitHeap(uint64_t bytes) { HeapSetBudget(HeapUsed() + bytes > 0 ? HeapUsed() + bytes : 1); }
 };

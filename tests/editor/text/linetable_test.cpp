@@ -18,6 +18,7 @@
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
+#include "tests/editor/text/textfixture.h"
 
 namespace {
 
@@ -46,28 +47,10 @@ protected:
 
     void SetUp() override {
         Messages.clear();
-        LineStoreMessage = Record;
-        LineStoreWait = Record;
+        StartTextTest(Record, 1);
         LoadBoxCalls = LoadBoxes{Record, Yes, NoBox, NoPrompt};
-        HeapSetBudget(HeapDefaultBudget);
-        for (Bookmark& b : Bookmarks) b = Bookmark{-1, -1, 0};
-        SavedPosition = {0, 0};
-        FileCount = 1;
-        SetCurrentFile(0);
-        WindowCount = 1;
-        WindowTable[0] = EditWindow{1, 23, 0, 79, 0, 0, 0, 0, 0, 0, 0x17};
-        CurrentWindowIndex = 0;
-        CurrentWindow = &WindowTable[0];
     }
-    void TearDown() override {
-        HeapSetBudget(HeapDefaultBudget);
-        for (FileBuffer& f : FileTable) {
-            FreeFileText(&f);
-            ClearFileBuffer(&f);
-        }
-        FileCount = 0;
-        CurrentWindow = nullptr;
-    }
+    void TearDown() override { EndTextTest(); }
     void LimitHeap(uint64_t bytes) { HeapSetBudget(HeapUsed() + bytes); }
 
     // n numbered lines read as from a file (packed), the model alike.
