@@ -70,13 +70,13 @@ struct Editor {
 
 Editor Editors[EditorCount] = {
     {"ko", nullptr, nullptr,
-     {{"\r", nullptr, false}, {"\x1b[A", nullptr, false}},
+     {{"\r", nullptr, false}, {"{Up}", nullptr, false}},
      {{"\x1bs", "Enter search string", false}, {"Zebra\r", "Search Settings", false},
       {"r", "Enter replace string", false}, {"Camel\r", "Replace Options", false},
       {"a", "{N} replacements", false}},
      {{"x", "Chg ", false}, {"\x1bS", "Chg ", true}}, ""},
     {"nano", "nano", "nano",
-     {{"\r", nullptr, false}, {"\x1b[A", nullptr, false}},
+     {{"\r", nullptr, false}, {"{Up}", nullptr, false}},
      {{"\x1c", "Search (to replace)", false}, {"Zebra\r", "Replace with", false},
       {"Camel\r", "Replace this instance?", false}, {"a", "Replaced {N} occurrences", false}},
      {{"x", "Modified", false}, {"\x13", "Wrote", false}}, ""},
@@ -85,15 +85,15 @@ Editor Editors[EditorCount] = {
      {{":%s/Zebra/Camel/g", ":%s/Zebra/Camel/g", false}, {"\r", "{N} substitutions on {N} lines", false}},
      {{"x", nullptr, false}, {":w", ":w", false}, {"\r", "written", false}}, ""},
     {"micro", "micro", "micro",
-     {{"\r", nullptr, false}, {"\x1b[A", nullptr, false}},
+     {{"\r", nullptr, false}, {"{Up}", nullptr, false}},
      {{"\x05", nullptr, false}, {"replaceall Zebra Camel", "replaceall Zebra Camel", false},
       {"\r", "Replaced {N} occurrences", false}},
      {{"x", ".txt +", false}, {"\x13", "Saved", false}}, ""},
     {"mcedit", "mcedit", "mc",
-     {{"\r", nullptr, false}, {"\x1b[A", nullptr, false}},
-     {{"\x1bOS", "Enter search string", false}, {"Zebra\tCamel", nullptr, false},
+     {{"\r", nullptr, false}, {"{Up}", nullptr, false}},
+     {{"{F4}", "Enter search string", false}, {"Zebra\tCamel", nullptr, false},
       {"\r", "Confirm replace", false}, {"\t", nullptr, false}, {"\r", "{N} replacements made", false}},
-     {{"x", "[-M--]", false}, {"\x1bOQ", "[----]", false}}, ""},
+     {{"x", "[-M--]", false}, {"{F2}", "Confirm save file", false}, {"\r", "[----]", false}}, ""},
 };
 
 struct DirTool {
@@ -101,14 +101,15 @@ struct DirTool {
     const char* binary;
     const char* package;
     int listFrom, listTo;    // columns of the active list
+    int rowFrom, rowTo;      // and its rows
     Step sort[StepMax];      // to the listing sorted by size
     char path[PathMax];
 };
 
 DirTool DirTools[DirCount] = {
-    {"MOSK", nullptr, nullptr, 0, 49, {{"\x1b[20~", nullptr, false}}, ""},
-    {"mc", "mc", "mc", 0, 40,
-     {{"\x1b[20~", nullptr, false}, {"\r", "Sort order...", false}, {"s", "Case sensitive", false},
+    {"MOSK", nullptr, nullptr, 0, 49, 1, 23, {{"{F9}", nullptr, false}}, ""},
+    {"mc", "mc", "mc", 0, 40, 2, 20,
+     {{"{F9}", nullptr, false}, {"\r", "Sort order...", false}, {"s", "Case sensitive", false},
       {"s", nullptr, false}, {"\r", nullptr, false}},
      ""},
 };
@@ -126,17 +127,17 @@ struct FigureInfo {
     double factor;
 };
 const FigureInfo Figures[FigureCount] = {
-    {"open 1M lines", "ms", GoalPeers, 0.5},
-    {"peak memory, 1M lines shown", "MB", GoalFileSize, 1.1},
-    {"open 100 lines", "ms", GoalPeers, 1.0},
-    {"peak memory, 100 lines", "MB", GoalPeers, 1.0},
+    {"open the big file", "ms", GoalPeers, 0.5},
+    {"peak memory, big file shown", "MB", GoalFileSize, 1.1},
+    {"open the 100-line file", "ms", GoalPeers, 1.0},
+    {"peak memory, 100-line file", "MB", GoalPeers, 1.0},
     {"typing: key to echo, mean", "ms", GoalPeers, 1.0},
     {"typing: key to echo, p95", "ms", GoalPeers, 1.0},
-    {"typing: bytes written per key", "B", GoalPeers, 1.0},
-    {"PgDn: key to full page", "ms", GoalPeers, 1.0},
-    {"PgDn: bytes per page", "B", GoalPeers, 1.0},
-    {"Replace All (150,000 lines)", "ms", GoalPeers, 0.5},
-    {"save 1M lines after a change", "ms", GoalPeers, 1.0},
+    {"typing: bytes written/key", "B", GoalPeers, 1.0},
+    {"PgDn (big file): key to page", "ms", GoalPeers, 1.0},
+    {"PgDn (big file): bytes/page", "B", GoalPeers, 1.0},
+    {"Replace All of the word", "ms", GoalPeers, 0.5},
+    {"save big file after a change", "ms", GoalPeers, 1.0},
     {"dir: spawn to first listing", "ms", GoalPeers, 1.0},
     {"dir: PgDn", "ms", GoalPeers, 1.0},
     {"dir: sort by size", "ms", GoalPeers, 1.0},
@@ -174,6 +175,14 @@ double Median(const Samples& s) {
 }
 
 double Minimum(const Samples& s) { return *std::min_element(s.v, s.v + s.n); }
+
+// With KO_BENCH_DEBUG set, the screen of every failed wait goes to stderr.
+void Dump(const PtySession& s, const char* program, const char* why) {
+    const char* debug = getenv("KO_BENCH_DEBUG");
+    if (debug == nullptr || debug[0] == 0) return;
+    fprintf(stderr, "-- %s: %s; cursor %d,%d\n", program, why, s.cursorRow, s.cursorCol);
+    for (int r = 0; r < ScreenRows; r++) fprintf(stderr, "%s\n", s.rows[r]);
+}
 
 // ---- programs and their environment
 
@@ -378,7 +387,7 @@ bool FullPage(const PtySession& s, int rows, int64_t previousFirst, int64_t* fir
 // File numbers of the names "fNNNNNN" in the list columns, in row order.
 int ListedNames(const PtySession& s, const DirTool& d, int* names) {
     int n = 0;
-    for (int r = 0; r < ScreenRows; r++) {
+    for (int r = d.rowFrom; r < d.rowTo; r++) {
         const char* row = s.rows[r];
         for (int c = d.listFrom; c + 7 <= d.listTo; c++) {
             if (row[c] != 'f') continue;
@@ -408,6 +417,7 @@ void OpenFigure(int id, const char* file, Figure timeFigure, Figure memFigure) {
         }
         double at = 0;
         if (WaitUntil(s, start + OpenDeadline, [&](PtySession& x) { return ScreenHas(x, prefix); }, &at) != 0) {
+            Dump(s, Editors[id].name, "open");
             NoteAll(both, 2, id, s.ended ? "program ended" : "timeout");
             FinishEditor(s, file);
             return;
@@ -440,6 +450,7 @@ void TypingFigure(int id) {
         const char* why = "cannot open";
         if (OpenShown(s, id, P.mid, home) != 0 || RunSteps(s, Editors[id].typePrep, 0, Now() + KeyDeadline, &why) < 0 ||
             WaitQuiet(s, QuietMs, Now() + QuietDeadline) != 0) {
+            Dump(s, Editors[id].name, why);
             NoteAll(all, 3, id, why);
             FinishEditor(s, P.mid);
             return;
@@ -469,6 +480,7 @@ void TypingFigure(int id) {
             col++;
         }
         if (failed) {
+            Dump(s, Editors[id].name, "echo");
             NoteAll(all, 3, id, "echo not seen");
             FinishEditor(s, P.mid);
             return;
@@ -502,13 +514,14 @@ void PageFigure(int id) {
         bool failed = rows == 0;
         for (int k = 0; k < P.pageDowns && !failed; k++) {
             double sent = Now(), at = 0;
-            SendKeys(s, "\x1b[6~");
+            SendKeys(s, "{PgDn}");
             int64_t previous = first;
             failed = WaitUntil(s, sent + KeyDeadline,
                                [&](PtySession& x) { return FullPage(x, rows, previous, &first); }, &at) != 0;
             sum += (at - sent) * 1000;
         }
         if (failed) {
+            Dump(s, Editors[id].name, "page");
             NoteAll(all, 2, id, "page not seen");
             FinishEditor(s, P.big);
             return;
@@ -535,6 +548,7 @@ void BulkFigure(int id, Figure f, const Step* steps, bool copy) {
         const char* why = "cannot open";
         double ms = -1;
         if (OpenShown(s, id, file, home) == 0) ms = RunSteps(s, steps, WordLines(P.bigLines), Now() + BulkDeadline, &why);
+        if (ms < 0) Dump(s, Editors[id].name, why);
         FinishEditor(s, file);
         if (ms < 0) {
             Note(f, id, why);
@@ -576,11 +590,12 @@ void DirFigures(int id) {
         double sum = 0;
         for (int k = -1; k < P.dirPageDowns && !failed; k++) {  // the first only reaches the bottom
             double sent = Now();
-            SendKeys(s, "\x1b[6~");
+            SendKeys(s, "{PgDn}");
             failed = WaitUntil(s, sent + KeyDeadline, nextPage, &at) != 0;
             if (k >= 0) sum += (at - sent) * 1000;
             ListedNames(s, d, before);
         }
+        if (failed) Dump(s, d.name, "page");
         EndSession(s);
         if (failed) {
             Note(DirPage, id, "page not seen");
@@ -603,6 +618,7 @@ void DirFigures(int id) {
         Step prep[StepMax] = {};
         for (int i = 0; i < last; i++) prep[i] = d.sort[i];
         if (last > 0 && prep[0].keys && RunSteps(s, prep, 0, Now() + KeyDeadline, &why) < 0) {
+            Dump(s, d.name, why);
             Note(DirSort, id, why);
             EndSession(s);
             return;
@@ -620,6 +636,7 @@ void DirFigures(int id) {
         double sent = Now();
         SendKeys(s, d.sort[last].keys);
         if (WaitUntil(s, sent + BulkDeadline, sorted, &at) != 0) {
+            Dump(s, d.name, "sort");
             Note(DirSort, id, s.ended ? "program ended" : "sorted list not seen");
             EndSession(s);
             return;
@@ -718,6 +735,12 @@ void PrintTables() {
     for (int i = 0; i < EditorCount; i++) editorNames[i] = Editors[i].name;
     printf("\nmedian (minimum) of %d repetition%s; 80x25 pseudo-terminal, TERM=xterm-256color\n", P.reps,
            P.reps == 1 ? "" : "s");
+    struct stat st;
+    printf("big file %lld lines, %lld bytes, the word on %lld lines; typing %d characters into the %lld-line "
+           "file; %d PgDn; %d files in the directory, %d PgDn\n",
+           (long long)P.bigLines, stat(P.big, &st) == 0 ? (long long)st.st_size : -1LL,
+           (long long)WordLines(P.bigLines), P.typeChars, (long long)P.midLines, P.pageDowns, P.files,
+           P.dirPageDowns);
     printf("%-31s %-3s", "editor figure", "");
     for (const char* n : editorNames) printf(" | %-18s", n);
     printf(" | %-7s | %-6s | %s\n", "best", "ko/best", "goal");
@@ -794,6 +817,16 @@ int Setup() {
     return MakeFileDirectory(P.dir, P.files);
 }
 
+// KO_BENCH_ONLY=ko,vim,... runs only the programs named.
+bool Selected(const char* name) {
+    const char* only = getenv("KO_BENCH_ONLY");
+    if (only == nullptr || only[0] == 0) return true;
+    size_t n = strlen(name);
+    for (const char* p = only; (p = strstr(p, name)) != nullptr; p += n)
+        if ((p == only || p[-1] == ',') && (p[n] == 0 || p[n] == ',')) return true;
+    return false;
+}
+
 }  // namespace
 
 int main() {
@@ -801,8 +834,9 @@ int main() {
     if (Setup() != 0) return 1;
     EnsurePeers();
     for (int id = 0; id < EditorCount; id++) {
-        if (Editors[id].path[0] == 0) {
-            for (int f = Open1M; f <= SaveTime; f++) Note((Figure)f, id, "not installed");
+        if (Editors[id].path[0] == 0 || !Selected(Editors[id].name)) {
+            for (int f = Open1M; f <= SaveTime; f++)
+                Note((Figure)f, id, Editors[id].path[0] ? "not run" : "not installed");
             continue;
         }
         printf("%s ...\n", Editors[id].name);
@@ -814,8 +848,9 @@ int main() {
         BulkFigure(id, SaveTime, Editors[id].save, true);
     }
     for (int id = 0; id < DirCount; id++) {
-        if (DirTools[id].path[0] == 0) {
-            for (int f = DirOpen; f <= DirSort; f++) Note((Figure)f, id, "not installed");
+        if (DirTools[id].path[0] == 0 || !Selected(DirTools[id].name)) {
+            for (int f = DirOpen; f <= DirSort; f++)
+                Note((Figure)f, id, DirTools[id].path[0] ? "not run" : "not installed");
             continue;
         }
         printf("%s ...\n", DirTools[id].name);

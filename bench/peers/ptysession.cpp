@@ -122,7 +122,38 @@ void EndSession(PtySession& s) {
 }
 
 int SendKeys(PtySession& s, const char* keys) {
-    return WriteFully(s.fd, keys, strlen(keys));
+    // Named keys go through the emulator, which sends them as the modes the
+    // program set ask (application cursor keys and keypad).
+    static const struct {
+        const char* name;
+        int key;
+    } named[] = {
+        {"{Up}", VTERM_KEY_UP},         {"{Down}", VTERM_KEY_DOWN},          {"{PgDn}", VTERM_KEY_PAGEDOWN},
+        {"{PgUp}", VTERM_KEY_PAGEUP},   {"{Enter}", VTERM_KEY_ENTER},        {"{F2}", VTERM_KEY_FUNCTION(2)},
+        {"{F4}", VTERM_KEY_FUNCTION(4)}, {"{F9}", VTERM_KEY_FUNCTION(9)},
+    };
+    const char* p = keys;
+    while (*p) {
+        const char* brace = strchr(p, '{');
+        size_t plain = brace ? (size_t)(brace - p) : strlen(p);
+        if (plain > 0 && WriteFully(s.fd, p, plain) != 0) return -1;
+        p += plain;
+        if (*p == 0) break;
+        bool found = false;
+        for (const auto& k : named) {
+            size_t n = strlen(k.name);
+            if (strncmp(p, k.name, n) != 0) continue;
+            vterm_keyboard_key(s.vt, (VTermKey)k.key, VTERM_MOD_NONE);
+            p += n;
+            found = true;
+            break;
+        }
+        if (!found) {
+            if (WriteFully(s.fd, p, 1) != 0) return -1;
+            p++;
+        }
+    }
+    return 0;
 }
 
 int Pump(PtySession& s, int timeoutMs) {

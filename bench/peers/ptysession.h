@@ -38,6 +38,8 @@ double Now();  // monotonic seconds
 int StartSession(PtySession& s, const SpawnSpec& spec);
 void EndSession(PtySession& s);
 
+// Sends the bytes; {Up}, {Down}, {PgUp}, {PgDn}, {Enter}, {F2}, {F4} and {F9}
+// are sent as the terminal would send those keys now.
 int SendKeys(PtySession& s, const char* keys);
 
 // Reads what is there (waiting up to timeoutMs for the first byte) and
