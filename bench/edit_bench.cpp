@@ -4,7 +4,9 @@
 // deleting and undeleting a line, cut and paste of a 50-line mark), and a
 // 1 MB bracketed paste of 20,000 lines. Prints the time per command at
 // each place and their ratio: a command costs what it changes, so the
-// ratio stays near 1. Usage: edit_bench [lines]
+// ratio stays near 1. The line table keeps its gap where lines last came or
+// went, so the worst case, lines split alternately at both places, is shown
+// too. Usage: edit_bench [lines]
 #include <unistd.h>
 
 #include <chrono>
@@ -115,6 +117,16 @@ int main(int argc, char** argv) {
     for (const Mix& m : Mixes) {
         double near = TimeAt(0, m), deep = TimeAt(far, m);
         printf("%-28s %11.2f us %11.2f us %8.2f\n", m.name, near * 1e6, deep * 1e6, deep / near);
+    }
+    {
+        const int pairs = 200;
+        auto begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < pairs; i++) {
+            ShowPosition(i % 2 == 0 ? 0 : far, 5);
+            EnterRound();
+        }
+        printf("%-28s %11.2f us (the gap moves %d lines each time)\n", "Enter and join, alternating",
+               Seconds(begin) / pairs * 1e6, (int)far);
     }
     std::string paste;
     while (paste.size() < 1000000) paste += "pasted text of a line, as a terminal hands it over\r\n";
