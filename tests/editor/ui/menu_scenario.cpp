@@ -269,11 +269,11 @@ TEST(MenuScenario, AListLongerThanTheScreenIsCutToTheRowsThereAre) {
         s.files = {{"a.txt", "hello\n"}};
         s.steps = {Snap()};
         for (const HeadlessStep& k : c.keys) s.steps.push_back(k);
-        s.steps.push_back(Snap());
         s.steps.push_back(Key("Enter"));
         ScenarioResult r = RunScenario(s);
         ASSERT_SCENARIO_OK(r);
         SCOPED_TRACE(c.result);
+        ASSERT_GE(r.snaps.size(), 1u);
         Box b = FindBox(r.snaps[0]);
         EXPECT_EQ(b.top, 1) << r.snaps[0].Dump();
         EXPECT_EQ(b.bottom, 24);     // 22 labels of 30 between the frame rows
@@ -281,7 +281,8 @@ TEST(MenuScenario, AListLongerThanTheScreenIsCutToTheRowsThereAre) {
         EXPECT_EQ(b.right, 5 + 4 + 4 - 1);
         EXPECT_EQ(r.snaps[0].Text(23, 7, 3), "V21");
         EXPECT_EQ(r.File("result.txt"), c.result);
-        EXPECT_FALSE(FindBox(r.snaps[1]).Found()) << r.snaps[1].Dump();
+        // The frame of the last wait, after the list closed.
+        EXPECT_FALSE(FindBox(r.screen).Found()) << r.screen.Dump();
     }
 }
 
