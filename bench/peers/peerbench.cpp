@@ -31,6 +31,8 @@ constexpr int TypeLine = 60;          // characters typed before an Enter
 constexpr int TypeMax = 4000;
 constexpr int PrefixLength = 24;      // of the first line, to see it shown
 constexpr int QuietMs = 300;
+constexpr int EnterQuietMs = 30;
+constexpr double AnswerWait = 1;      // for output after keys whose effect has no text      // after the untimed Enter while typing
 constexpr double OpenDeadline = 60, KeyDeadline = 5, BulkDeadline = 180, QuietDeadline = 20;
 constexpr int MinNames = 10;          // names on screen that make a listing
 
@@ -128,9 +130,9 @@ struct FigureInfo {
 };
 const FigureInfo Figures[FigureCount] = {
     {"open the big file", "ms", GoalPeers, 0.5},
-    {"peak memory, big file shown", "MB", GoalFileSize, 1.1},
+    {"peak memory, big file shown", "MiB", GoalFileSize, 1.1},
     {"open the 100-line file", "ms", GoalPeers, 1.0},
-    {"peak memory, 100-line file", "MB", GoalPeers, 1.0},
+    {"peak memory, 100-line file", "MiB", GoalPeers, 1.0},
     {"typing: key to echo, mean", "ms", GoalPeers, 1.0},
     {"typing: key to echo, p95", "ms", GoalPeers, 1.0},
     {"typing: bytes written/key", "B", GoalPeers, 1.0},
@@ -339,6 +341,9 @@ double RunSteps(PtySession& s, const Step* steps, int64_t count, double deadline
         double at = 0;
         int r;
         if (st.text == nullptr) {
+            // The answer to the keys first (a program may say nothing), then quiet.
+            double seen = 0;
+            WaitUntil(s, sent + AnswerWait, [&](PtySession& x) { return x.lastOutput > sent; }, &seen);
             r = WaitQuiet(s, QuietMs, Now() + QuietDeadline);
             at = std::max(s.lastOutput, sent);
         } else {
@@ -455,24 +460,27 @@ void TypingFigure(int id) {
             FinishEditor(s, P.mid);
             return;
         }
-        int row = s.cursorRow, home0 = s.cursorCol, col = home0, keys = 0;
-        uint64_t bytesBefore = s.bytesIn;
+        // Bytes per key count what a character key brings until the next key
+        // is sent; the Enter that starts each new line is not counted.
+        int row = s.cursorRow, home0 = s.cursorCol, col = home0;
+        uint64_t charBytes = 0, charStart = s.bytesIn;
         bool failed = false;
         for (int k = 0; k < P.typeChars && !failed; k++) {
             double at = 0;
+            if (k > 0) charBytes += s.bytesIn - charStart;
             if (k > 0 && k % TypeLine == 0) {
                 SendKeys(s, "\r");
-                keys++;
                 row++;
                 col = home0;
                 failed = WaitUntil(s, Now() + KeyDeadline,
                                    [&](PtySession& x) { return x.cursorRow == row && x.cursorCol == col; }, &at) != 0;
                 if (failed) break;
+                WaitQuiet(s, EnterQuietMs, Now() + QuietDeadline);
             }
             char key[2] = {(char)('a' + (k * 7 + k / 26) % 26), 0};
             double sent = Now();
+            charStart = s.bytesIn;
             SendKeys(s, key);
-            keys++;
             failed = WaitUntil(s, Now() + KeyDeadline, [&](PtySession& x) {
                          return x.rows[row][col] == key[0] && x.cursorRow == row && x.cursorCol == col + 1;
                      }, &at) != 0;
@@ -486,12 +494,13 @@ void TypingFigure(int id) {
             return;
         }
         WaitQuiet(s, QuietMs, Now() + QuietDeadline);
+        charBytes += s.bytesIn - charStart;
         double sum = 0;
         for (int k = 0; k < P.typeChars; k++) sum += latency[k];
         std::sort(latency, latency + P.typeChars);
         Add(TypeMean, id, sum / P.typeChars);
         Add(TypeP95, id, latency[(P.typeChars * 95 + 99) / 100 - 1]);
-        Add(TypeBytes, id, (double)(s.bytesIn - bytesBefore) / keys);
+        Add(TypeBytes, id, (double)charBytes / P.typeChars);
         FinishEditor(s, P.mid);
     }
 }
@@ -547,8 +556,17 @@ void BulkFigure(int id, Figure f, const Step* steps, bool copy) {
         char home[PathMax];
         const char* why = "cannot open";
         double ms = -1;
+        struct stat before = {}, after = {};
+        stat(file, &before);
         if (OpenShown(s, id, file, home) == 0) ms = RunSteps(s, steps, WordLines(P.bigLines), Now() + BulkDeadline, &why);
         if (ms < 0) Dump(s, Editors[id].name, why);
+        // A save is seen on disk too: the file was written again, not cut short.
+        if (copy && ms >= 0 && (stat(file, &after) != 0 || after.st_size < before.st_size * 9 / 10 ||
+                                (after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                                 after.st_mtim.tv_nsec == before.st_mtim.tv_nsec && after.st_ino == before.st_ino))) {
+            ms = -1;
+            why = "not saved";
+        }
         FinishEditor(s, file);
         if (ms < 0) {
             Note(f, id, why);
@@ -695,7 +713,7 @@ void Verdict(Figure f, const Samples& own, double best, char* out, int size) {
     if (info.goal == GoalFileSize) {
         struct stat st;
         double mb = stat(P.big, &st) == 0 ? st.st_size / 1048576.0 : 0;
-        snprintf(out, (size_t)size, "%s (<= %.1f MB)", mine <= info.factor * mb ? "met" : "NOT met", info.factor * mb);
+        snprintf(out, (size_t)size, "%s (<= %.1f MiB)", mine <= info.factor * mb ? "met" : "NOT met", info.factor * mb);
         return;
     }
     if (best < 0) {
@@ -772,7 +790,7 @@ void SiblingBinary(const char* name, const char* env, char* out) {
 int Setup() {
     const char* tiny = getenv("KO_BENCH_TINY");
     P.tiny = tiny != nullptr && tiny[0] && strcmp(tiny, "0") != 0;
-    P.reps = P.tiny ? 1 : 3;
+    P.reps = P.tiny ? 1 : 5;
     const char* reps = getenv("KO_BENCH_REPS");
     if (reps != nullptr && atoi(reps) > 0) P.reps = std::min(atoi(reps), RepMax);
     P.bigLines = P.tiny ? 1000 : 1000000;
