@@ -697,10 +697,21 @@ void ReferenceFigures() {
 
 // ---- the table
 
+// Three significant digits at most, one decimal at least for large values.
+void Number(double v, char* out, int size) {
+    snprintf(out, (size_t)size, v < 1 ? "%.3f" : v < 10 ? "%.2f" : "%.1f", v);
+}
+
 void Cell(const Samples& s, char* out, int size) {
-    if (s.n == 0) snprintf(out, (size_t)size, "%s", s.note[0] ? s.note : "-");
-    else if (s.n == 1) snprintf(out, (size_t)size, "%.1f", s.v[0]);
-    else snprintf(out, (size_t)size, "%.1f (%.1f)", Median(s), Minimum(s));
+    char median[24], minimum[24];
+    if (s.n == 0) {
+        snprintf(out, (size_t)size, "%s", s.note[0] ? s.note : "-");
+        return;
+    }
+    Number(Median(s), median, sizeof median);
+    Number(Minimum(s), minimum, sizeof minimum);
+    if (s.n == 1) snprintf(out, (size_t)size, "%s", median);
+    else snprintf(out, (size_t)size, "%s (%s)", median, minimum);
 }
 
 void Verdict(Figure f, const Samples& own, double best, char* out, int size) {
