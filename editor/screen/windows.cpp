@@ -163,8 +163,9 @@ void Unsplit() {
     w.right = ScreenColumns - 1;
     w.cursorRow = row;
     w.cursorColumn = column;
-    CurrentWindowIndex = 0;
-    CurrentWindow = &WindowTable[0];
+    // SelectWindow remembers the cursor of the window it leaves: that must
+    // be the old one, not window 0, whose new rectangle would turn the
+    // cursor's screen position into a different row and column.
     SelectWindow(0);
 }
 

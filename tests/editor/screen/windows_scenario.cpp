@@ -145,6 +145,22 @@ TEST(SplitScenario, UnsplitFromTheLowerWindowKeepsItsView) {
     EXPECT_EQ(f.Char(23, 79), 0x1F);
 }
 
+// The cursor stays on the text it stood on, for either kind of split.
+TEST(SplitScenario, UnsplitKeepsTheCursorOnItsText) {
+    const char* splits[] = {"Alt+V", "Alt+H"};
+    for (const char* split : splits) {
+        ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(60, 70)}},
+                                 {Key("Ctrl+G"), Text("10"), Key("Enter"), Key("End"), Key("Left"), Key("Left"),
+                                  Key(split), Snap(), Key("Alt+1"), Snap()});
+        ASSERT_SCENARIO_OK(r);
+        const ScreenShot& a = r.snaps[0];
+        const ScreenShot& b = r.snaps[1];
+        std::string status = a.Text(24, 0, 30);
+        EXPECT_EQ(b.Text(24, 0, 30), status) << split << "\n" << b.Dump();
+        EXPECT_EQ(b.Char(b.cursorRow, b.cursorColumn), a.Char(a.cursorRow, a.cursorColumn)) << split;
+    }
+}
+
 TEST(FileSwitchScenario, NextAndPreviousFileWrapAndKeepEachView) {
     ScenarioResult r = RunKo(KoMain, {"a.txt", "b.txt"},
                              {{"a.txt", Lines(50)}, {"b.txt", "bee\n"}},
