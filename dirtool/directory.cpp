@@ -50,6 +50,13 @@ int ChangeDirectory(const char* path) {
         DosChangeDirectory(Listing.current);
         return -1;
     }
+    // A directory that cannot be listed is not entered: its empty listing
+    // would offer no ".." to leave it by.
+    if (!ListingReadable(back)) {
+        Message("Error reading directory");
+        DosChangeDirectory(Listing.current);
+        return -1;
+    }
     memcpy(Listing.previous, Listing.current, sizeof Listing.previous);
     memcpy(Listing.current, back, sizeof Listing.current);
     ListingReadMessage(ListingRead(false));

@@ -116,15 +116,34 @@ int ListingAdd(const char* name, uint8_t attributes, uint16_t date, uint16_t tim
     return 0;
 }
 
+namespace {
+
+// Starts the search of every entry of dir: 0 with the first in find, 1
+// when nothing is found, -1 when the directory cannot be read.
+int FindFirstEntry(const char* dir, DosFindData* find) {
+    char pattern[DosPathMax + 4];
+    FormatText(pattern, sizeof pattern, "%s*", dir);
+    if (DosFindFirst(pattern, 0x37, find) == 0) return 0;
+    return DosLastError() == DosErrNoMoreFiles || DosLastError() == DosErrFileNotFound ? 1 : -1;
+}
+
+}  // namespace
+
+bool ListingReadable(const char* dir) {
+    DosFindData find;
+    int found = FindFirstEntry(dir, &find);
+    if (found == 0) DosFindClose(&find);
+    return found >= 0;
+}
+
 int ListingRead(bool keepPage) {
     ListingClear();
     int64_t free = DosFreeSpace(Listing.current);
     Listing.freeBytes = free < 0 ? 0 : free;
-    char pattern[DosPathMax + 4];
-    FormatText(pattern, sizeof pattern, "%s*", Listing.current);
     DosFindData find;
     int result = 0;
-    if (DosFindFirst(pattern, 0x37, &find) == 0) {
+    int found = FindFirstEntry(Listing.current, &find);
+    if (found == 0) {
         do {
             if (strcmp(find.name, ".") == 0) continue;
             // The root lists no parent.
@@ -135,7 +154,7 @@ int ListingRead(bool keepPage) {
             }
         } while (DosFindNext(&find) == 0);
         DosFindClose(&find);
-    } else if (DosLastError() != DosErrNoMoreFiles && DosLastError() != DosErrFileNotFound) {
+    } else if (found < 0) {
         result = -1;
     }
     SortListing(&Listing);

@@ -73,6 +73,8 @@ int ListingAdd(const char* name, uint8_t attributes, uint16_t date, uint16_t tim
 // (the entries that fitted are listed), or -1 when it cannot be read at
 // all (the listing is then empty). Sorts; resets the page unless keepPage.
 int ListingRead(bool keepPage);
+// Whether the entries of dir (ending with "/") can be read.
+bool ListingReadable(const char* dir);
 // Shows the message that goes with a read's result (none for 0).
 void ListingReadMessage(int result);
 // Reads the directory again keeping the page and the marks of entries

@@ -105,6 +105,27 @@ TEST(Directories, ArgumentAndBackToTheStartOnTheWayOut) {
     EXPECT_EQ(Path(b.snaps[1]), b.dir + "/");
 }
 
+TEST(Directories, UnreadableDirectoryIsNotEntered) {
+    // A directory that can be entered but not read (search permission
+    // only): the listing stays where it was, so the way back is not lost.
+    Scenario s = Mosk({{"shut/secret.txt", "s"}, {"x.txt", "x"}}, {},
+                      {Key("Down"), Key("Alt+Enter"), Snap(), Key("Enter"), Snap(), Key("Esc")});
+    s.main = [](int argc, char** argv) {
+        chmod(".", 0755);
+        chmod("shut", 0311);
+        // Root reads any directory: run as an ordinary user.
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 97;
+        return MoskMain(argc, argv);
+    };
+    ScenarioResult r = RunScenario(s);
+    chmod((r.dir + "/shut").c_str(), 0755);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(Prompt(r.snaps[0]), "Error reading directory");
+    EXPECT_EQ(Path(r.snaps[1]), r.dir + "/");
+    EXPECT_EQ(ListNames(r.snaps[1]), (std::vector<std::string>{"..", "shut", "x"}));
+    EXPECT_EQ(BarRow(r.snaps[1]), 1);
+}
+
 TEST(Directories, UnreadableStartDirectoryIsFatal) {
     // A current directory that has been removed cannot be read.
     Scenario s = Mosk({}, {}, {Snap(), Key("Enter")});
