@@ -10,7 +10,6 @@
 
 #include <cstring>
 
-#include "common/platform/cp437.h"
 #include "common/platform/keynames.h"
 
 namespace {
@@ -57,6 +56,29 @@ void PushMouse(Out& out, const MouseReport& report) {
 void PushNamed(Out& out, const char* name, uint8_t mods) {
     KeyStroke k;
     if (KeyStrokeOfKey(PcKeyByName(name), mods, &k) == 0) PushKey(out, k);
+}
+
+// A typed character beyond ASCII arrives as the bytes of its UTF-8 form,
+// one keystroke each (character code, scan 0): file names and UTF-8 text
+// then get exactly what was typed.
+void PushUtf8(Out& out, uint32_t cp) {
+    uint8_t bytes[4];
+    int n = 0;
+    if (cp < 0x800) {
+        bytes[n++] = uint8_t(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+        bytes[n++] = uint8_t(0xE0 | (cp >> 12));
+        bytes[n++] = uint8_t(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+        bytes[n++] = uint8_t(0xF0 | (cp >> 18));
+        bytes[n++] = uint8_t(0x80 | ((cp >> 12) & 0x3F));
+        bytes[n++] = uint8_t(0x80 | ((cp >> 6) & 0x3F));
+    }
+    bytes[n++] = uint8_t(0x80 | (cp & 0x3F));
+    for (int i = 0; i < n; i++) {
+        KeyStroke k{bytes[i], 0, 0, 0};
+        PushKey(out, k);
+    }
 }
 
 void PushChar(Out& out, uint8_t ch, uint8_t mods) {
@@ -166,10 +188,8 @@ void PushCodePoint(Out& out, long code, uint8_t mods) {
         PushChar(out, uint8_t(code), mods);
         return;
     }
-    uint8_t byte;
-    if (Cp437FromUnicode(uint32_t(code), &byte) != 0) return;
-    KeyStroke k{byte, 0, uint8_t(mods & KbdShift), 0};
-    PushKey(out, k);
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return;  // not a character
+    PushUtf8(out, uint32_t(code));
 }
 
 struct Params {
@@ -322,10 +342,7 @@ void DecodeUtf8(KeyParser* parser, Out& out) {
     int n = parser->utf8Have;
     static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
     if (n < 1 || n > 3 || cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;
-    uint8_t byte;
-    if (Cp437FromUnicode(cp, &byte) != 0) return;  // no glyph: dropped
-    KeyStroke k{byte, 0, 0, 0};
-    PushKey(out, k);
+    PushUtf8(out, cp);
 }
 
 void Ground(KeyParser* parser, uint8_t b, Out& out);

@@ -69,11 +69,12 @@ TEST(KeyParse, TypedBytes) {
         {"\x01\x1a", "01/1e C, 1a/2c C"},
         {"\x07", "07/22 C"},
         {"\x1c\x1d\x1e\x1f", "1c/2b C, 1d/1b C, 1e/07 C, 1f/0c C"},
-        {"\xc3\xa9", "82/00"},           // e acute
-        {"\xe2\x96\x91", "b0/00"},       // light shade
-        {"\xe2\x98\xba", "01/00"},       // smiling face
-        {"\xe2\x82\xac", ""},            // euro sign: no glyph, dropped
-        {"\xf0\x9f\x98\x80x", "78/2d"},  // emoji dropped, decoding goes on
+        {"\xc3\xa9", "c3/00, a9/00"},           // e acute: its UTF-8 bytes as typed
+        {"\xe2\x96\x91", "e2/00, 96/00, 91/00"},
+        {"\xf0\x9f\x98\x80", "f0/00, 9f/00, 98/00, 80/00"},
+        {"\xe2\x82\xac", "e2/00, 82/00, ac/00"},   // also with no code page 437 glyph
+        {"\xc0\xaf", ""},                        // overlong form: dropped
+        {"\xf0\x9f\x98\x80x", "f0/00, 9f/00, 98/00, 80/00, 78/2d"},  // decoding goes on
         {"\xc3x", "78/2d"},              // truncated character
         {"\x80\xbf\xffq", "71/10"},      // stray bytes
         {"\xc0\xafq", "71/10"},          // overlong form
@@ -111,7 +112,7 @@ TEST(KeyParse, EscapeAndAlt) {
         {"\x1b\x1b[99~a", "61/1e"},
         {"\x1b[", "00/1a A"},   // a lone ESC [ is Alt+[
         {"\x1bO", "00/18 AS"},  // ESC O is Shift+Alt+O
-        {"\x1b\xc3\xa9", "1b/01, 82/00"},
+        {"\x1b\xc3\xa9", "1b/01, c3/00, a9/00"},
     };
     RunTable(cases, sizeof cases / sizeof cases[0]);
     // Without the flush a lone ESC waits.
@@ -219,7 +220,7 @@ TEST(KeyParse, ExtendedKeyForms) {
         {"\x1b[97;3:1u", "00/1e A"},
         {"\x1b[97;3:2u", "00/1e A"},  // repeat
         {"\x1b[97;3:3u", ""},         // release
-        {"\x1b[233u", "82/00"},
+        {"\x1b[233u", "c3/00, a9/00"},
         {"\x1b[57344u", ""},          // private keys we have no PC key for
         {"\x1b[57441;2u", ""},        // left Shift pressed
         // kitty keypad keys

@@ -161,10 +161,12 @@ TEST(KeyprobeE2e, EveryBindingKeyTmuxCanSendArrivesAsItsKeyCode) {
     } extra[] = {
         {"C-Enter", 0x100A}, {"S-Enter", 0x140D}, {"C-Tab", 0x0194}, {"a", 0x0061}, {"A", 0x0041},
         {"%", 0x0025}, {"C-a", 0x0001}, {"F12", 0x0186}, {"C-F1", 0x015E}, {"M-Enter", 0x011C},
-        {"S-Up", 0x0648}, {"C-M-x", 0x012D}, {"\xc3\xa9", 0x0082}, {"KP*", 0x1012}, {"KP/", 0x1013},
+        {"S-Up", 0x0648}, {"C-M-x", 0x012D}, {"KP*", 0x1012}, {"KP/", 0x1013},
         {"KP5", 0x0035}, {"KP.", 0x002E},
     };
     for (const auto& e : extra) EXPECT_EQ(SendAndRead(t, e.tmux), KeyLine(e.code)) << e.tmux;
+    // A character beyond ASCII arrives as its UTF-8 bytes.
+    EXPECT_EQ(SendAndRead(t, "\xc3\xa9"), "key 00c3 | key 00a9");
     // The same lines are on keyprobe's own screen, drawn by the renderer.
     std::vector<std::string> lines = Lines(t.log);
     ASSERT_GE(lines.size(), 3u);
