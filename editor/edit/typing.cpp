@@ -50,6 +50,13 @@ void WrapAtCursor() {
 void TypeCharPlain(uint8_t c) {
     int32_t line = Win().cursorLine;
     int32_t len = LineLength(line), col = CursorTextColumn();
+    // Beyond the line's end (a bookmark on a line that has since become
+    // shorter): the line is padded with blanks out to the cursor, so the
+    // character goes where it was typed instead of being dropped.
+    while (len < col) {
+        if (AppendChar(' ', line) != 0) return;
+        len++;
+    }
     if (col == len) {
         AppendChar((char)c, line);
         if (!typingIndent && OptionSwitch(SwitchWordWrap) &&

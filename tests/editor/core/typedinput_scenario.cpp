@@ -1,4 +1,4 @@
-// A bracketed paste through the editor's main loop: one insertion of the
+// Input through the editor's main loop: a bracketed paste is one insertion of the
 // text as it stands, where typing the same keys would auto-indent.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,24 @@ std::string AfterEnd(HeadlessStep insert) {
 TEST(Paste, GoesInAsItStandsWhereTypingIndents) {
     EXPECT_EQ(AfterEnd(Text("\nab")), "    indented\r\n    ab\r\n");
     EXPECT_EQ(AfterEnd(Paste("\nab\r\ncd\rx\t!")), "    indented\r\nab\r\ncd\r\nx\t!\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A character typed with the cursor beyond the line's end (a bookmark on a
+// line that has since become shorter) goes where it was typed.
+TEST(TypingBeyondTheEnd, PadsTheLineInsteadOfDroppingTheCharacter) {
+    Scenario s;
+    s.main = KoMain;
+    s.args = {"a.txt"};
+    s.files = {{"a.txt", "abcdef\n"}};
+    s.steps = {Key("End"), Key("Shift+F1"), Key("Home"), Key("Ctrl+Del"), Key("Alt+F1"),
+               Text("x"), Key("Shift+Alt+S"), Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.File("a.txt"), "      x\r\n");
 }
 
 }  // namespace
