@@ -98,15 +98,15 @@ void FirstLinePrefix(char* out, int count) {
     out[count] = 0;
 }
 
-int MakeTextFile(const TextFileSpec& spec) {
+int MakeTextFile(const TextFileShape& shape) {
     char stamp[PathMax], want[128];
-    snprintf(stamp, sizeof stamp, "%s.stamp", spec.path);
-    snprintf(want, sizeof want, "text v1 %lld lines\n", (long long)spec.lines);
+    snprintf(stamp, sizeof stamp, "%s.stamp", shape.path);
+    snprintf(want, sizeof want, "text v1 %lld lines\n", (long long)shape.lines);
     struct stat st;
-    if (stat(spec.path, &st) == 0 && StampMatches(stamp, want)) return 0;
-    int fd = open(spec.path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (stat(shape.path, &st) == 0 && StampMatches(stamp, want)) return 0;
+    int fd = open(shape.path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
-        fprintf(stderr, "cannot write %s: %s\n", spec.path, strerror(errno));
+        fprintf(stderr, "cannot write %s: %s\n", shape.path, strerror(errno));
         return -1;
     }
     char* buffer = (char*)malloc(WriteChunk + LineMax + 2);
@@ -117,7 +117,7 @@ int MakeTextFile(const TextFileSpec& spec) {
     Random r = {0x9E3779B97F4A7C15ull};
     size_t used = 0;
     int result = 0;
-    for (int64_t i = 0; i < spec.lines && result == 0; i++) {
+    for (int64_t i = 0; i < shape.lines && result == 0; i++) {
         used += (size_t)MakeLine(r, i, buffer + used);
         buffer[used++] = '\n';
         if (used >= WriteChunk) {
@@ -129,7 +129,7 @@ int MakeTextFile(const TextFileSpec& spec) {
     free(buffer);
     if (close(fd) != 0) result = -1;
     if (result != 0) {
-        fprintf(stderr, "cannot write %s\n", spec.path);
+        fprintf(stderr, "cannot write %s\n", shape.path);
         return -1;
     }
     return WriteStamp(stamp, want);

@@ -13,13 +13,13 @@ constexpr const char* BenchWord = "Zebra";
 constexpr const char* BenchOther = "Camel";
 constexpr int LineTagLength = 8;
 
-struct TextFileSpec {
+struct TextFileShape {
     const char* path;
     int64_t lines;
 };
 
 // Writes the file unless its stamp matches. Returns 0, or -1 with a message.
-int MakeTextFile(const TextFileSpec& spec);
+int MakeTextFile(const TextFileShape& shape);
 // Lines of a file of n lines that hold BenchWord.
 int64_t WordLines(int64_t lines);
 // The first line's first count characters into out (count + 1 bytes).

@@ -289,21 +289,21 @@ int StartEditor(PtySession& s, int id, const char* file, char* home) {
     static char config[PathMax], cwd[PathMax];
     snprintf(config, sizeof config, "%s/config", home);
     FileDir(file, cwd);
-    SpawnSpec spec = {{e.path}, cwd, home};
+    SpawnRequest request = {{e.path}, cwd, home};
     int n = 1;
-    if (id == Nano) spec.argv[n++] = "--ignorercfile";
+    if (id == Nano) request.argv[n++] = "--ignorercfile";
     if (id == Vim) {
         static const char* flags[] = {"-u", "NONE", "-i", "NONE", "-N"};
-        for (const char* f : flags) spec.argv[n++] = f;
+        for (const char* f : flags) request.argv[n++] = f;
     }
     if (id == Micro) {
         MakeDirs(config);
-        spec.argv[n++] = "-config-dir";
-        spec.argv[n++] = config;
+        request.argv[n++] = "-config-dir";
+        request.argv[n++] = config;
     }
-    spec.argv[n++] = file;
-    spec.argv[n] = nullptr;
-    return StartSession(s, spec);
+    request.argv[n++] = file;
+    request.argv[n] = nullptr;
+    return StartSession(s, request);
 }
 
 void FinishEditor(PtySession& s, const char* file) {
@@ -584,10 +584,10 @@ void DirFigures(int id) {
     for (int rep = 0; rep < P.reps; rep++) {
         // Spawn to first listing, then PgDn through it.
         FreshHome(d.name, home);
-        SpawnSpec spec = {{d.path, id == Mc ? "-u" : nullptr, nullptr}, P.dir, home};
+        SpawnRequest request = {{d.path, id == Mc ? "-u" : nullptr, nullptr}, P.dir, home};
         PtySession s;
         double start = Now(), at = 0;
-        if (StartSession(s, spec) != 0 ||
+        if (StartSession(s, request) != 0 ||
             WaitUntil(s, start + OpenDeadline, [&](PtySession& x) { return ListedNames(x, d, names) >= MinNames; }, &at) != 0) {
             NoteAll(all, 3, id, s.ended ? "program ended" : "no listing");
             EndSession(s);
@@ -622,7 +622,7 @@ void DirFigures(int id) {
         }
         // Sort by size from a fresh start at the top of the list.
         FreshHome(d.name, home);
-        if (StartSession(s, spec) != 0 ||
+        if (StartSession(s, request) != 0 ||
             WaitUntil(s, Now() + OpenDeadline, [&](PtySession& x) { return ListedNames(x, d, names) >= MinNames; }, &at) != 0 ||
             WaitQuiet(s, QuietMs, Now() + QuietDeadline) != 0) {
             Note(DirSort, id, "no listing");
@@ -840,8 +840,8 @@ int Setup() {
     printf("data in %s (%lld, %lld and %lld lines; %d files)\n", data, (long long)P.bigLines,
            (long long)P.midLines, (long long)P.smallLines, P.files);
     fflush(stdout);
-    TextFileSpec files[] = {{P.big, P.bigLines}, {P.mid, P.midLines}, {P.small, P.smallLines}};
-    for (const TextFileSpec& f : files)
+    TextFileShape files[] = {{P.big, P.bigLines}, {P.mid, P.midLines}, {P.small, P.smallLines}};
+    for (const TextFileShape& f : files)
         if (MakeTextFile(f) != 0) return -1;
     return MakeFileDirectory(P.dir, P.files);
 }

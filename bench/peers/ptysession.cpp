@@ -70,13 +70,13 @@ double Now() {
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-int StartSession(PtySession& s, const SpawnSpec& spec) {
+int StartSession(PtySession& s, const SpawnRequest& request) {
     memset(&s, 0, sizeof s);
     s.fd = -1;
     // The child's whole environment: no user settings reach the program.
     static char env[EnvMax][EnvTextMax];
     snprintf(env[0], EnvTextMax, "TERM=xterm-256color");
-    snprintf(env[1], EnvTextMax, "HOME=%s", spec.home);
+    snprintf(env[1], EnvTextMax, "HOME=%s", request.home);
     snprintf(env[2], EnvTextMax, "PATH=/usr/local/bin:/usr/bin:/bin");
     snprintf(env[3], EnvTextMax, "LANG=C.UTF-8");
     snprintf(env[4], EnvTextMax, "SHELL=/bin/sh");
@@ -89,8 +89,8 @@ int StartSession(PtySession& s, const SpawnSpec& spec) {
         return -1;
     }
     if (pid == 0) {
-        if (chdir(spec.cwd) != 0) _exit(126);
-        execve(spec.argv[0], (char* const*)spec.argv, envp);
+        if (chdir(request.cwd) != 0) _exit(126);
+        execve(request.argv[0], (char* const*)request.argv, envp);
         _exit(127);
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);

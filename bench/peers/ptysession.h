@@ -26,7 +26,7 @@ struct PtySession {
     int cursorRow, cursorCol;
 };
 
-struct SpawnSpec {
+struct SpawnRequest {
     const char* argv[ArgMax + 1];  // argv[0] is a full path
     const char* cwd;
     const char* home;
@@ -35,7 +35,7 @@ struct SpawnSpec {
 double Now();  // monotonic seconds
 
 // Starts the program; 0, or -1 with the session cleared.
-int StartSession(PtySession& s, const SpawnSpec& spec);
+int StartSession(PtySession& s, const SpawnRequest& request);
 void EndSession(PtySession& s);
 
 // Sends the bytes; {Up}, {Down}, {PgUp}, {PgDn}, {Enter}, {F2}, {F4} and {F9}
