@@ -235,14 +235,24 @@ void RunEpilogue(Epilogue e) {
     if (EpilogueActions[e]) EpilogueActions[e]();
 }
 
+// The tables of the commands that come whole from their own parts, in the
+// order they are asked.
+const EditCommand* (*const OtherCommandFinders[])(uint16_t) = {
+    FindEditCommand, FindSearchCommand, FindFileCommand,
+    FindMacroCommand, FindMenuCommand, FindSystemCommand,
+};
+
+const EditCommand* FindOtherCommand(uint16_t code) {
+    for (auto find : OtherCommandFinders)
+        if (const EditCommand* e = find(code)) return e;
+    return nullptr;
+}
+
 }  // namespace
 
 bool CommandHasAction(uint16_t code) {
     if (code < FirstNamedCommand || code > LastNamedCommand) return false;
-    return CommandTable[code - FirstNamedCommand].action != nullptr || FindEditCommand(code) != nullptr ||
-           FindSearchCommand(code) != nullptr || FindFileCommand(code) != nullptr ||
-           FindMacroCommand(code) != nullptr || FindMenuCommand(code) != nullptr ||
-           FindSystemCommand(code) != nullptr;
+    return CommandTable[code - FirstNamedCommand].action != nullptr || FindOtherCommand(code) != nullptr;
 }
 
 void RecordCode(uint16_t code) {
@@ -268,13 +278,7 @@ void Dispatch(uint16_t code) {
         RunEpilogue(entry.epilogue);
         return;
     }
-    const EditCommand* other = FindEditCommand(code);
-    if (!other) other = FindSearchCommand(code);
-    if (!other) other = FindFileCommand(code);
-    if (!other) other = FindMacroCommand(code);
-    if (!other) other = FindMenuCommand(code);
-    if (!other) other = FindSystemCommand(code);
-    if (other) other->run();
+    if (const EditCommand* other = FindOtherCommand(code)) other->run();
 }
 
 // The drag action continued by dragging past the window (0x153's).

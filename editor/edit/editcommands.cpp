@@ -104,10 +104,14 @@ const EditCommand EditCommandTable[] = {
 };
 const int EditCommandCount = (int)(sizeof EditCommandTable / sizeof EditCommandTable[0]);
 
-const EditCommand* FindEditCommand(uint16_t code) {
-    for (int i = 0; i < EditCommandCount; i++)
-        if (EditCommandTable[i].code == code) return &EditCommandTable[i];
+const EditCommand* FindCommandIn(const EditCommand* table, int count, uint16_t code) {
+    for (int i = 0; i < count; i++)
+        if (table[i].code == code) return &table[i];
     return nullptr;
+}
+
+const EditCommand* FindEditCommand(uint16_t code) {
+    return FindCommandIn(EditCommandTable, EditCommandCount, code);
 }
 
 void TypeCharacterCommand(uint8_t c) {

@@ -17,6 +17,8 @@ struct EditCommand {
 extern const EditCommand EditCommandTable[];
 extern const int EditCommandCount;
 
+// The entry for a code in a command table of count entries, or null.
+const EditCommand* FindCommandIn(const EditCommand* table, int count, uint16_t code);
 // The entry for a code, or null.
 const EditCommand* FindEditCommand(uint16_t code);
 

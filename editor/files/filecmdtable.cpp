@@ -13,7 +13,5 @@ const EditCommand FileCommandTable[] = {
 const int FileCommandCount = sizeof FileCommandTable / sizeof FileCommandTable[0];
 
 const EditCommand* FindFileCommand(uint16_t code) {
-    for (int i = 0; i < FileCommandCount; i++)
-        if (FileCommandTable[i].code == code) return &FileCommandTable[i];
-    return nullptr;
+    return FindCommandIn(FileCommandTable, FileCommandCount, code);
 }

@@ -14,9 +14,7 @@ const EditCommand MacroCommandTable[] = {
 const int MacroCommandCount = (int)(sizeof MacroCommandTable / sizeof MacroCommandTable[0]);
 
 const EditCommand* FindMacroCommand(uint16_t code) {
-    for (int i = 0; i < MacroCommandCount; i++)
-        if (MacroCommandTable[i].code == code) return &MacroCommandTable[i];
-    return nullptr;
+    return FindCommandIn(MacroCommandTable, MacroCommandCount, code);
 }
 
 int ReadMacroFileAtStart() {

@@ -34,7 +34,5 @@ const SearchCommandRange SearchCommandRanges[] = {
 const int SearchCommandRangeCount = sizeof SearchCommandRanges / sizeof SearchCommandRanges[0];
 
 const EditCommand* FindSearchCommand(uint16_t code) {
-    for (int i = 0; i < SearchCommandCount; i++)
-        if (SearchCommandTable[i].code == code) return &SearchCommandTable[i];
-    return nullptr;
+    return FindCommandIn(SearchCommandTable, SearchCommandCount, code);
 }

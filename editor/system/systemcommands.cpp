@@ -11,7 +11,5 @@ const EditCommand SystemCommandTable[] = {
 const int SystemCommandCount = sizeof SystemCommandTable / sizeof SystemCommandTable[0];
 
 const EditCommand* FindSystemCommand(uint16_t code) {
-    for (int i = 0; i < SystemCommandCount; i++)
-        if (SystemCommandTable[i].code == code) return &SystemCommandTable[i];
-    return nullptr;
+    return FindCommandIn(SystemCommandTable, SystemCommandCount, code);
 }

@@ -16,7 +16,5 @@ const EditCommand MenuCommandTable[] = {
 const int MenuCommandCount = (int)(sizeof MenuCommandTable / sizeof MenuCommandTable[0]);
 
 const EditCommand* FindMenuCommand(uint16_t code) {
-    for (int i = 0; i < MenuCommandCount; i++)
-        if (MenuCommandTable[i].code == code) return &MenuCommandTable[i];
-    return nullptr;
+    return FindCommandIn(MenuCommandTable, MenuCommandCount, code);
 }
