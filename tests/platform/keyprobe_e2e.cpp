@@ -21,27 +21,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/harness/tmux.h"
 #include "tests/platform/binding_keys.h"
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    return q + "'";
-}
-
+// The command's output without its last line end.
 std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
+    std::string out = ShellOutput(command);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
 }
@@ -83,19 +70,19 @@ struct Tmux {
     }
     ~Tmux() {
         Shell(Cmd("kill-server") + " 2>/dev/null");
-        Shell("rm -rf " + Quote(dir));
+        Shell("rm -rf " + ShellQuote(dir));
     }
     std::string Cmd(const std::string& args) const {
-        return "env -u TMUX tmux -L " + Quote(socket) + " -f /dev/null " + args;
+        return "env -u TMUX tmux -L " + ShellQuote(socket) + " -f /dev/null " + args;
     }
     // Server options go before the first pane, or extended keys never reach it.
     bool Start(const std::string& shellCommand) {
         std::string cmd = Cmd("start-server \\; set -s extended-keys always \\; set -s escape-time 10 \\; "
                               "set -g default-terminal xterm-256color \\; set -g remain-on-exit on \\; "
-                              "new-session -d -x 80 -y 25 " + Quote(shellCommand));
+                              "new-session -d -x 80 -y 25 " + ShellQuote(shellCommand));
         return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0;
     }
-    void Send(const std::string& key) const { Shell(Cmd("send-keys " + Quote(key)) + " 2>&1"); }
+    void Send(const std::string& key) const { Shell(Cmd("send-keys " + ShellQuote(key)) + " 2>&1"); }
     void SendBytes(const std::string& bytes) const {
         std::string args = "send-keys -H";
         char hex[4];
@@ -105,7 +92,7 @@ struct Tmux {
         }
         Shell(Cmd(args));
     }
-    std::string Display(const std::string& format) const { return Shell(Cmd("display -p " + Quote(format))); }
+    std::string Display(const std::string& format) const { return Shell(Cmd("display -p " + ShellQuote(format))); }
 };
 
 std::string Keyprobe() {
@@ -117,7 +104,7 @@ bool HaveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
 // Starts keyprobe logging to the session's log and waits for it to be ready.
 bool StartProbe(Tmux& t, const std::string& around = "") {
-    std::string cmd = "KEYPROBE_LOG=" + Quote(t.log) + " " + Quote(Keyprobe());
+    std::string cmd = "KEYPROBE_LOG=" + ShellQuote(t.log) + " " + ShellQuote(Keyprobe());
     if (!around.empty()) cmd = around;
     if (!t.Start(cmd)) return false;
     return WaitFor([&] { return ReadFile(t.log).find("ready") != std::string::npos; }, 10000);
@@ -196,7 +183,7 @@ TEST(KeyprobeE2e, MouseAndPasteArriveAsEvents) {
     EXPECT_EQ(lines[lines.size() - 2], "mouse press left 9 19 shift");
     EXPECT_EQ(lines.back(), "mouse release left 9 19 shift");
     // A bracketed paste: the bytes as typed characters, a line end as Enter.
-    Shell(t.Cmd("set-buffer " + Quote("ab\nc")));
+    Shell(t.Cmd("set-buffer " + ShellQuote("ab\nc")));
     size_t before = Lines(t.log).size();
     Shell(t.Cmd("paste-buffer -p"));
     ASSERT_TRUE(WaitFor([&] { return Lines(t.log).size() >= before + 4; }, 3000));
@@ -278,10 +265,10 @@ TEST(KeyprobeE2e, TerminalIsRestoredOnEveryWayOut) {
     for (const Way& w : ways) {
         Tmux t;
         std::string before = t.dir + "/before", after = t.dir + "/after", status = t.dir + "/status";
-        std::string script = "stty -g > " + Quote(before) + "; KEYPROBE_LOG=" + Quote(t.log) + " " +
-                             Quote(Keyprobe()) + "; echo $? > " + Quote(status) + "; stty -g > " +
-                             Quote(after) + "; exec sleep 60";
-        ASSERT_TRUE(StartProbe(t, "sh -c " + Quote(script))) << w.name;
+        std::string script = "stty -g > " + ShellQuote(before) + "; KEYPROBE_LOG=" + ShellQuote(t.log) + " " +
+                             ShellQuote(Keyprobe()) + "; echo $? > " + ShellQuote(status) + "; stty -g > " +
+                             ShellQuote(after) + "; exec sleep 60";
+        ASSERT_TRUE(StartProbe(t, "sh -c " + ShellQuote(script))) << w.name;
         EXPECT_EQ(t.Display("#{alternate_on}"), "1") << w.name;
         std::string raw = t.Display("#{pane_tty}");
         if (w.signal == 0) {
@@ -300,7 +287,7 @@ TEST(KeyprobeE2e, TerminalIsRestoredOnEveryWayOut) {
             << w.name;
         EXPECT_EQ(t.Display("#{cursor_flag}"), "1") << w.name;
         // Cooked mode again: the line discipline echoes and edits lines.
-        std::string settings = Shell("stty -a < " + Quote(raw) + " 2>/dev/null");
+        std::string settings = Shell("stty -a < " + ShellQuote(raw) + " 2>/dev/null");
         EXPECT_NE(settings.find(" icanon"), std::string::npos) << w.name << "\n" << settings;
         EXPECT_NE(settings.find(" echo "), std::string::npos) << w.name << "\n" << settings;
     }
