@@ -290,19 +290,10 @@ int InsertText(const char* source, int32_t count, int32_t column, int32_t line) 
 }
 
 int AppendChar(char character, int32_t line) {
+    // Inserting at the line's end: the same growth step and message.
     LineEntry* e = EntryOf(CurrentFile, line);
     if (e == nullptr) return -1;
-    int32_t length = Length(e);
-    if (EntryCapacity(*e) <= length) {
-        if (GrowLine(CurrentFile, line, LineGrowStep) != 0) return -1;
-    } else if (OwnLine(CurrentFile, line) != 0) {
-        return -1;
-    }
-    e = EntryOf(CurrentFile, line);
-    char* text = EntryText(*e);
-    text[length] = ByteOf(character);
-    text[length + 1] = '\0';
-    return 0;
+    return InsertChar(character, Length(e), line);
 }
 
 int SplitLine(int32_t line, int32_t column) {
