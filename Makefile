@@ -5,7 +5,7 @@ DESTDIR  ?=
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build deps test run bench install clean sanitize
+.PHONY: all build deps test run bench install uninstall clean sanitize fuzz
 
 all: build
 
@@ -35,6 +35,11 @@ sanitize:
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKO_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -L 'unit|scenario' --timeout 600
+
+# Every fuzz target for FUZZ_SECONDS each (ten minutes unless told).
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	sh scripts/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz
