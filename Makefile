@@ -30,11 +30,14 @@ bench: deps build
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The unit and scenario tests under AddressSanitizer and UBSan.
-sanitize:
+# The whole test suite under AddressSanitizer and UBSan; LeakSanitizer (on
+# with ASan) checks every program run at its exit, the forked scenario and
+# soak children included.
+sanitize: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKO_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS) -L 'unit|scenario' --timeout 600
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # Every fuzz target for FUZZ_SECONDS each (ten minutes unless told).
 FUZZ_SECONDS ?= 600
