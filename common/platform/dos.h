@@ -186,10 +186,37 @@ const char* DosGetEnv(const char* name);
 int DosIsDeviceName(const char* name);
 int DosSetDevicePath(const char* device, const char* path);  // null: default
 
-// Fault injection for tests: the nth write from now (1 = the next) fails
-// with the errno; and a byte limit on all writes, beyond which a write is
-// short and fails with ENOSPC ("the disk is full"). 0 turns either off.
-// A DosFlush of a handle open for writing counts as a write; a write of
-// no bytes does not.
+// Fault injection, for tests. Every call below counts under its kind, from
+// the start of the process; DosInjectFault arms one fault per kind: the
+// nth call of that kind from now (1 = the next) fails with the errno before
+// it does anything, exactly as a real failure of that errno does
+// (DosLastError, the critical-error handler for EIO, EROFS, ...), and the
+// fault is spent. nth 0 disarms the kind; err 0 means EIO; err DosFaultDie
+// kills the process at that call instead (SIGKILL: no clean-up, nothing
+// buffered goes out), so a test can stop an operation between any two of
+// its steps and look at the disk. DosFaultCount gives the calls so far, for
+// a test that first counts what an operation does and then sweeps n over
+// every call. Nothing in the programs arms a fault.
+enum : int {
+    DosFaultOpen,      // DosOpen, DosCreateNew, DosCreateTemporary
+    DosFaultRead,      // DosRead, DosReadLine
+    DosFaultWrite,     // DosWrite of at least one byte; DosFlush of a handle open for writing
+    DosFaultClose,     // DosClose of a handle open for writing (the handle is gone afterwards)
+    DosFaultRename,    // DosRename, DosReplace
+    DosFaultDelete,    // DosDelete, DosRemoveDirectory
+    DosFaultChange,    // DosSetAttributes, DosSetFileTime, DosSetHandlePermissions,
+                       // DosSetHandleOwner, DosSetLength, DosMakeDirectory
+    DosFaultAlloc,     // HeapAlloc, HeapResize (a failure is a null result)
+    DosFaultAnyFile,   // any call of the kinds open .. change, in the order made
+    DosFaultKindCount
+};
+constexpr int DosFaultDie = -1;
+void DosInjectFault(int kind, long nth, int err);
+long DosFaultCount(int kind);
+// Disarms every fault and the disk limit (the counts go on).
+void DosClearFaults();
+// The same as DosInjectFault(DosFaultWrite, nth, err).
 void DosInjectWriteFailure(int nth, int err);
+// A byte limit on all writes from now, beyond which a write is short and
+// fails with ENOSPC ("the disk is full"). 0 turns it off.
 void DosInjectDiskLimit(int64_t bytes);

@@ -174,6 +174,7 @@ int DosExists(const char* name) {
 int DosDelete(const char* name) {
     if (BadName(name)) return FailName();
     if (DosDeviceIndex(name) >= 0) return DosFailWith(DosErrAccessDenied, EPERM);
+    if (int err = DosTakeFault(DosFaultDelete)) return DosFailName(err, DosAccessWrite, name);
     struct stat st;
     if (lstat(name, &st) != 0) return DosFailName(errno, DosAccessWrite, name);
     if (S_ISDIR(st.st_mode)) return DosFailWith(DosErrAccessDenied, EISDIR);
@@ -183,6 +184,7 @@ int DosDelete(const char* name) {
 
 int DosRename(const char* from, const char* to) {
     if (BadName(from) || BadName(to)) return FailName();
+    if (int err = DosTakeFault(DosFaultRename)) return DosFailName(err, DosAccessWrite, from);
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return FailRename(errno, from, to);
     // A file system without the no-replace form: look first.
@@ -194,6 +196,7 @@ int DosRename(const char* from, const char* to) {
 
 int DosReplace(const char* from, const char* to) {
     if (BadName(from) || BadName(to)) return FailName();
+    if (int err = DosTakeFault(DosFaultRename)) return DosFailName(err, DosAccessWrite, from);
     if (rename(from, to) != 0) return FailRename(errno, from, to);
     return 0;
 }
@@ -210,6 +213,7 @@ int DosGetAttributes(const char* name, uint8_t* attributes) {
 
 int DosSetAttributes(const char* name, uint8_t attributes) {
     if (BadName(name)) return FailName();
+    if (int err = DosTakeFault(DosFaultChange)) return DosFailName(err, DosAccessWrite, name);
     struct stat st;
     if (StatName(name, &st) != 0) return DosFail(errno, DosAccessRead);
     char base[DosNameMax];
@@ -236,6 +240,7 @@ int DosGetFileTime(const char* name, uint16_t* date, uint16_t* time) {
 
 int DosSetFileTime(const char* name, uint16_t date, uint16_t time) {
     if (BadName(name)) return FailName();
+    if (int err = DosTakeFault(DosFaultChange)) return DosFailName(err, DosAccessWrite, name);
     struct tm tm;
     memset(&tm, 0, sizeof tm);
     tm.tm_year = (date >> 9) + DosFirstYear - 1900;
@@ -261,12 +266,14 @@ int DosSetFileTime(const char* name, uint16_t date, uint16_t time) {
 
 int DosMakeDirectory(const char* name) {
     if (BadName(name)) return DosFailWith(DosErrPathNotFound, ENOENT);
+    if (int err = DosTakeFault(DosFaultChange)) return DosFailName(err, DosAccessWrite, name);
     if (mkdir(name, 0777) != 0) return DosFailName(errno, DosAccessWrite, name);
     return 0;
 }
 
 int DosRemoveDirectory(const char* name) {
     if (BadName(name)) return DosFailWith(DosErrPathNotFound, ENOENT);
+    if (int err = DosTakeFault(DosFaultDelete)) return DosFailName(err, DosAccessWrite, name);
     if (rmdir(name) != 0) return DosFail(errno, DosAccessWrite);
     return 0;
 }

@@ -1,5 +1,5 @@
 // DOS error state: the last failure (DOS code and errno), the nearest DOS
-// code for an errno, the critical-error hook and the write fault injection.
+// code for an errno and the critical-error hook.
 // Invariant: every failing DOS call of the layer ends in DosFail or
 // DosFailWith, so DosLastError always names the latest failure. Nothing here
 // prints or aborts; the handler's answer never turns a failure into success.
@@ -17,12 +17,6 @@ namespace {
 int lastError = DosErrNone;
 int lastErrno = 0;
 DosCriticalHandler criticalHandler = nullptr;
-
-// Fault injection: writes left before the failing one (0 = off), its errno,
-// and the bytes still allowed before the disk is full (-1 = no limit).
-int writesBeforeFailure = 0;
-int injectedErrno = 0;
-int64_t diskAllowance = -1;
 
 struct ErrnoMapping {
     int err;
@@ -114,23 +108,3 @@ void DosSetCriticalHandler(DosCriticalHandler handler) { criticalHandler = handl
 
 int DosLastError() { return lastError; }
 int DosLastErrno() { return lastErrno; }
-
-void DosInjectWriteFailure(int nth, int err) {
-    writesBeforeFailure = nth > 0 ? nth : 0;
-    injectedErrno = err != 0 ? err : EIO;
-}
-
-void DosInjectDiskLimit(int64_t bytes) { diskAllowance = bytes > 0 ? bytes : -1; }
-
-int DosTakeInjectedWriteFailure() {
-    if (writesBeforeFailure == 0) return 0;
-    if (--writesBeforeFailure != 0) return 0;
-    return injectedErrno;
-}
-
-int64_t DosTakeDiskAllowance(int64_t bytes) {
-    if (diskAllowance < 0) return bytes;
-    int64_t allowed = bytes < diskAllowance ? bytes : diskAllowance;
-    diskAllowance -= allowed;
-    return allowed;
-}

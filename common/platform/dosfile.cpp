@@ -277,6 +277,8 @@ int DosOpen(const char* name, const char* mode) {
     OpenMode m;
     if (ParseMode(mode, &m) != 0) return DosFailWith(DosErrBadAccess, EINVAL);
     if (name == nullptr || name[0] == 0) return DosFailWith(DosErrFileNotFound, ENOENT);
+    if (int err = DosTakeFault(DosFaultOpen))
+        return DosFailName(err, (m.flags & O_ACCMODE) != O_RDONLY ? DosAccessWrite : DosAccessRead, name);
     int device = DosDeviceIndex(name);
     if (device < 0) return OpenFile(name, m.flags, 0666, m.text);
     int fd;
@@ -294,6 +296,7 @@ int DosOpen(const char* name, const char* mode) {
 int DosCreateNew(const char* name, unsigned permissions) {
     if (name == nullptr || name[0] == 0) return DosFailWith(DosErrFileNotFound, ENOENT);
     if (DosDeviceIndex(name) >= 0) return DosFailWith(DosErrFileExists, EEXIST);
+    if (int err = DosTakeFault(DosFaultOpen)) return DosFailName(err, DosAccessWrite, name);
     return OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, permissions & 07777, false);
 }
 
@@ -309,6 +312,7 @@ int DosCreateTemporary(const char* beside, char* buffer, int size, unsigned perm
     int need = dirLength + 1 + baseLength + 8;
     if (need > size || need > DosPathMax)
         return DosFailWith(DosErrPathNotFound, ENAMETOOLONG);
+    if (int err = DosTakeFault(DosFaultOpen)) return DosFailName(err, DosAccessWrite, beside);
     char name[DosPathMax];
     memcpy(name, beside, (size_t)dirLength);
     name[dirLength] = '.';
@@ -336,6 +340,7 @@ long DosRead(int handle, void* buffer, long count) {
     if (h == nullptr) return -1;
     if (!(h->flags & FlagRead)) return DosFailWith(DosErrAccessDenied, EBADF);
     if (count < 0 || (buffer == nullptr && count > 0)) return DosFailWith(DosErrBadAccess, EINVAL);
+    if (int err = DosTakeFault(DosFaultRead)) return DosFail(err, DosAccessRead);
     char* out = static_cast<char*>(buffer);
     if (h->flags & FlagText) return Transfer(h, out, count, false);
     long n = 0;
@@ -367,6 +372,7 @@ long DosReadLine(int handle, char* buffer, long size) {
     if (h == nullptr) return -1;
     if (!(h->flags & FlagRead)) return DosFailWith(DosErrAccessDenied, EBADF);
     if (buffer == nullptr || size < 2) return DosFailWith(DosErrBadAccess, EINVAL);
+    if (int err = DosTakeFault(DosFaultRead)) return DosFail(err, DosAccessRead);
     long n = Transfer(h, buffer, size - 1, true);
     if (n < 0) return -1;
     buffer[n] = 0;
@@ -379,8 +385,7 @@ long DosWrite(int handle, const void* buffer, long count) {
     if (!(h->flags & FlagWrite)) return DosFailWith(DosErrAccessDenied, EBADF);
     if (count < 0 || (buffer == nullptr && count > 0)) return DosFailWith(DosErrBadAccess, EINVAL);
     if (count == 0) return 0;
-    int injected = DosTakeInjectedWriteFailure();
-    if (injected != 0) return DosFail(injected, DosAccessWrite);
+    if (int err = DosTakeFault(DosFaultWrite)) return DosFail(err, DosAccessWrite);
     if (DropInput(h) < 0) return -1;
     const char* p = static_cast<const char*>(buffer);
     int64_t raw = count;
@@ -424,8 +429,7 @@ int DosFlush(int handle) {
     DosHandle* h = HandleOf(handle);
     if (h == nullptr) return -1;
     if (!(h->flags & FlagWrite)) return 0;
-    int injected = DosTakeInjectedWriteFailure();
-    if (injected != 0) return DosFail(injected, DosAccessWrite);
+    if (int err = DosTakeFault(DosFaultWrite)) return DosFail(err, DosAccessWrite);
     if (FlushBuffer(h) < 0) return -1;
     if ((h->flags & FlagRegular) && fsync(h->fd) != 0) return DosFail(errno, DosAccessWrite);
     return 0;
@@ -434,6 +438,17 @@ int DosFlush(int handle) {
 int DosClose(int handle) {
     DosHandle* h = HandleOf(handle);
     if (h == nullptr) return -1;
+    if ((h->flags & FlagWrite) != 0) {
+        if (int err = DosTakeFault(DosFaultClose)) {
+            // As a close whose last bytes never reached the disk.
+            h->bufferMode = BufferIdle;
+            h->pos = h->len = 0;
+            close(h->fd);
+            if (h->child > 0) DosWaitChild(h->child);
+            h->inUse = false;
+            return DosFail(err, DosAccessWrite);
+        }
+    }
     int result = FlushBuffer(h);
     if (close(h->fd) != 0 && errno != EINTR && result == 0) result = DosFail(errno, DosAccessWrite);
     if (h->child > 0) {
@@ -449,6 +464,7 @@ int DosClose(int handle) {
 int DosSetHandlePermissions(int handle, unsigned permissions) {
     DosHandle* h = HandleOf(handle);
     if (h == nullptr) return -1;
+    if (int err = DosTakeFault(DosFaultChange)) return DosFail(err, DosAccessWrite);
     if (fchmod(h->fd, permissions & 07777) != 0) return DosFail(errno, DosAccessWrite);
     return 0;
 }
@@ -456,6 +472,7 @@ int DosSetHandlePermissions(int handle, unsigned permissions) {
 int DosSetHandleOwner(int handle, long owner, long group) {
     DosHandle* h = HandleOf(handle);
     if (h == nullptr) return -1;
+    if (int err = DosTakeFault(DosFaultChange)) return DosFail(err, DosAccessWrite);
     if (fchown(h->fd, owner < 0 ? (uid_t)-1 : (uid_t)owner, group < 0 ? (gid_t)-1 : (gid_t)group) != 0)
         return DosFail(errno, DosAccessWrite);
     return 0;
@@ -466,6 +483,7 @@ int DosSetLength(int handle, int64_t length) {
     if (h == nullptr) return -1;
     if (!(h->flags & FlagWrite)) return DosFailWith(DosErrAccessDenied, EBADF);
     if (length < 0) return DosFailWith(DosErrBadAccess, EINVAL);
+    if (int err = DosTakeFault(DosFaultChange)) return DosFail(err, DosAccessWrite);
     if (FlushBuffer(h) < 0 || DropInput(h) < 0) return -1;
     int r;
     do r = ftruncate(h->fd, (off_t)length);

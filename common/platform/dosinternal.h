@@ -22,11 +22,12 @@ int DosFailWith(int dosError, int err);
 // The DOS error nearest to an errno.
 int DosErrorFromErrno(int err, int access);
 
-// Fault injection, consulted by every write and flush: the errno the call
-// must fail with (0: none). A write of `bytes` raw bytes is also checked
-// against the disk limit: *allowed is how many of them fit (all when there
-// is no limit), and those are counted as written.
-int DosTakeInjectedWriteFailure();
+// Fault injection, consulted by every call of a kind DosInjectFault names
+// before it does anything: counts the call, and gives the errno it must fail
+// with (0: none), or kills the process when that was asked. A write of
+// `bytes` raw bytes is also checked against the disk limit: the result is
+// how many of them fit (all when there is no limit), counted as written.
+int DosTakeFault(int kind);
 int64_t DosTakeDiskAllowance(int64_t bytes);
 
 // Devices. DosDeviceIndex gives 0..6 for LPT1..LPT3, COM1..COM4, or -1.

@@ -6,6 +6,9 @@
 // threaded. Nothing here prints or aborts.
 #include "common/platform/heap.h"
 
+#include "common/platform/dos.h"
+#include "common/platform/dosinternal.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -65,7 +68,7 @@ void HeapSetBudget(uint64_t bytes) {
 uint64_t HeapBudget() { return Budget(); }
 
 void* HeapAlloc(size_t size) {
-    if (!Fits(size, 0)) return nullptr;
+    if (DosTakeFault(DosFaultAlloc) != 0 || !Fits(size, 0)) return nullptr;
     BlockHeader* h = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
     if (h == nullptr) return nullptr;
     h->size = size;
@@ -77,6 +80,7 @@ void* HeapAlloc(size_t size) {
 
 void* HeapResize(void* block, size_t size) {
     if (block == nullptr) return HeapAlloc(size);
+    if (DosTakeFault(DosFaultAlloc) != 0) return nullptr;
     BlockHeader* h = HeaderOf(block);
     if (h->check != BlockCheck) return nullptr;
     uint64_t old = h->size + HeapBlockOverhead;

@@ -2,7 +2,8 @@
 // of free memory, within a byte budget. Every allocation that can fail in
 // the programs goes through here, so a test can set a small budget and walk
 // every out-of-memory path. Failures are ordinary results (a null pointer,
-// -1), never an abort.
+// -1), never an abort. A test may also fail any one call by its number
+// (DosInjectFault with DosFaultAlloc, common/platform/dos.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -24,8 +24,15 @@
 
 namespace {
 
-// Child side: where results go.
+// Child side: where results go, and the faults still to arm.
 int gResultFd = -1;
+std::vector<ScenarioFault> gFaults;
+int gSnapsSeen = 0;
+
+void ArmFaults(int atSnap) {
+    for (const ScenarioFault& f : gFaults)
+        if (f.atSnap == atSnap) DosInjectFault(f.kind, f.nth, f.err);
+}
 
 enum : uint8_t { RecSnap = 1, RecLast = 2, RecRanOut = 3 };
 
@@ -53,9 +60,15 @@ void SendFrame(uint8_t kind, const HeadlessFrame& f, const std::string& text) {
     WriteAll(gResultFd, f.cells.data(), f.cells.size());
     SendU32((uint32_t)text.size());
     WriteAll(gResultFd, text.data(), text.size());
+    FaultCounts counts;
+    for (int k = 0; k < DosFaultKindCount; k++) counts.calls[k] = DosFaultCount(k);
+    WriteAll(gResultFd, counts.calls, sizeof counts.calls);
 }
 
-void OnSnap(const HeadlessFrame& f) { SendFrame(RecSnap, f, ""); }
+void OnSnap(const HeadlessFrame& f) {
+    SendFrame(RecSnap, f, "");
+    ArmFaults(gSnapsSeen++);
+}
 
 void OnRanOut(const std::string& where, const HeadlessFrame& f) {
     SendFrame(RecRanOut, f, where);
@@ -103,11 +116,18 @@ void ParseResults(const std::string& data, ScenarioResult* r) {
         if (!take(&tn, 4) || at + tn > data.size()) return;
         std::string text = data.substr(at, tn);
         at += tn;
+        FaultCounts counts;
+        if (!take(counts.calls, sizeof counts.calls)) return;
         ScreenShot shot = ToShot(head, std::move(cells));
-        if (kind == RecSnap) r->snaps.push_back(shot);
-        else if (kind == RecLast) r->screen = shot;
-        else if (kind == RecRanOut) {
+        if (kind == RecSnap) {
+            r->snaps.push_back(shot);
+            r->snapCounts.push_back(counts);
+        } else if (kind == RecLast) {
             r->screen = shot;
+            r->counts = counts;
+        } else if (kind == RecRanOut) {
+            r->screen = shot;
+            r->counts = counts;
             r->ranOut = true;
             r->where = text;
         }
@@ -380,6 +400,8 @@ ScenarioResult RunScenario(const Scenario& sc) {
         cfg.onRanOut = OnRanOut;
         HeadlessInstall(cfg);
         atexit(AtExit);
+        gFaults = sc.faults;
+        ArmFaults(-1);
         std::vector<std::string> args;
         args.push_back(sc.program);
         for (auto& a : sc.args) args.push_back(a);

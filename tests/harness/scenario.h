@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/platform/dos.h"
 #include "common/platform/headless.h"
 
 // Script steps. Key names: "Alt+F", "Shift+Ctrl+Left", "F1", "Esc", "Enter",
@@ -51,6 +52,8 @@ struct ScreenShot {
     bool cursorVisible = false;
     int mode = 0;
     bool userScreen = false;
+    std::string title;                      // the window title the program set
+    std::string notice;                     // the too-small notice shown instead, if any
 
     uint8_t Char(int row, int column) const;
     uint8_t Attr(int row, int column) const;
@@ -58,6 +61,23 @@ struct ScreenShot {
     std::string Row(int row) const;          // the whole row, trailing blanks kept
     std::string Dump() const;                // every row, for failure messages
     bool Contains(const std::string& text) const;
+};
+
+// A fault armed in the child (DosInjectFault, common/platform/dos.h):
+// before the program starts (atSnap -1), or when the script reaches its
+// Snap() number atSnap (from 0), that is while the program waits for the
+// input after it. nth counts from that moment.
+struct ScenarioFault {
+    int kind = DosFaultWrite;
+    long nth = 1;
+    int err = 5;                // EIO; or DosFaultDie
+    int atSnap = -1;
+};
+
+// The calls of each fault kind the program had made so far (DosFaultCount).
+struct FaultCounts {
+    long calls[DosFaultKindCount] = {};
+    long operator[](int kind) const { return calls[kind]; }
 };
 
 struct ScenarioResult {
@@ -69,6 +89,8 @@ struct ScenarioResult {
     std::string where;          // where it ran out, or what went wrong
     ScreenShot screen;          // the frame last presented
     std::vector<ScreenShot> snaps;
+    std::vector<FaultCounts> snapCounts;    // at each Snap()
+    FaultCounts counts;         // at the end (exit or input run out)
     std::string dir;            // the temporary directory (kept until the test ends)
     std::string errorOutput;    // what the program wrote to stderr
 
@@ -86,6 +108,7 @@ struct Scenario {
     bool mouse = true;
     uint64_t heapBudget = 0;                        // 0: the default
     std::vector<std::pair<std::string, std::string>> env;
+    std::vector<ScenarioFault> faults;
     int timeLimitSeconds = 30;
 };
 
