@@ -28,7 +28,20 @@ bench: deps build
 	sh bench/run.sh $(BUILD)
 
 install: build
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes exactly what install puts there (same BUILD, PREFIX, DESTDIR): the
+# list comes from installing with the same rules into a scratch directory.
+# The emptied share/ko goes too; bin/ and share/man/ stay.
+uninstall:
+	@test -f $(BUILD)/cmake_install.cmake || { echo "uninstall: nothing built in $(BUILD)" >&2; exit 1; }
+	@set -e; stage=$$(mktemp -d); trap 'rm -rf "$$stage"' EXIT; \
+	DESTDIR="$$stage" cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null; \
+	(cd "$$stage" && find . ! -type d) | sed 's|^\.||' | while IFS= read -r f; do \
+		t="$(DESTDIR)$$f"; \
+		if [ -e "$$t" ] || [ -L "$$t" ]; then echo "Removing $$t"; rm -f "$$t"; fi; \
+	done; \
+	rmdir "$(DESTDIR)$(PREFIX)/share/ko" 2>/dev/null || true
 
 # The whole test suite under AddressSanitizer and UBSan; LeakSanitizer (on
 # with ASan) checks every program run at its exit, the forked scenario and

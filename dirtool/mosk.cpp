@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "common/cmdline.h"
 #include "common/platform/platform.h"
 #include "dirtool/directory.h"
 #include "dirtool/fileops.h"
@@ -80,6 +81,13 @@ OpRedraw Command(uint16_t code) {
 }  // namespace
 
 int MoskMain(int argc, char** argv) {
+    static const CommandLineProgram program = {
+        "MOSK", "Usage: MOSK [OPTION]... [DIRECTORY]\n",
+        "Browse, sort, mark, copy, move, delete, rename and compare files, view\n"
+        "them and list ZIP archives, starting in DIRECTORY (else the current one).\n"
+        "The editor runs it with a hand-off argument of its own (@...) to pick files.\n\n"};
+    int status = CommandLineHandle(program, &argc, argv);
+    if (status >= 0) return status;
     if (PlatformStart() != 0) return 1;
     ScreenSetup();
     KeyPanelDraw();

@@ -5,6 +5,7 @@
 // terminal can be had does it return, with 9, before showing anything.
 #include "helpview/tavel.h"
 
+#include "common/cmdline.h"
 #include "common/platform/platform.h"
 #include "helpview/viewer.h"
 
@@ -50,6 +51,12 @@ void StartMouse()
 
 int TavelMain(int argc, char** argv)
 {
+    static const CommandLineProgram program = {
+        "tavel", "Usage: tavel [OPTION]... HELPFILE\n",
+        "Show the hypertext help file HELPFILE (ko.hlp is the suite's own help):\n"
+        "Tab and Shift+Tab choose a link, Enter follows it, F9 goes back, Esc ends.\n\n"};
+    int status = CommandLineHandle(program, &argc, argv);
+    if (status >= 0) return status;
     if (PlatformStart() != 0) return HelpExitNoScreen;
     StartScreen();
     StartMouse();

@@ -4,6 +4,7 @@
 // handler. Reaches the OS only through common/platform.
 #include <cstring>
 
+#include "common/cmdline.h"
 #include "common/platform/platform.h"
 #include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
@@ -205,6 +206,12 @@ void EditorMainLoop() {
 }
 
 int KoMain(int argc, char** argv) {
+    static const CommandLineProgram program = {
+        "ko", "Usage: ko [OPTION]... [FILE]...\n",
+        "Edit up to four files, each in a window of its own. A FILE may hold the\n"
+        "wildcards * and ?; without one, ko asks which file to edit.\n\n"};
+    int status = CommandLineHandle(program, &argc, argv);
+    if (status >= 0) return status;
     if (EditorStartUp(argc, argv) != 0) return 1;
     EditorMainLoop();
 }

@@ -1,0 +1,99 @@
+// The shared command-line conventions. See cmdline.h. Writes only to the
+// streams it is given; the parse itself touches nothing but argv.
+#include "common/cmdline.h"
+
+#include <cstring>
+
+#ifndef KO_VERSION
+#define KO_VERSION "0"
+#endif
+
+namespace {
+
+constexpr const char* SuiteName = "ko";
+
+bool IsOption(const char* argument) { return argument[0] == '-' && argument[1] != '\0'; }
+
+// An argument as the message shows it: control characters as \xNN, so
+// that no byte typed on the command line reaches the terminal as a control.
+void PutShown(const char* text, FILE* to) {
+    for (const unsigned char* p = (const unsigned char*)text; *p; p++) {
+        if (*p < 0x20 || *p == 0x7F)
+            fprintf(to, "\\x%02X", *p);
+        else
+            fputc(*p, to);
+    }
+}
+
+}  // namespace
+
+const char* SuiteVersion() { return KO_VERSION; }
+
+CommandLineResult CommandLineParse(int argc, char** argv) {
+    CommandLineResult result{CommandLineRun, argc > 0 ? 1 : 0, nullptr};
+    bool options = true;
+    for (int a = 1; a < argc; a++) {
+        char* argument = argv[a];
+        if (argument == nullptr) continue;
+        if (options && strcmp(argument, "--") == 0) {
+            options = false;
+            continue;
+        }
+        if (!options || !IsOption(argument)) {
+            argv[result.argc++] = argument;
+            continue;
+        }
+        if (result.action != CommandLineRun) continue;   // the first option decides
+        if (strcmp(argument, "--help") == 0) {
+            result.action = CommandLineHelp;
+        } else if (strcmp(argument, "--version") == 0) {
+            result.action = CommandLineVersion;
+        } else {
+            result.action = CommandLineRefused;
+            result.refused = argument;
+        }
+    }
+    if (result.argc < argc) argv[result.argc] = nullptr;
+    return result;
+}
+
+int CommandLineReport(const CommandLineProgram& program, const CommandLineResult& result, FILE* out,
+                      FILE* err) {
+    switch (result.action) {
+    case CommandLineRun:
+        return -1;
+    case CommandLineHelp:
+        fputs(program.usage, out);
+        fputs(program.summary, out);
+        fputs("  --help     show this help and exit\n"
+              "  --version  show the version and exit\n"
+              "  --         end of the options: what follows is a name, even one\n"
+              "             that starts with '-' (or write it as ./-name)\n",
+              out);
+        fprintf(out, "\nSee %s(1).\n", program.name);
+        fflush(out);
+        return 0;
+    case CommandLineVersion:
+        if (strcmp(program.name, SuiteName) == 0)
+            fprintf(out, "%s %s\n", SuiteName, SuiteVersion());
+        else
+            fprintf(out, "%s (%s %s)\n", program.name, SuiteName, SuiteVersion());
+        fflush(out);
+        return 0;
+    case CommandLineRefused:
+        fprintf(err, "%s: unknown option '", program.name);
+        PutShown(result.refused, err);
+        fputs("'\n", err);
+        fputs(program.usage, err);
+        fprintf(err, "Try '%s --help' for more.\n", program.name);
+        fflush(err);
+        return CommandLineUsageStatus;
+    }
+    return -1;
+}
+
+int CommandLineHandle(const CommandLineProgram& program, int* argc, char** argv) {
+    CommandLineResult result = CommandLineParse(*argc, argv);
+    *argc = result.argc;
+    return CommandLineReport(program, result, stdout, stderr);
+}
