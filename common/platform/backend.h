@@ -19,6 +19,9 @@ struct PresentFrame {
     int pointerShown;
     int pointerRow, pointerColumn;
     uint16_t screenMask, cursorMask;
+    // 1: the terminal is too small and the cells are the platform's notice
+    // saying so, not the program's screen.
+    int notice;
 };
 
 // A keystroke as the BIOS keyboard buffer holds it.
@@ -49,6 +52,9 @@ struct PlatformBackend {
     void (*setClipboard)(const char* bytes, long length);
     // Async-signal-safe restore of the terminal, for a crash; may be null.
     void (*emergencyRestore)();
+    // Optional: the window title (any bytes; the backend makes them safe);
+    // the title from before start comes back at stop. May be null.
+    void (*setTitle)(const char* text);
 };
 
 // Calls a backend makes from pump():

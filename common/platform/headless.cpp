@@ -22,6 +22,8 @@ uint64_t gNow = 1000000;          // virtual microseconds
 uint64_t gIdleUntil = 0;
 uint64_t gLastStepAt = 0;
 HeadlessFrame gLast;
+std::string gTitle;
+std::string gNotice;          // text of the notice last presented, if any
 
 constexpr uint64_t PollMicros = 10;
 constexpr uint64_t RanOutAfterMicros = 5000000;
@@ -38,6 +40,8 @@ HeadlessFrame Capture() {
     f.cursorVisible = p.cursorVisible != 0;
     f.mode = VideoGetMode();
     f.userScreen = p.userScreen != 0;
+    f.title = gTitle;
+    f.notice = gNotice;
     return f;
 }
 
@@ -64,7 +68,22 @@ int Start() { return 0; }
 void Stop() {}
 void Suspend() {}
 void Resume() {}
-void Present(const PresentFrame*) {}
+// Keeps only whether a notice stood in for the cells, and its text.
+void Present(const PresentFrame* frame) {
+    gNotice.clear();
+    if (!frame || !frame->notice) return;
+    for (int r = 0; r < frame->rows; r++) {
+        std::string row;
+        for (int c = 0; c < frame->columns; c++) row += (char)frame->cells[((size_t)r * frame->columns + c) * 2];
+        size_t first = row.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        size_t last = row.find_last_not_of(' ');
+        if (!gNotice.empty()) gNotice += ' ';
+        gNotice += row.substr(first, last - first + 1);
+    }
+}
+
+void SetTitle(const char* text) { gTitle = text ? text : ""; }
 
 void TerminalSize(int* rows, int* columns) {
     *rows = gConfig.rows;
@@ -124,7 +143,7 @@ int Pump(int64_t timeout) {
 }
 
 const PlatformBackend gHeadless = {
-    "headless", Start, Stop, Suspend, Resume, Present, Pump, TerminalSize, NowMicros, nullptr, nullptr,
+    "headless", Start, Stop, Suspend, Resume, Present, Pump, TerminalSize, NowMicros, nullptr, nullptr, SetTitle,
 };
 
 }  // namespace
@@ -134,6 +153,8 @@ void HeadlessInstall(const HeadlessConfig& config) {
     gNext = 0;
     gIdleUntil = 0;
     gLastStepAt = gNow;
+    gTitle.clear();
+    gNotice.clear();
     PlatformUseBackend(&gHeadless);
     MouseDrvInit(config.mouse ? 1 : 0);
 }

@@ -36,6 +36,10 @@ struct HeadlessFrame {
     bool cursorVisible = false;
     int mode = 0;
     bool userScreen = false;
+    std::string title;          // the window title last set ("" if none)
+    // The text of the too-small notice presented in place of the cells
+    // (its rows, trimmed, joined by blanks); "" when the cells were shown.
+    std::string notice;
 };
 
 struct HeadlessConfig {

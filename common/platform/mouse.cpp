@@ -63,7 +63,8 @@ void MouseDrvTextPointerMasks(uint16_t* screenMask, uint16_t* cursorMask) {
 }
 
 void PlatformFeedMouse(const MouseReport* r) {
-    if (!r || !gMouse.present) return;
+    // Reports over the too-small notice point at nothing the program shows.
+    if (!r || !gMouse.present || VideoTerminalTooSmall()) return;
     gMouse.activity = true;
     int x = std::clamp(r->column * 8, gMouse.minX, std::max(gMouse.minX, gMouse.maxX));
     int y = std::clamp(r->row * 8, gMouse.minY, std::max(gMouse.minY, gMouse.maxY));

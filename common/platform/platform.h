@@ -46,6 +46,11 @@ void PlatformResume();
 // Sends text to the terminal's clipboard where the backend can (OSC 52).
 void PlatformSetClipboard(const char* bytes, long length);
 
+// Sets the terminal window's title (OSC 2) where the backend can; the text
+// may hold any bytes (control bytes never reach the terminal). The title
+// from before start is put back at stop.
+void PlatformSetTitle(const char* text);
+
 // Runs pending signal work (emergency exit, resize). Every wait of the
 // layer calls it; long computations may too.
 void PlatformPoll();

@@ -117,9 +117,12 @@ int ColourParams(char* buf, int colour, int background, int trueColor) {
 
 bool IsBlank(uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
 
+// Both colours are always explicit: the terminal's default colours differ
+// between dark and light themes, so after a reset (fg, bg unknown) even a
+// blank sends its foreground.
 void SetColours(Writer& w, RenderState* s, uint8_t ch, uint8_t attr) {
     int fg = attr & 15, bg = attr >> 4;
-    bool needFg = fg != s->fg && !IsBlank(ch);
+    bool needFg = fg != s->fg && (!IsBlank(ch) || s->fg < 0);
     bool needBg = bg != s->bg;
     if (!needFg && !needBg) return;
     char buf[64];
@@ -239,9 +242,12 @@ long RenderFrame(RenderState* s, const PresentFrame* f, int termRows, int termCo
         s->cursorShown = 0;
     }
     if (full) {
-        // Everything outside the frame becomes blank in the default colours.
-        PutStr(w, "\x1b[0m\x1b[H\x1b[2J");
+        // Everything outside the frame becomes blank grey on black, never
+        // the theme's default colours.
+        PutStr(w, "\x1b[0m");
         s->fg = s->bg = -1;
+        SetColours(w, s, ' ', 0x07);
+        PutStr(w, "\x1b[H\x1b[2J");
         s->row = s->column = 0;
         s->rows = rows;
         s->columns = columns;
@@ -286,4 +292,52 @@ long RenderFrame(RenderState* s, const PresentFrame* f, int termRows, int termCo
         return -1;
     }
     return w.length;
+}
+
+namespace {
+
+// The length of the valid UTF-8 sequence at text (1 to 4), or 0 when the
+// bytes there are not one (overlong, surrogate, beyond U+10FFFF, cut off).
+// *code gets the character.
+int Utf8Sequence(const uint8_t* text, uint32_t* code) {
+    uint8_t b = text[0];
+    int n;
+    uint32_t c, least;
+    if (b < 0x80) {
+        *code = b;
+        return 1;
+    }
+    if (b >= 0xC2 && b <= 0xDF) n = 2, c = b & 0x1F, least = 0x80;
+    else if (b >= 0xE0 && b <= 0xEF) n = 3, c = b & 0x0F, least = 0x800;
+    else if (b >= 0xF0 && b <= 0xF4) n = 4, c = b & 0x07, least = 0x10000;
+    else return 0;
+    for (int i = 1; i < n; ++i) {
+        if ((text[i] & 0xC0) != 0x80) return 0;  // also stops at the NUL
+        c = (c << 6) | (text[i] & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    *code = c;
+    return n;
+}
+
+}  // namespace
+
+long RenderTitle(const char* title, char* out, long capacity) {
+    Writer w{out, capacity, 0, 0};
+    PutStr(w, "\x1b]2;");
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(title ? title : "");
+    long taken = 0;
+    while (*p) {
+        uint32_t code = 0;
+        int n = Utf8Sequence(p, &code);
+        bool printable = n > 0 && code >= 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0x9F);
+        int cost = printable ? n : 1;
+        if (taken + cost > RenderTitleMax) break;
+        if (printable) Put(w, reinterpret_cast<const char*>(p), n);
+        else Put(w, "?", 1);
+        taken += cost;
+        p += n > 0 ? n : 1;
+    }
+    PutStr(w, "\x1b\\");
+    return w.overflow ? -1 : w.length;
 }

@@ -42,3 +42,11 @@ void RenderInvalidate(RenderState* state);
 // would not fit (the state is then invalidated).
 long RenderFrame(RenderState* state, const PresentFrame* frame, int termRows, int termColumns,
                  char* out, long capacity);
+
+// The most bytes of title text RenderTitle sends; longer titles are cut at
+// a character boundary.
+constexpr long RenderTitleMax = 200;
+// The OSC 2 sequence that sets the window title to title: valid UTF-8 of
+// printable characters passes, every other byte (C0 and C1 controls, DEL,
+// broken UTF-8) becomes '?'. Returns its length, or -1 when out is too small.
+long RenderTitle(const char* title, char* out, long capacity);

@@ -1,6 +1,7 @@
 // The terminal backend of terminal.h. Start saves the termios and switches
 // to raw mode, the alternate screen, mouse reporting (buttons, motion, SGR
-// coordinates), bracketed paste and the extended key forms; stop undoes
+// coordinates), bracketed paste and the extended key forms, and pushes the
+// window title on the terminal's title stack; stop undoes
 // each of them in reverse. A precomputed restore string lets a crash handler
 // give the terminal back with async-signal-safe calls only.
 //
@@ -31,6 +32,7 @@ constexpr int kWriteWaitMillis = 200;    // a full terminal: how long a write wa
 
 // Everything we switch on at start, and its undoing in reverse order.
 const char kEnter[] =
+    "\x1b[22;0t"                                    // save the window title
     "\x1b[?1049h"                                   // alternate screen
     "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h"  // mouse: buttons, drags, motion, SGR
     "\x1b[?2004h"                                   // bracketed paste
@@ -44,7 +46,8 @@ const char kLeave[] =
     "\x1b>"
     "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l"
     "\x1b[0m\x1b[0 q\x1b[?25h"
-    "\x1b[?1049l";
+    "\x1b[?1049l"
+    "\x1b[23;0t";
 
 struct Terminal {
     int inFd = -1, outFd = -1;
@@ -64,6 +67,10 @@ struct Terminal {
 Terminal gTerm;
 RenderState gRender;
 char gOutput[RenderMaxOutput];
+// The title sequence last asked for, made safe; sent again on resume.
+constexpr long kTitleBytes = RenderTitleMax + 16;
+char gTitle[kTitleBytes];
+long gTitleLength = 0;
 
 uint64_t NowMicros() {
     struct timespec ts;
@@ -162,6 +169,7 @@ int Start() {
     KeyParserInit(&gTerm.parser);
     RenderInit(&gRender, TrueColorWanted());
     WriteAll(kEnter, sizeof kEnter - 1);
+    if (gTitleLength > 0) WriteAll(gTitle, gTitleLength);
     return 0;
 }
 
@@ -190,6 +198,7 @@ void Resume() {
     gTerm.inputLength = 0;
     KeyParserInit(&gTerm.parser);
     RenderInvalidate(&gRender);
+    if (gTitleLength > 0) WriteAll(gTitle, gTitleLength);
 }
 
 void Present(const PresentFrame* frame) {
@@ -318,6 +327,14 @@ void SetClipboard(const char* bytes, long length) {
     WriteStr("\x07");
 }
 
+// OSC 2, with the text made safe by the renderer; kept for a resume.
+void SetTitle(const char* text) {
+    long n = RenderTitle(text, gTitle, kTitleBytes);
+    gTitleLength = n > 0 ? n : 0;
+    if (!gTerm.started || gTerm.suspended || gTerm.hungUp) return;
+    if (gTitleLength > 0) WriteAll(gTitle, gTitleLength);
+}
+
 // For a crash: write() and tcsetattr() only, on what start prepared.
 void EmergencyRestore() {
     if (!gTerm.started) return;
@@ -330,6 +347,7 @@ void EmergencyRestore() {
 
 const PlatformBackend kTerminalBackend = {
     "terminal", Start, Stop, Suspend, Resume, Present, Pump, TerminalSize, Now, SetClipboard, EmergencyRestore,
+    SetTitle,
 };
 
 }  // namespace

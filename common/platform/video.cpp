@@ -5,9 +5,11 @@
 // Invariant: VideoRows() x VideoColumns() <= VideoMaxRows x VideoMaxColumns,
 // and never less than 80 x 25 cells of storage.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "common/platform/mouse.h"
+#include "common/platform/platform.h"
 #include "common/platform/platform_internal.h"
 #include "common/platform/timer.h"
 #include "common/platform/video.h"
@@ -32,6 +34,54 @@ constexpr uint64_t FrameMicros = 16000;
 // The VESA text modes 0x108 .. 0x10C.
 constexpr int VesaColumns[5] = {80, 132, 132, 132, 132};
 constexpr int VesaRows[5] = {60, 25, 43, 50, 60};
+
+// The notice shown on a terminal too small for the layouts.
+uint8_t gNotice[VideoMaxRows * VideoMaxColumns * 2];
+constexpr int NoticeTextMax = 160;
+
+// Fills the notice cells for a terminal of rows x columns: the text in
+// attribute 0x07, broken at blanks to fit, centred.
+void BuildNotice(PresentFrame* f, int rows, int columns) {
+    rows = std::clamp(rows, 1, VideoMaxRows);
+    columns = std::clamp(columns, 1, VideoMaxColumns);
+    for (int i = 0; i < rows * columns; i++) {
+        gNotice[i * 2] = ' ';
+        gNotice[i * 2 + 1] = 0x07;
+    }
+    char text[NoticeTextMax];
+    snprintf(text, sizeof text, "This terminal is %dx%d. Make it at least %dx%d to go on.", gTerminalColumns,
+             gTerminalRows, VideoMinColumns, VideoMinRows);
+    // Break into lines of at most columns characters, at blanks where one is.
+    int starts[NoticeTextMax], lengths[NoticeTextMax], lines = 0;
+    int at = 0, n = (int)strlen(text);
+    while (at < n && lines < NoticeTextMax) {
+        int len = std::min(columns, n - at);
+        if (at + len < n) {
+            int cut = len;
+            while (cut > 0 && text[at + cut] != ' ') cut--;
+            if (cut > 0) len = cut;
+        }
+        starts[lines] = at;
+        lengths[lines] = len;
+        lines++;
+        at += len;
+        while (at < n && text[at] == ' ') at++;
+    }
+    int top = std::max(0, (rows - lines) / 2);
+    for (int l = 0; l < lines && top + l < rows; l++) {
+        int left = (columns - lengths[l]) / 2;
+        uint8_t* cell = gNotice + ((long)(top + l) * columns + left) * 2;
+        for (int i = 0; i < lengths[l]; i++) cell[i * 2] = (uint8_t)text[starts[l] + i];
+    }
+    *f = PresentFrame{};
+    f->cells = gNotice;
+    f->rows = rows;
+    f->columns = columns;
+    f->cursorVisible = 0;
+    f->screenMask = 0xFFFF;
+    f->brightBackgrounds = 1;
+    f->notice = 1;
+}
 
 void ClearCells(uint8_t attr) {
     for (int i = 0; i < VideoMaxRows * VideoMaxColumns; i++) {
@@ -226,12 +276,23 @@ void VideoBuildFrame(PresentFrame* f) {
     MouseDrvTextPointerMasks(&screenMask, &cursorMask);
     f->screenMask = screenMask;
     f->cursorMask = cursorMask;
+    f->notice = 0;
+}
+
+int VideoTerminalTooSmall() {
+    return !gUserScreen && (gTerminalRows < VideoMinRows || gTerminalColumns < VideoMinColumns);
 }
 
 void VideoPresent() {
     if (!gPlatformBackend || !gPlatformBackend->present) return;
     PresentFrame f;
-    VideoBuildFrame(&f);
+    // The size as the backend has it now: a resize not yet noted shows too.
+    int rows, columns;
+    VideoTerminalSize(&rows, &columns);
+    gTerminalRows = rows;
+    gTerminalColumns = columns;
+    if (VideoTerminalTooSmall()) BuildNotice(&f, rows, columns);
+    else VideoBuildFrame(&f);
     gPlatformBackend->present(&f);
     gLastPresent = TimerMicros();
     gPresentedOnce = true;
@@ -246,4 +307,8 @@ void VideoInvalidate() {
     // their business on resize and resume. Here it only makes the next
     // rate-limited present happen at once.
     gPresentedOnce = false;
+}
+
+void PlatformSetTitle(const char* text) {
+    if (gPlatformBackend && gPlatformBackend->setTitle) gPlatformBackend->setTitle(text ? text : "");
 }

@@ -17,6 +17,14 @@
 
 constexpr int VideoMaxRows = 128;
 constexpr int VideoMaxColumns = 256;
+// The smallest terminal the layouts are made for. On a smaller one the
+// platform presents a notice in place of the program's screen until the
+// terminal is large enough again; the program runs on unchanged at its own
+// size. Keys typed meanwhile still reach it (their effect shows once the
+// screen is back); mouse reports are dropped, as they point at the notice,
+// not at anything the program shows.
+constexpr int VideoMinRows = 25;
+constexpr int VideoMinColumns = 80;
 
 enum VideoSizing { VideoSizingFixed = 0, VideoSizingTerminal = 1 };
 void VideoSetModeSizing(VideoSizing sizing);
@@ -74,5 +82,8 @@ void VideoShowUserScreen(int show);
 
 // Presents the frame now (a wait presents by itself).
 void VideoPresent();
+// 1 while the terminal (as last noted) is smaller than VideoMinRows x
+// VideoMinColumns and video memory is not the user screen.
+int VideoTerminalTooSmall();
 // Makes the next wait present at once, whatever the frame rate limit.
 void VideoInvalidate();

@@ -1,11 +1,13 @@
 // Drawing the files' lines into their windows, the mark and bookmark
 // colours, the current window's scroll bar and the status line. Every
-// byte of a line is drawn as its glyph; nothing is expanded. The scroll bar
+// byte of a line is drawn as its glyph; nothing is expanded. The window
+// title follows the current file. The scroll bar
 // is on at most one window; drawing and removing it are idempotent, so the
 // window's right column is given back exactly once.
 #include "editor/screen/render.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "common/platform/platform.h"
@@ -258,7 +260,25 @@ void DrawStatusLine() {
     }
 }
 
+// The window title names the current file ("ko - letter.txt"; "ko" with
+// no name). Set only when it changes: a switch, a load, a close, Save As.
+static void UpdateWindowTitle() {
+    static char shown[FileNameMax + 8] = "";
+    static bool set = false;
+    char title[FileNameMax + 8];
+    const char* name = CurrentFile ? CurrentFile->name : "";
+    const char* base = strrchr(name, '/');
+    base = base ? base + 1 : name;
+    if (*base) snprintf(title, sizeof title, "ko - %s", base);
+    else snprintf(title, sizeof title, "ko");
+    if (set && strcmp(title, shown) == 0) return;
+    memcpy(shown, title, sizeof title);
+    set = true;
+    PlatformSetTitle(title);
+}
+
 void RefreshScreen() {
+    UpdateWindowTitle();
     DrawStatusLine();
     if (MarkDefined || MarkExtending) ColourMark();
     if (OptionSwitch(SwitchHighlightBookmarks)) HighlightBookmarks();

@@ -204,13 +204,17 @@ TEST(KeyprobeE2e, ResizedTerminalIsRedrawnAndKeysGoOn) {
     for (const char* size : {"-x 100 -y 30", "-x 60 -y 15", "-x 80 -y 25"}) {
         Shell(t.Cmd(std::string("resize-window ") + size));
         EXPECT_EQ(SendAndRead(t, "F1"), "key 013b") << size;
-        // The title row is drawn again at every size (clipped when narrower).
-        EXPECT_TRUE(WaitFor([&] { return Shell(t.Cmd("capture-pane -p -S 0 -E 0")).rfind(" keyprobe:", 0) == 0; },
-                            3000))
+        // The title row is drawn again at every size; smaller than 80x25, a
+        // notice stands in for the screen, and keys still arrive.
+        bool small = std::string(size) == "-x 60 -y 15";
+        EXPECT_TRUE(WaitFor([&] {
+            if (small) return Shell(t.Cmd("capture-pane -p")).find("This terminal is 60x15.") != std::string::npos;
+            return Shell(t.Cmd("capture-pane -p -S 0 -E 0")).rfind(" keyprobe:", 0) == 0;
+        }, 3000))
             << size << "\n" << Shell(t.Cmd("capture-pane -p"));
     }
-    // Back at full size after being cut to 60 columns: the whole title is
-    // there again, which only a full repaint brings back (it never changed).
+    // Back at full size after the notice: the whole title is there again,
+    // which only a full repaint brings back (it never changed).
     EXPECT_TRUE(WaitFor([&] { return Shell(t.Cmd("capture-pane -p -S 0 -E 0")).find("twice ends") != std::string::npos; },
                         3000))
         << Shell(t.Cmd("capture-pane -p"));

@@ -123,6 +123,9 @@ void ExpectScreen(const Term& t, const Frame& fr, bool trueColor, int rows, int 
             EXPECT_EQ(cell.attrs.blink, 0u);
             if (ch != ' ' && ch != 0 && ch != 0xFF) ExpectColour(cell.fg, attr & 15, trueColor, "fg", r, c);
             ExpectColour(cell.bg, attr >> 4, trueColor, "bg", r, c);
+            // The theme's default colours are never relied on, blanks included.
+            ASSERT_FALSE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) << "default fg at " << r << "," << c;
+            ASSERT_FALSE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) << "default bg at " << r << "," << c;
         }
 }
 
@@ -428,6 +431,88 @@ TEST(Render, UserScreenLeavesAndReentersTheAlternateScreen) {
     t.Feed(out);
     EXPECT_TRUE(t.altScreen);
     ExpectScreen(t, fr, false, 25, 80);
+}
+
+// Each reset is followed at once by both colours, explicit, before the
+// clear and before any glyph, so no cell (a blank included, the area
+// outside the frame too) is ever in the theme's default colours: the screen
+// looks the same on a dark and on a light terminal theme.
+TEST(Render, EveryResetIsFollowedByBothColours) {
+    struct Case {
+        uint8_t ch, attr;
+        const char* sgr;       // after the reset and the clear, before the first cell
+    };
+    const Case cases[] = {
+        {' ', 0x07, ""},                      // the clear's own grey on black
+        {'x', 0x07, ""},
+        {' ', 0x70, "\x1b[47m"},              // a blank keeps the explicit grey fg
+        {' ', 0x00, ""},
+        {'A', 0x1E, "\x1b[93;44m"},           // yellow on blue
+        {' ', 0x4F, "\x1b[41m"},
+        {'W', 0x4F, "\x1b[97;41m"},           // white on red
+        {'-', 0xF0, "\x1b[30;107m"},          // bright background (blink off)
+        {'g', 0x08, "\x1b[90m"},              // dark grey on black
+    };
+    for (const Case& k : cases) {
+        Frame fr(25, 80, k.ch, k.attr);
+        RenderState s;
+        RenderInit(&s, 0);
+        std::string out = Render(&s, fr, 30, 100);
+        size_t reset = out.find("\x1b[0m");
+        ASSERT_NE(reset, std::string::npos);
+        std::string expect = std::string("\x1b[0m\x1b[37;40m\x1b[H\x1b[2J") + k.sgr;
+        EXPECT_EQ(out.substr(reset, expect.size()), expect) << "attribute " << int(k.attr);
+        // Also on the emulator: every cell, the frame's and the rest, explicit.
+        Term t(30, 100);
+        t.Feed(out);
+        ExpectScreen(t, fr, false, 25, 80);
+        VTermScreenCell outside = t.Cell(27, 90);
+        EXPECT_FALSE(VTERM_COLOR_IS_DEFAULT_BG(&outside.bg));
+        EXPECT_EQ(outside.bg.indexed.idx, 0);
+    }
+    // 24-bit colour: the same, with the VGA values.
+    Frame fr(25, 80, ' ', 0x70);
+    RenderState s;
+    RenderInit(&s, 1);
+    std::string out = Render(&s, fr, 25, 80);
+    EXPECT_NE(out.find("\x1b[0m\x1b[38;2;170;170;170;48;2;0;0;0m\x1b[H\x1b[2J\x1b[48;2;170;170;170m"),
+              std::string::npos);
+}
+
+TEST(Render, TitleTextIsMadeSafe) {
+    struct Case {
+        const char* title;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"ko - letter.txt", "ko - letter.txt"},
+        {"", ""},
+        {"a\x1b]0;evil\x07" "b", "a?]0;evil?b"},      // ESC and BEL
+        {"tab\there\nnl\x7f", "tab?here?nl?"},       // C0 and DEL
+        {"c1 \xc2\x9b" "31m", "c1 ?31m"},               // CSI as a UTF-8 C1 character
+        {"raw \x9b\x90", "raw ??"},                  // C1 as bare bytes
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\x84", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\x84"},
+        {"over \xc0\xaf long", "over ?? long"},       // an overlong '/'
+        {"cut \xe2\x82", "cut ??"},                  // a character cut off
+        {"sur \xed\xa0\x80", "sur ???"},            // a surrogate
+    };
+    char out[RenderTitleMax + 16];
+    for (const Case& k : cases) {
+        long n = RenderTitle(k.title, out, sizeof out);
+        ASSERT_GT(n, 0);
+        EXPECT_EQ(std::string(out, size_t(n)), std::string("\x1b]2;") + k.shown + "\x1b\\") << k.title;
+    }
+    // Long titles are cut to the limit, never inside a character.
+    std::string longTitle;
+    for (int i = 0; i < 150; ++i) longTitle += "\xc3\xa9";
+    long n = RenderTitle(longTitle.c_str(), out, sizeof out);
+    ASSERT_GT(n, 0);
+    std::string text(out + 4, size_t(n) - 6);
+    EXPECT_EQ(long(text.size()), RenderTitleMax);
+    EXPECT_EQ(text.substr(text.size() - 2), "\xc3\xa9");
+    // Too small a buffer is a result.
+    EXPECT_EQ(RenderTitle("title", out, 6), -1);
+    EXPECT_GT(RenderTitle(nullptr, out, sizeof out), 0);
 }
 
 TEST(Render, OverflowIsAResultNotACrash) {

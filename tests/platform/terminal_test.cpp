@@ -189,6 +189,8 @@ int ProgramSide() {
     VideoMemory()[4] = 0x9B;
     VideoPresent();
     PlatformSetClipboard("hello", 5);
+    // A title from outside input: its control bytes never go out raw.
+    PlatformSetTitle("notes\x1b]0;x\x07.txt");
 
     PlatformSuspend();
     tcgetattr(0, &now);
@@ -245,7 +247,19 @@ TEST(TerminalBackend, OnAPseudoTerminal) {
     for (const char* seq : {"\x1b[>4m", "\x1b[?2004l", "\x1b[?1006l", "\x1b[?1003l", "\x1b[?1002l", "\x1b[?1000l",
                             "\x1b[?25h", "\x1b>"})
         EXPECT_NE(tail.find(seq), std::string::npos) << testing::PrintToString(seq);
-    EXPECT_EQ(tail.size() - tail.rfind("\x1b[?1049l"), 8u);
+    // The main screen last, then the window title from before the start.
+    EXPECT_EQ(tail.size() - tail.rfind("\x1b[?1049l"), 15u);
+    EXPECT_EQ(tail.substr(tail.size() - 7), "\x1b[23;0t");
+    // The window title: saved on the title stack before anything else, set
+    // safely, the old one given back to the child, ours set again after it.
+    EXPECT_EQ(start.find("\x1b[22;0t"), start.find("\x1b["));
+    const std::string title = "\x1b]2;notes?]0;x?.txt\x1b\\";
+    size_t set = out.find(title);
+    ASSERT_NE(set, std::string::npos);
+    ASSERT_LT(set, child);
+    EXPECT_NE(out.substr(set, child - set).find("\x1b[23;0t"), std::string::npos);
+    EXPECT_GT(afterChild.find(title), afterChild.find("\x1b[22;0t"));
+    EXPECT_EQ(out.find("notes\x1b"), std::string::npos) << "a raw control byte of the title went out";
 }
 
 // A paste far larger than the keyboard queue: every byte arrives, in order,
