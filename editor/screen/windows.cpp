@@ -103,6 +103,9 @@ void SplitWindow(char kind) {
             fresh.firstLine = CurrentFile->lineCount - 1;
             fresh.cursorRow = 0;
         }
+        // The copied cursor row may lie below the file's end in the new window.
+        if (fresh.cursorRow > CurrentFile->lineCount - 1 - fresh.firstLine)
+            fresh.cursorRow = CurrentFile->lineCount - 1 - fresh.firstLine;
         DividerTable[d] = {r, r, cur.left, cur.right};
         cur.bottom = r - 1;
     } else {

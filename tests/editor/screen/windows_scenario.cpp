@@ -102,6 +102,19 @@ TEST(SplitScenario, StackedSplitBelowTheLastLineShowsTheLastLine) {
     EXPECT_NE(f.Text(24, 0, 30).find("L:5 "), std::string::npos);
 }
 
+// The new window below starts on the last line; the cursor row copied from
+// the upper window (8) would put the cursor seven lines past the file's end.
+TEST(SplitScenario, StackedSplitNearTheEndKeepsTheCursorOnTheText) {
+    ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(9)}},
+                             {Key("Ctrl+G"), Text("8"), Key("Enter"), Key("Alt+V"), Snap(), Key("Down"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    EXPECT_EQ(f.Text(9, 0, 7), "line 9 ") << f.Dump();
+    EXPECT_EQ(f.cursorRow, 9);
+    EXPECT_NE(f.Text(24, 0, 30).find("L:9 "), std::string::npos) << f.Dump();
+    EXPECT_NE(r.snaps[1].Text(24, 0, 30).find("L:9 "), std::string::npos) << r.snaps[1].Dump();
+}
+
 TEST(SplitScenario, SplitOnTheWindowEdgeDoesNothing) {
     // The cursor on the window's first row and in its first column.
     ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(60)}},
