@@ -58,8 +58,10 @@ void SendFrame(uint8_t kind, const HeadlessFrame& f, const std::string& text) {
     WriteAll(gResultFd, head, sizeof head);
     SendU32((uint32_t)f.cells.size());
     WriteAll(gResultFd, f.cells.data(), f.cells.size());
-    SendU32((uint32_t)text.size());
-    WriteAll(gResultFd, text.data(), text.size());
+    for (const std::string* t : {&text, &f.title, &f.notice}) {
+        SendU32((uint32_t)t->size());
+        WriteAll(gResultFd, t->data(), t->size());
+    }
     FaultCounts counts;
     for (int k = 0; k < DosFaultKindCount; k++) counts.calls[k] = DosFaultCount(k);
     WriteAll(gResultFd, counts.calls, sizeof counts.calls);
@@ -112,13 +114,19 @@ void ParseResults(const std::string& data, ScenarioResult* r) {
         if (at + n > data.size()) return;
         std::vector<uint8_t> cells(data.begin() + at, data.begin() + at + n);
         at += n;
-        uint32_t tn;
-        if (!take(&tn, 4) || at + tn > data.size()) return;
-        std::string text = data.substr(at, tn);
-        at += tn;
+        std::string strings[3];   // the message, the window title, the notice
+        for (std::string& t : strings) {
+            uint32_t tn;
+            if (!take(&tn, 4) || at + tn > data.size()) return;
+            t = data.substr(at, tn);
+            at += tn;
+        }
+        const std::string& text = strings[0];
         FaultCounts counts;
         if (!take(counts.calls, sizeof counts.calls)) return;
         ScreenShot shot = ToShot(head, std::move(cells));
+        shot.title = strings[1];
+        shot.notice = strings[2];
         if (kind == RecSnap) {
             r->snaps.push_back(shot);
             r->snapCounts.push_back(counts);
