@@ -84,6 +84,9 @@ int  DosCreateNew(const char* name, unsigned permissions);
 // open for writing (binary), or -1. For writing a file's new text before
 // it replaces the old one.
 int  DosCreateTemporary(const char* beside, char* buffer, int size, unsigned permissions);
+// The permission bits a file created with `permissions` gets: what the
+// process's file creation mask leaves of them.
+unsigned DosNewFilePermissions(unsigned permissions);
 // The permission bits and the owner of an open file (fchmod, fchown; an
 // owner or group of -1 stays), and cutting or growing it to a length.
 int  DosSetHandlePermissions(int handle, unsigned permissions);

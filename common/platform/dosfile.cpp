@@ -335,6 +335,12 @@ int DosCreateTemporary(const char* beside, char* buffer, int size, unsigned perm
     return handle;
 }
 
+unsigned DosNewFilePermissions(unsigned permissions) {
+    mode_t mask = umask(0);
+    umask(mask);
+    return permissions & 07777 & ~(unsigned)mask;
+}
+
 long DosRead(int handle, void* buffer, long count) {
     DosHandle* h = HandleOf(handle);
     if (h == nullptr) return -1;

@@ -197,16 +197,18 @@ int RewriteInPlace(const char* target, const char* from, int* err) {
     return r;
 }
 
-// A file that does not exist yet: made exclusively, written, and removed
-// again when anything fails.
+// A file that does not exist yet: its text is written complete beside it
+// first and then given the name, which must still be free (the rename never
+// replaces), so no part of a file ever stands under the name.
 int SaveNewFile(SaveJob& job) {
     const char* name = job.name;
     if (job.backups && MakeBackups(job.target) != 0) {
         FileBoxCalls.messageWait("Error making backup. File not saved");
         return -1;
     }
-    int h = DosCreateNew(job.target, NewFilePermissions);
+    int h = DosCreateTemporary(job.target, job.temporary, DosPathMax, DosNewFilePermissions(NewFilePermissions));
     if (h < 0) {
+        job.temporary[0] = 0;
         FileMessageWithReason("Can't open %s", name, DosLastErrno());
         return -1;
     }
@@ -219,10 +221,18 @@ int SaveNewFile(SaveJob& job) {
         r = -1;
     }
     if (r != 0) {
-        DosDelete(job.target);
+        RemoveTemporaries(job);
         FileMessageWithReason("Error writing %s", name, err);
+        return -1;
     }
-    return r;
+    if (DosRename(job.temporary, job.target) != 0) {
+        err = DosLastErrno();
+        RemoveTemporaries(job);
+        FileMessageWithReason("Can't open %s", name, err);
+        return -1;
+    }
+    job.temporary[0] = 0;
+    return 0;
 }
 
 // One link to the file: the temporary takes its place by rename.

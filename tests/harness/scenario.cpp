@@ -464,3 +464,9 @@ ScenarioResult RunScenario(const Scenario& sc) {
     if (!r.errorOutput.empty() && r.where.empty()) r.where = "stderr: " + r.errorOutput;
     return r;
 }
+
+long CallsBetween(const ScenarioResult& r, int kind, int fromSnap, int toSnap) {
+    if (fromSnap < 0 || fromSnap >= (int)r.snapCounts.size() || toSnap >= (int)r.snapCounts.size()) return 0;
+    const FaultCounts& to = toSnap < 0 ? r.counts : r.snapCounts[toSnap];
+    return to[kind] - r.snapCounts[fromSnap][kind];
+}

@@ -113,6 +113,10 @@ struct Scenario {
 };
 
 ScenarioResult RunScenario(const Scenario& scenario);
+// The calls of the kind the program made between Snap() number fromSnap
+// and Snap() number toSnap (-1: the end of the run), for a sweep over
+// every call one step of a script makes.
+long CallsBetween(const ScenarioResult& r, int kind, int fromSnap, int toSnap);
 
 // gtest helpers: the program ended by itself, with no crash and no input left over.
 #define EXPECT_SCENARIO_OK(r) \
