@@ -1,0 +1,159 @@
+// What the bounds tests share: a scratch directory removed with all it
+// holds (fast enough for a million entries), a check for free disk space,
+// files made big cheaply (sparse where the content does not matter,
+// written in large blocks where it does), and a wrapper main that records
+// the scenario child's peak resident memory (VmHWM) at its exit.
+//
+// The scenario child runs the program's main through PeakMain; at exit the
+// peak goes to the file "peak-kb" in the child's directory (the scenario's
+// temporary directory), read back with PeakKb.
+#pragma once
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "tests/harness/scenario.h"
+
+// Removes path and everything below it (no links followed). Entries are
+// removed while the directory is read, so a pass may miss some: passes
+// repeat until the directory is empty.
+inline void RemoveTree(const std::string& path) {
+    for (int pass = 0; pass < 4; pass++) {
+        int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        if (fd < 0) {
+            unlink(path.c_str());
+            return;
+        }
+        DIR* d = fdopendir(fd);
+        if (!d) {
+            close(fd);
+            return;
+        }
+        while (struct dirent* e = readdir(d)) {
+            if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+            bool isDir = e->d_type == DT_DIR;
+            struct stat st;
+            if (e->d_type == DT_UNKNOWN && fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                isDir = S_ISDIR(st.st_mode);
+            if (isDir) RemoveTree(path + "/" + e->d_name);
+            else unlinkat(fd, e->d_name, 0);
+        }
+        closedir(d);
+        if (rmdir(path.c_str()) == 0 || errno != ENOTEMPTY) return;
+    }
+}
+
+// A fresh /tmp/<prefix>XXXXXX, removed with its contents when the record goes.
+struct BoundsDir {
+    std::string path;
+    explicit BoundsDir(const char* prefix) {
+        std::string pattern = std::string("/tmp/") + prefix + "XXXXXX";
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~BoundsDir() {
+        if (!path.empty()) RemoveTree(path);
+    }
+};
+
+// Whether the file system holding path has bytes (and inodes) to spare.
+inline bool DiskHasRoom(const std::string& path, uint64_t bytes, uint64_t inodes = 0) {
+    struct statvfs v;
+    if (statvfs(path.c_str(), &v) != 0) return false;
+    if (uint64_t(v.f_bavail) * v.f_frsize < bytes) return false;
+    return inodes == 0 || v.f_favail == 0 || uint64_t(v.f_favail) >= inodes || v.f_files == 0;
+}
+
+// A file of size bytes: the pattern repeated from the start up to written
+// bytes (in 1 MB blocks), a hole after that. 0 / -1.
+inline int MakeBigFile(const std::string& path, uint64_t size, const std::string& pattern, uint64_t written) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return -1;
+    if (ftruncate(fd, off_t(size)) != 0) {
+        close(fd);
+        return -1;
+    }
+    std::string block;
+    if (!pattern.empty())
+        while (block.size() < (1u << 20)) block += pattern;
+    for (uint64_t at = 0; at < written && !block.empty();) {
+        size_t n = size_t(written - at < block.size() ? written - at : block.size());
+        ssize_t w = write(fd, block.data(), n);
+        if (w <= 0) {
+            close(fd);
+            return -1;
+        }
+        at += uint64_t(w);
+    }
+    return close(fd);
+}
+
+// Peak resident memory of this process in kB (VmHWM), -1 if unknown.
+inline long PeakResidentKb() {
+    FILE* f = fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    while (fgets(line, sizeof line, f))
+        if (strncmp(line, "VmHWM:", 6) == 0) kb = atol(line + 6);
+    fclose(f);
+    return kb;
+}
+
+// Memory the system can still give (MemAvailable) in MB, -1 if unknown.
+inline long AvailableMemoryMb() {
+    FILE* f = fopen("/proc/meminfo", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    while (fgets(line, sizeof line, f))
+        if (strncmp(line, "MemAvailable:", 13) == 0) kb = atol(line + 13);
+    fclose(f);
+    return kb < 0 ? -1 : kb / 1024;
+}
+
+// The program's main that PeakMain runs.
+inline int (*&PeakTarget())(int, char**) {
+    static int (*target)(int, char**) = nullptr;
+    return target;
+}
+
+inline void RecordPeak() {
+    FILE* f = fopen("peak-kb", "w");
+    if (!f) return;
+    fprintf(f, "%ld\n", PeakResidentKb());
+    fclose(f);
+}
+
+inline int PeakMain(int argc, char** argv) {
+    // The directory may change while the program runs: the peak goes
+    // where the scenario started.
+    static char start[4096];
+    if (!getcwd(start, sizeof start)) start[0] = 0;
+    atexit([] {
+        if (start[0] && chdir(start) != 0) return;
+        RecordPeak();
+    });
+    return PeakTarget()(argc, argv);
+}
+
+// The child's peak in MB, -1 when it recorded none.
+inline long PeakMb(const ScenarioResult& r) {
+    std::string s = r.File("peak-kb");
+    return s.empty() ? -1 : atol(s.c_str()) / 1024;
+}
+
+// Seconds on a monotonic clock, for the figures the tests print.
+inline double BoundsNow() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
