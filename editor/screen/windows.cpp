@@ -130,6 +130,12 @@ void SelectWindow(int index) {
     CurrentWindow = &WindowTable[index];
     ClearRect(RectOf(*CurrentWindow), CurrentWindow->fillAttribute);
     SetCurrentFile(CurrentWindow->fileIndex);
+    // Lines may have gone through another window since this one was left:
+    // its view and cursor come back no lower than the file's last line.
+    EditWindow& w = *CurrentWindow;
+    int32_t last = CurrentFile->lineCount > 0 ? CurrentFile->lineCount - 1 : 0;
+    if (w.firstLine > last) w.firstLine = last;
+    if (w.cursorRow > last - w.firstLine) w.cursorRow = (int)(last - w.firstLine);
     RedrawFileWindows();
     if (OptionSwitch(SwitchScrollBars)) DrawScrollBar();
     SetCursorInWindow(CurrentWindow->cursorRow, CurrentWindow->cursorColumn);

@@ -115,6 +115,24 @@ TEST(SplitScenario, StackedSplitNearTheEndKeepsTheCursorOnTheText) {
     EXPECT_NE(r.snaps[1].Text(24, 0, 30).find("L:9 "), std::string::npos) << r.snaps[1].Dump();
 }
 
+// Lines deleted through the upper window shorten the file below the lower
+// window's remembered cursor row: going back puts the cursor on the last
+// line, not below the file's end.
+TEST(SplitScenario, BackToAWindowWhoseLinesWentKeepsTheCursorOnTheText) {
+    std::vector<HeadlessStep> steps = {Key("Ctrl+G"), Text("10"), Key("Enter"), Key("Alt+V"),
+                                       Key("Ctrl+G"), Text("25"), Key("Enter"), Key("Alt+."),
+                                       Key("Ctrl+G"), Text("1"), Key("Enter")};
+    for (int i = 0; i < 20; i++) steps.push_back(Key("Shift+Down"));
+    for (const char* k : {"Del", "Alt+."}) steps.push_back(Key(k));
+    steps.push_back(Snap());
+    ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(30)}}, steps);
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    EXPECT_EQ(f.Text(11, 0, 7), "line 30") << f.Dump();
+    EXPECT_EQ(f.cursorRow, 11);
+    EXPECT_NE(f.Text(24, 0, 30).find("L:10 "), std::string::npos) << f.Dump();
+}
+
 TEST(SplitScenario, SplitOnTheWindowEdgeDoesNothing) {
     // The cursor on the window's first row and in its first column.
     ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(60)}},
