@@ -1,0 +1,125 @@
+// Fuzz target for the file loader's reader: the first byte chooses "Expand
+// tabs", "Strip trailing blanks", the tab spacing, the size of the pieces
+// the file arrives in and whether its size is known; the rest is the file.
+// The lines read must be exactly those of a plain byte-by-byte reading of
+// the rules (terminators CR, LF, CR LF, LF CR; NUL as 250; tabs to the next
+// stop; trailing blanks dropped; a line over ReadLineMax gives up the
+// read), whatever the pieces, and every line stays inside its capacity.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/files/load.h"
+#include "editor/text/filebuffer.h"
+#include "editor/text/linestore.h"
+
+namespace {
+
+struct Model {
+    std::vector<std::string> lines;
+    bool tooLong;
+    bool sawNul;
+    bool saw250;
+};
+
+// The rules, one byte at a time, with nothing held back.
+Model ReadByRules(const uint8_t* data, size_t size, const ReadSettings& s) {
+    Model m{{}, false, false, false};
+    std::string line;
+    bool gathered = false;
+    int last = 0;
+    int tab = s.tabSpacing < 1 ? 1 : s.tabSpacing;
+    auto end = [&](bool atEof) {
+        std::string kept = line;
+        if (s.stripTrailing)
+            while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+        if (kept.size() > size_t(ReadLineMax)) m.tooLong = true;
+        if (!atEof || !kept.empty()) m.lines.push_back(kept);
+        line.clear();
+        gathered = false;
+    };
+    for (size_t i = 0; i < size && !m.tooLong; i++) {
+        uint8_t c = data[i];
+        if (c == 13 || c == 10) {
+            int other = c == 13 ? 10 : 13;
+            if (!gathered && last == other) {
+                last = 0;
+            } else {
+                end(false);
+                last = c;
+            }
+            continue;
+        }
+        gathered = true;
+        if (c == 0) {
+            m.sawNul = true;
+            line += char(250);
+        } else if (c == 250) {
+            m.saw250 = true;
+            line += char(250);
+        } else if (c == 9 && s.expandTabs) {
+            line.append(size_t(tab - int(line.size() % size_t(tab))), ' ');
+        } else {
+            line += char(c);
+        }
+        // Not stripping, a line is too long as soon as it passes the limit.
+        if (!s.stripTrailing && line.size() > size_t(ReadLineMax)) m.tooLong = true;
+    }
+    if (!m.tooLong && gathered) end(true);
+    if (!m.tooLong && m.lines.empty()) m.lines.push_back("");
+    return m;
+}
+
+FileBuffer File;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    static const int32_t spacings[8] = {0, 1, 2, 3, 4, 5, 8, 80};
+    static const size_t pieces[4] = {0, 1, 3, 17};
+    uint8_t choice = data[0];
+    ReadSettings settings{(choice & 1) != 0, (choice & 2) != 0, spacings[(choice >> 2) & 7]};
+    size_t piece = pieces[(choice >> 5) & 3];
+    bool sizeKnown = (choice & 0x80) == 0;
+    const uint8_t* bytes = data + 1;
+    size_t count = size - 1;
+    if (piece == 0) piece = count + 1;
+
+    ClearFileBuffer(&File);
+    LineReader* reader = new LineReader;
+    ReaderStart(reader, &File, settings, sizeKnown ? count : 0);
+    for (size_t at = 0; at < count; at += piece) {
+        size_t n = count - at < piece ? count - at : piece;
+        // Each piece in a heap block of its own size, so a read past it shows.
+        char* copy = static_cast<char*>(malloc(n));
+        memcpy(copy, bytes + at, n);
+        bool more = ReaderFeed(reader, copy, n);
+        free(copy);
+        if (!more) break;
+    }
+    int finish = ReaderFinish(reader);
+
+    Model model = ReadByRules(bytes, count, settings);
+    if (model.tooLong) {
+        if (finish != -1 || reader->stop != ReadStopLineTooLong) abort();
+    } else {
+        if (finish != 0 || reader->stop != ReadStopNone) abort();
+        if (reader->notes.sawNul != model.sawNul || reader->notes.saw250 != model.saw250) abort();
+        if (File.lineCount != int32_t(model.lines.size())) abort();
+        for (int32_t i = 0; i < File.lineCount; i++) {
+            const std::string& want = model.lines[size_t(i)];
+            int32_t length = LineLengthOf(&File, i);
+            if (length != int32_t(want.size())) abort();
+            if (memcmp(LineTextOf(&File, i), want.data(), want.size()) != 0) abort();
+            if (LineTextOf(&File, i)[length] != '\0') abort();
+            if (EntryCapacity(*LineEntryAt(&File, i)) < length) abort();
+        }
+    }
+    delete reader;
+    FreeFileText(&File);
+    return 0;
+}
