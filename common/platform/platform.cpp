@@ -4,10 +4,20 @@
 //
 // Signals only set flags here (or, for a crash, restore the terminal with
 // async-signal-safe calls and die); the work happens in PlatformPoll, in
-// normal program context, at the next wait.
+// normal program context, at the next wait. Each of them also writes a byte
+// to a wake-up pipe the terminal's wait watches, so a signal that comes just
+// before a wait begins still ends it.
+//
+// An emergency exit (SIGHUP, SIGTERM, SIGINT, or a terminal that can no
+// longer be read or written) runs the program's hook once, with those
+// signals blocked until its files are closed, then gives the terminal back
+// and ends the process: 128 + the signal for a signal, 1 for a lost
+// terminal. Nothing after it waits for an answer.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "common/platform/headless.h"
@@ -23,11 +33,65 @@ bool gStarted = false;
 bool gSignalsInstalled = false;
 int gSuspendDepth = 0;
 EmergencyHook gEmergencyHook = nullptr;
-volatile sig_atomic_t gPendingSignal = 0;
+volatile sig_atomic_t gPendingSignal = 0;   // the first stop signal; kept
 volatile sig_atomic_t gResizePending = 0;
+bool gEmergencyRunning = false;
+int gWakePipe[2] = {-1, -1};                // read end, write end
 
-void OnStopSignal(int sig) { gPendingSignal = sig; }
-void OnResize(int) { gResizePending = 1; }
+constexpr int LostTerminalStatus = 1;
+
+void Wake() {
+    if (gWakePipe[1] < 0) return;
+    int saved = errno;
+    char byte = 1;
+    ssize_t ignored = write(gWakePipe[1], &byte, 1);   // a full pipe is awake already
+    (void)ignored;
+    errno = saved;
+}
+
+void OnStopSignal(int sig) {
+    if (!gPendingSignal) gPendingSignal = sig;
+    Wake();
+}
+
+void OnResize(int) {
+    gResizePending = 1;
+    Wake();
+}
+
+void DrainWakePipe() {
+    if (gWakePipe[0] < 0) return;
+    char bytes[64];
+    while (read(gWakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+// The stop signals, for blocking them while the emergency hook writes.
+void StopSignals(sigset_t* set) {
+    sigemptyset(set);
+    sigaddset(set, SIGHUP);
+    sigaddset(set, SIGTERM);
+    sigaddset(set, SIGINT);
+    sigaddset(set, SIGWINCH);
+}
+
+// Runs once: the hook (sig 0: the terminal is lost), the terminal given
+// back as far as it still can be, the end.
+[[noreturn]] void EmergencyExit(int sig) {
+    gEmergencyRunning = true;
+    sigset_t stops, old;
+    StopSignals(&stops);
+    sigprocmask(SIG_BLOCK, &stops, &old);
+    if (gEmergencyHook) gEmergencyHook(sig);
+    // The files are closed: a further signal may now cut short a restore
+    // that a stalled terminal would hold up.
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (gStarted && gPlatformBackend && gPlatformBackend->emergencyRestore)
+        gPlatformBackend->emergencyRestore();
+    else
+        PlatformStop();
+    _exit(sig ? 128 + sig : LostTerminalStatus);
+}
 
 void OnCrash(int sig) {
     if (gPlatformBackend && gPlatformBackend->emergencyRestore) gPlatformBackend->emergencyRestore();
@@ -36,6 +100,7 @@ void OnCrash(int sig) {
 }
 
 void InstallSignals() {
+    if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) gWakePipe[0] = gWakePipe[1] = -1;
     struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = OnStopSignal;
@@ -99,18 +164,15 @@ void PlatformExit(int status) {
 
 void PlatformSetEmergencyHook(EmergencyHook hook) { gEmergencyHook = hook; }
 
+int PlatformWakeFd() { return gWakePipe[0]; }
+
+int PlatformStopPending() { return gPendingSignal != 0 || gEmergencyRunning; }
+
 void PlatformPoll() {
-    if (gPendingSignal) {
-        int sig = gPendingSignal;
-        gPendingSignal = 0;
-        static bool running = false;
-        if (!running) {
-            running = true;
-            if (gEmergencyHook) gEmergencyHook(sig);
-        }
-        PlatformStop();
-        _exit(128 + sig);
-    }
+    // Whatever the hook calls that waits must not start it again.
+    if (gEmergencyRunning) return;
+    DrainWakePipe();
+    if (gPendingSignal) EmergencyExit(gPendingSignal);
     if (gResizePending) {
         gResizePending = 0;
         int rows = 25, columns = 80;
@@ -119,8 +181,7 @@ void PlatformPoll() {
     }
     if (gStarted && gPlatformBackend == TerminalBackend() && TerminalHungUp()) {
         // The terminal is gone: nobody can answer a question any more.
-        gPendingSignal = SIGHUP;
-        PlatformPoll();
+        EmergencyExit(0);
     }
 }
 

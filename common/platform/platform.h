@@ -32,9 +32,12 @@ void PlatformStop();
 // PlatformStop, then ends the process with the status.
 [[noreturn]] void PlatformExit(int status);
 
-// Called once, in normal program context, when SIGHUP or SIGTERM (or
-// SIGINT) arrives: the program writes what must not be lost. After it
-// returns the terminal is restored and the process ends with 128 + sig.
+// Called once, in normal program context, when SIGHUP, SIGTERM or SIGINT
+// arrives (sig is that signal) or when the terminal can no longer be read
+// or written (sig is 0): the program writes what must not be lost, asking
+// nothing. Those signals are blocked while it runs. After it returns the
+// terminal is restored where it still can be and the process ends with
+// 128 + sig for a signal (129, 143, 130), 1 for a lost terminal.
 typedef void (*EmergencyHook)(int sig);
 void PlatformSetEmergencyHook(EmergencyHook hook);
 

@@ -19,6 +19,13 @@ void VideoNoteTerminalSize(int rows, int columns);
 // One wait for input: pumps the backend for up to timeoutMicros (0 looks,
 // -1 blocks) and runs signal work. Returns 1 when input was fed.
 int PlatformWaitInput(int64_t timeoutMicros);
+// The read end of the pipe a signal writes a byte to (-1 when none): a
+// backend's wait watches it too and returns when it is readable, so the
+// signal's work runs; PlatformPoll empties it.
+int PlatformWakeFd();
+// 1 once a stop signal waits or the emergency exit has begun: a backend
+// blocked on a stalled terminal gives up its write.
+int PlatformStopPending();
 // Whether any keystroke waits in the queue.
 int KbdQueueLength();
 // Whether mouse reports arrived since the last call.

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "common/platform/keyparse.h"
+#include "common/platform/platform_internal.h"
 #include "common/platform/render.h"
 
 namespace {
@@ -79,7 +80,9 @@ uint64_t NowMicros() {
 }
 
 // Writes all bytes, through EINTR, short writes and a full non-blocking
-// terminal. A hangup (EIO) marks the terminal gone.
+// terminal. A hangup (EIO, EPIPE) marks the terminal gone. A stop signal
+// that interrupts a write drops the rest: a stalled terminal must not hold
+// back the emergency save.
 void WriteAll(const char* bytes, long length) {
     if (gTerm.outFd < 0) return;
     while (length > 0) {
@@ -89,7 +92,10 @@ void WriteAll(const char* bytes, long length) {
             length -= n;
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR) {
+            if (PlatformStopPending()) return;
+            continue;
+        }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             struct pollfd p {gTerm.outFd, POLLOUT, 0};
             if (poll(&p, 1, kWriteWaitMillis) > 0) continue;
@@ -276,9 +282,13 @@ int Pump(int64_t timeoutMicros) {
         int untilFlush = gTerm.escDeadline > now ? int((gTerm.escDeadline - now + 999) / 1000) : 0;
         if (waitMillis < 0 || untilFlush < waitMillis) waitMillis = untilFlush;
     }
-    struct pollfd p {gTerm.inFd, POLLIN, 0};
-    int r = poll(&p, 1, waitMillis);
+    // The signals' wake-up pipe too: one that came just before this wait
+    // still ends it.
+    struct pollfd fds[2] = {{gTerm.inFd, POLLIN, 0}, {PlatformWakeFd(), POLLIN, 0}};
+    const struct pollfd& p = fds[0];
+    int r = poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMillis);
     if (r < 0) return 0;  // EINTR: let the signal's work run
+    if (fds[1].fd >= 0 && fds[1].revents) return fed;
     if (r == 0) {
         FlushIfDue(&fed);
         return fed;

@@ -37,10 +37,12 @@ extern char FileNameBuffer[FileNameBufferSize];
 // name in FileNameBuffer, 0 when cancelled or empty.
 int FileNamePrompt(const char* question);
 
-// On a hang-up or a request to end, every modified buffer goes to a new
-// file "<name>.ko-saved" beside it (installed at start-up).
+// On a hang-up, a lost terminal, SIGTERM or SIGINT, every modified buffer
+// (read-only ones too) goes to a new file "NAME.save" beside it, else
+// "NAME.save.1" .. "NAME.save.99"; the editor then ends with 128 + the
+// signal, or 1 when the terminal was lost (installed at start-up).
 void InstallEmergencySave();
-void EmergencySave(int signal);     // the hook itself
+void EmergencySave(int signal);     // the hook itself; signal 0: terminal lost
 
 // The Quit and Exit commands.
 void QuitCommand();

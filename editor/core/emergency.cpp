@@ -1,9 +1,22 @@
-// What the editor does when the terminal hangs up or it is told to end
-// (SIGHUP, SIGTERM, SIGINT): every modified buffer is written to a new
-// file beside its own, "<name>.ko-saved" (or ".ko-saved1" .. "9" when that
-// name is taken), never over the file itself nor over anything else. The
-// platform calls this once, in normal program context, and then restores
-// the terminal. Nothing is asked: nobody may be there to answer.
+// What the editor does when it must end at once: the terminal hung up or
+// can no longer be read or written, or SIGTERM or SIGINT asked it to end.
+// Every modified buffer, read-only ones too, is written to a new file beside
+// its own: "NAME.save", else the first free name of "NAME.save.1" ..
+// "NAME.save.99"; when all are taken that buffer is given up and the others
+// still go out. A name is only ever created new (never over the file
+// itself, never through a link or anything else someone placed there). The
+// new file is readable only as the original is: its permission bits are the
+// original's within 0666, or 0600 for a buffer with no file on disk. The
+// text is written as a save writes it (end-of-line and NUL settings, no
+// backups), flushed to the disk and closed; a file that could not be written
+// whole is removed rather than left cut short.
+//
+// The platform calls the hook once, in normal program context, with the stop
+// signals blocked; afterwards it restores the terminal and ends the process
+// (128 + the signal, 1 for a lost terminal). Nothing here asks or shows
+// anything: nobody may be there to answer.
+#include <cerrno>
+
 #include "editor/core/editor.h"
 
 #include "common/platform/platform.h"
@@ -13,17 +26,46 @@
 
 namespace {
 
-constexpr int EmergencyTries = 10;
+constexpr int EmergencyNumberMax = 99;            // "NAME.save.99" is the last try
+constexpr unsigned EmergencyPermissionMask = 0666;
+constexpr unsigned NoFilePermissions = 0600;     // a buffer never saved
 
-// Creates the first free emergency name for file; a handle or -1.
+// The permission bits the emergency file of name gets.
+unsigned EmergencyPermissions(const char* name) {
+    DosFileStatus status;
+    if (DosGetStatus(name, &status) != 0) return NoFilePermissions;
+    return status.permissions & 0777 & EmergencyPermissionMask;
+}
+
+// Creates the first free emergency name for file into name; a handle, or
+// -1 when every name is taken or the directory refuses a new file.
 int CreateEmergencyFile(const FileBuffer& file, char* name, int size) {
-    for (int i = 0; i < EmergencyTries; i++) {
-        int n = i == 0 ? FormatIntoSized(name, size, "%s.ko-saved", file.name)
-                       : FormatIntoSized(name, size, "%s.ko-saved%d", file.name, i);
-        if (n >= size) return -1;
-        int h = DosCreateNew(name, 0600);
-        if (h >= 0) return h;
+    unsigned permissions = EmergencyPermissions(file.name);
+    for (int i = 0; i <= EmergencyNumberMax; i++) {
+        int n = i == 0 ? FormatIntoSized(name, size, "%s.save", file.name)
+                       : FormatIntoSized(name, size, "%s.save.%d", file.name, i);
+        if (n < 0 || n >= size) return -1;
+        int h = DosCreateNew(name, permissions);
+        if (h >= 0) {
+            // The umask may have narrowed the bits; they are the original's.
+            DosSetHandlePermissions(h, permissions);
+            return h;
+        }
+        if (DosLastErrno() != EEXIST) return -1;
     }
+    return -1;
+}
+
+// Writes one buffer to its emergency file: 0, or -1 (nothing left behind).
+int SaveOneBuffer(const FileBuffer& file, const SaveSettings& settings) {
+    char name[DosPathMax];
+    int h = CreateEmergencyFile(file, name, (int)sizeof name);
+    if (h < 0) return -1;
+    int written = WriteBufferText(h, &file, settings);
+    int flushed = DosFlush(h);
+    int closed = DosClose(h);
+    if (written == 0 && flushed == 0 && closed == 0) return 0;
+    DosDelete(name);
     return -1;
 }
 
@@ -32,15 +74,9 @@ int CreateEmergencyFile(const FileBuffer& file, char* name, int size) {
 void EmergencySave(int) {
     SaveSettings settings = CurrentSaveSettings();
     settings.backupOnSave = false;
-    char name[DosPathMax];
     for (int i = 0; i < FileCount; i++) {
         const FileBuffer& file = FileTable[i];
-        if (!file.modified || file.lineCount < 1) continue;
-        int h = CreateEmergencyFile(file, name, (int)sizeof name);
-        if (h < 0) continue;
-        WriteBufferText(h, &file, settings);
-        DosFlush(h);
-        DosClose(h);
+        if (file.modified) SaveOneBuffer(file, settings);
     }
 }
 

@@ -300,7 +300,8 @@ TEST(TerminalBackend, LargePasteLosesNothing) {
 }
 
 // A hangup the program does not get as a signal (it ignores SIGHUP): the
-// terminal's end of file must still end it, not leave it spinning.
+// terminal's end of file must still end it, not leave it spinning, with the
+// status of a lost terminal.
 int HangupSide() {
     if (PlatformStart() != 0) return 2;
     signal(SIGHUP, SIG_IGN);
@@ -317,7 +318,7 @@ TEST(TerminalBackend, HangupEndsTheProgram) {
     while (pty.reports.find("ok started") == std::string::npos && Millis() < end) pty.Drain(10);
     close(pty.master);
     pty.master = -1;
-    EXPECT_EQ(pty.Wait(5000), 128 + SIGHUP);
+    EXPECT_EQ(pty.Wait(5000), 1);
 }
 
 }  // namespace

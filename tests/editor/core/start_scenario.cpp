@@ -257,16 +257,16 @@ int TypeThenTerminate(int argc, char** argv) {
 
 TEST(StartScenario, TerminatedModifiedFilesGoBesideTheirOwn) {
     Scenario s = OnFile("text\n");
-    s.files.push_back({"a.txt.ko-saved", "an older rescue\n"});
+    s.files.push_back({"a.txt.save", "an older rescue\n"});
     s.files.push_back({"b.txt", "untouched\n"});
     s.args = {"a.txt", "b.txt"};
     s.main = TypeThenTerminate;
     ScenarioResult r = RunScenario(s);
     EXPECT_TRUE(r.exited) << r.where;
-    EXPECT_EQ(r.File("a.txt"), "text\n");                      // never over the file itself
-    EXPECT_EQ(r.File("a.txt.ko-saved"), "an older rescue\n");   // nor over anything else
-    EXPECT_EQ(r.File("a.txt.ko-saved1"), "!text\r\n");
-    EXPECT_FALSE(r.HasFile("b.txt.ko-saved"));                  // not modified
+    EXPECT_EQ(r.File("a.txt"), "text\n");                  // never over the file itself
+    EXPECT_EQ(r.File("a.txt.save"), "an older rescue\n");  // nor over anything else
+    EXPECT_EQ(r.File("a.txt.save.1"), "!text\r\n");
+    EXPECT_FALSE(r.HasFile("b.txt.save"));                  // not modified
 }
 
 TEST(StartScenario, SmallTerminalDoesNotCrash) {
