@@ -25,6 +25,10 @@ void PutShown(const char* text, FILE* to) {
     }
 }
 
+// 0 when everything written to the stream reached it, else 1 (a full
+// disk or a closed pipe must not look like success).
+int Flushed(FILE* out) { return fflush(out) == 0 && !ferror(out) ? 0 : CommandLineWriteStatus; }
+
 }  // namespace
 
 const char* SuiteVersion() { return KO_VERSION; }
@@ -71,15 +75,13 @@ int CommandLineReport(const CommandLineProgram& program, const CommandLineResult
               "             that starts with '-' (or write it as ./-name)\n",
               out);
         fprintf(out, "\nSee %s(1).\n", program.name);
-        fflush(out);
-        return 0;
+        return Flushed(out);
     case CommandLineVersion:
         if (strcmp(program.name, SuiteName) == 0)
             fprintf(out, "%s %s\n", SuiteName, SuiteVersion());
         else
             fprintf(out, "%s (%s %s)\n", program.name, SuiteName, SuiteVersion());
-        fflush(out);
-        return 0;
+        return Flushed(out);
     case CommandLineRefused:
         fprintf(err, "%s: unknown option '", program.name);
         PutShown(result.refused, err);

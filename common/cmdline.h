@@ -14,8 +14,10 @@
 #pragma once
 #include <cstdio>
 
-// The exit status of a refused command line.
+// The exit status of a refused command line, and of help or version text
+// that could not be written.
 constexpr int CommandLineUsageStatus = 2;
+constexpr int CommandLineWriteStatus = 1;
 
 enum CommandLineAction {
     CommandLineRun,       // no option: the program goes on with the operands
@@ -44,8 +46,9 @@ const char* SuiteVersion();
 CommandLineResult CommandLineParse(int argc, char** argv);
 
 // Prints what the action asks for: help and version to out, a refusal as
-// one line and the synopsis to err. The exit status for it (0 or
-// CommandLineUsageStatus); -1 for CommandLineRun, which prints nothing.
+// one line and the synopsis to err. The exit status for it (0,
+// CommandLineWriteStatus or CommandLineUsageStatus); -1 for
+// CommandLineRun, which prints nothing.
 int CommandLineReport(const CommandLineProgram& program, const CommandLineResult& result, FILE* out,
                       FILE* err);
 

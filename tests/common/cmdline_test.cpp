@@ -126,6 +126,16 @@ TEST(CommandLine, AnUnknownOptionIsOneLineAndTheUsageOnStandardError) {
     EXPECT_EQ(escape.err.rfind("ko: unknown option '-\\x1B]2;owned\\x07\\x7F\xc3\xa9'\n", 0), 0u) << escape.err;
 }
 
+TEST(CommandLine, HelpThatCannotBeWrittenIsAFailure) {
+    FILE* full = fopen("/dev/full", "w");
+    if (!full) GTEST_SKIP() << "no /dev/full";
+    CommandLineProgram program{"ko", "Usage: ko\n", ""};
+    for (CommandLineAction action : {CommandLineHelp, CommandLineVersion})
+        EXPECT_EQ(CommandLineReport(program, CommandLineResult{action, 1, nullptr}, full, stderr),
+                  CommandLineWriteStatus);
+    fclose(full);
+}
+
 TEST(CommandLine, RunPrintsNothing) {
     Printed p = Report("ko", CommandLineRun);
     EXPECT_EQ(p.status, -1);
