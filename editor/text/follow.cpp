@@ -32,8 +32,14 @@ void FollowLineChange(int32_t line, int32_t delta) {
     for (int i = 0; i < WindowCount; i++) {
         EditWindow& w = WindowTable[i];
         if (&w == CurrentWindow || w.fileIndex != CurrentFileIndex) continue;
-        if (w.firstLine <= CurrentWindow->cursorLine) continue;
-        w.firstLine = ClampLine(w.firstLine + delta, lastLine > 0 ? lastLine - 1 : 0);
+        int32_t high = lastLine > 0 ? lastLine - 1 : 0;
+        if (w.firstLine <= CurrentWindow->cursorLine) {
+            // Lines removed above the cursor may take this window's top line
+            // with them: it then shows the file's end, not stale rows.
+            if (w.firstLine > lastLine) w.firstLine = high;
+            continue;
+        }
+        w.firstLine = ClampLine(w.firstLine + delta, high);
     }
 }
 

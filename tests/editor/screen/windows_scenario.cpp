@@ -133,6 +133,23 @@ TEST(SplitScenario, BackToAWindowWhoseLinesWentKeepsTheCursorOnTheText) {
     EXPECT_NE(f.Text(24, 0, 30).find("L:10 "), std::string::npos) << f.Dump();
 }
 
+// Typing over a mark from line 3 down to line 17 in the upper window, its
+// cursor at the mark's end, below the lower window's top line (10): the
+// lower window then shows the file's end, not rows of text that is gone.
+TEST(SplitScenario, LinesGoneAboveTheCursorTakeTheOtherWindowToTheEnd) {
+    std::vector<HeadlessStep> steps = {Key("Ctrl+G"), Text("10"), Key("Enter"), Key("Alt+V"), Key("Alt+."),
+                                       Key("Ctrl+G"), Text("3"), Key("Enter")};
+    for (int i = 0; i < 14; i++) steps.push_back(Key("Shift+Down"));
+    steps.push_back(Text("x"));
+    steps.push_back(Snap());
+    ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(20)}}, steps);
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& f = r.snaps[0];
+    EXPECT_EQ(f.Text(3, 0, 8), "xline 17") << f.Dump();
+    EXPECT_EQ(f.Text(11, 0, 7), "line 20") << f.Dump();
+    EXPECT_EQ(f.Text(12, 0, 7), "       ") << f.Dump();
+}
+
 TEST(SplitScenario, SplitOnTheWindowEdgeDoesNothing) {
     // The cursor on the window's first row and in its first column.
     ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(60)}},
