@@ -99,6 +99,7 @@ void Advance(int64_t timeout, uint64_t cap) {
 }
 
 int Pump(int64_t timeout) {
+    if (gConfig.onPump) gConfig.onPump();
     gLast = Capture();
     while (gNext < gConfig.steps.size()) {
         HeadlessStep& s = gConfig.steps[gNext];

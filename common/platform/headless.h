@@ -50,6 +50,9 @@ struct HeadlessConfig {
     void (*onSnap)(const HeadlessFrame& frame) = nullptr;
     // Called when the input ran out, with a description; then the process ends.
     void (*onRanOut)(const std::string& where, const HeadlessFrame& last) = nullptr;
+    // Called at every pump before a step is handed over, so a test can look
+    // at the program's state while it waits for input; may be null.
+    void (*onPump)() = nullptr;
 };
 
 constexpr int HeadlessRanOutStatus = 97;
