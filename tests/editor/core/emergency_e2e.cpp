@@ -76,6 +76,15 @@ std::string WaitForFile(const std::string& path, int milliseconds = 5000) {
     return "";
 }
 
+bool WaitUntilExists(const std::string& path, int milliseconds = 5000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!Exists(path)) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 // Keys as the terminal sends them.
 const char AltKey = '\x1b';
 std::string Alt(char c) { return std::string(1, AltKey) + c; }
@@ -232,6 +241,135 @@ TEST(KoEmergencySave, EveryEndingSavesEveryModifiedBufferBesideItsFile) {
         for (int s : e.statuses) expected = expected || s == status;
         EXPECT_TRUE(expected) << e.what << ": exit status " << status;
         f.Check(e.what);
+    }
+}
+
+// The text a save writes of settings other than the defaults (no line end
+// after the last line, byte 250 as NUL), a buffer with no file on disk yet,
+// and a file whose every emergency name is taken: that one is given up, the
+// others still go out.
+TEST(KoEmergencySave, SavesAsTheSettingsSayNewFilesPrivateAndGivesUpWhenNoNameIsFree) {
+    const std::string ko = ProgramPath("ko");
+    ASSERT_NE(ko, "") << "ko is not in KO_BIN";
+    TmuxScratch dir;
+    ASSERT_EQ(TmuxMakeScratch(dir, "ko-emergency-e2e-"), 0);
+    const std::string d = dir.path + "/";
+    Write(d + "ko.opt", "seo=0\nsw2=1\n");
+    Write(d + "n.txt", "x\xFAy\nz\n", 0604);
+    Write(d + "full.txt", "full\n");
+    Write(d + "full.txt.save", "taken 0\n");
+    for (int i = 1; i <= 99; i++) Write(d + "full.txt.save." + std::to_string(i), "taken " + std::to_string(i) + "\n");
+
+    PtyProgram p;
+    ASSERT_EQ(PtyStart(p, {ko, "n.txt", "new.txt", "full.txt"}, dir.path), 0);
+    std::string screen;
+    ASSERT_TRUE(PtyWaitFor(p, "does not exist. Create it?", &screen)) << screen;
+    PtySend(p, "y");
+    ASSERT_TRUE(PtyWaitFor(p, "1/3 n.txt", &screen)) << screen;
+    PtySend(p, "N");
+    ASSERT_TRUE(PtyWaitFor(p, "Nx\u00B7y", &screen)) << screen;
+    PtySend(p, Alt('='));
+    ASSERT_TRUE(PtyWaitFor(p, "2/3 new.txt", &screen)) << screen;
+    PtySend(p, "fresh");
+    ASSERT_TRUE(PtyWaitFor(p, "fresh", &screen)) << screen;
+    PtySend(p, Alt('='));
+    ASSERT_TRUE(PtyWaitFor(p, "3/3 full.txt", &screen)) << screen;
+    PtySend(p, "F");
+    ASSERT_TRUE(PtyWaitFor(p, "Ffull", &screen)) << screen;
+    ASSERT_EQ(kill(p.pid, SIGTERM), 0);
+    EXPECT_EQ(PtyWaitExit(p), 128 + SIGTERM);
+
+    EXPECT_EQ(Read(d + "n.txt.save"), std::string("Nx\0y\r\nz", 7));
+    EXPECT_EQ(Octal(Mode(d + "n.txt.save")), "0604");
+    EXPECT_EQ(Read(d + "new.txt.save"), "fresh");
+    EXPECT_EQ(Octal(Mode(d + "new.txt.save")), "0600");
+    EXPECT_FALSE(Exists(d + "new.txt")) << "the emergency save writes nothing but emergency files";
+    EXPECT_FALSE(Exists(d + "full.txt.save.100"));
+    EXPECT_EQ(Read(d + "full.txt"), "full\n");
+    EXPECT_EQ(Read(d + "full.txt.save"), "taken 0\n");
+    EXPECT_EQ(Read(d + "full.txt.save.99"), "taken 99\n");
+}
+
+// A signal is taken once: further ones while the text goes out (here a
+// stream of SIGHUP right behind the SIGTERM, during the save of a large
+// buffer) neither end ko before its files are closed nor start the save
+// again; the status is the first signal's.
+TEST(KoEmergencySave, SignalsDuringTheSaveNeitherCutItShortNorRestartIt) {
+    const std::string ko = ProgramPath("ko");
+    ASSERT_NE(ko, "") << "ko is not in KO_BIN";
+    TmuxScratch dir;
+    ASSERT_EQ(TmuxMakeScratch(dir, "ko-emergency-e2e-"), 0);
+    std::string text, saved = "X";
+    for (int i = 0; i < 200000; i++) {
+        char line[80];
+        snprintf(line, sizeof line, "line %06d of a file large enough to take a while to write", i);
+        text += line;
+        text += '\n';
+        saved += line;
+        saved += "\r\n";
+    }
+    Write(dir.path + "/big.txt", text);
+
+    PtyProgram p;
+    ASSERT_EQ(PtyStart(p, {ko, "big.txt"}, dir.path), 0);
+    std::string screen;
+    ASSERT_TRUE(PtyWaitFor(p, "1/1 big.txt", &screen, 20000)) << screen;
+    PtySend(p, "X");
+    ASSERT_TRUE(PtyWaitFor(p, "Xline 000000", &screen)) << screen;
+    ASSERT_EQ(kill(p.pid, SIGTERM), 0);
+    int more = 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!p.ended && std::chrono::steady_clock::now() < end) {
+        kill(p.pid, SIGHUP);   // a zombie until reaped: never another process
+        more++;
+        PtyPump(p, 0);
+        usleep(200);
+    }
+    EXPECT_EQ(PtyWaitExit(p), 128 + SIGTERM) << more << " SIGHUPs sent after the SIGTERM";
+    EXPECT_TRUE(Read(dir.path + "/big.txt.save") == saved) << "the emergency file is not the text";
+    EXPECT_FALSE(Exists(dir.path + "/big.txt.save.1")) << "the save ran twice";
+    EXPECT_EQ(Read(dir.path + "/big.txt"), text);
+}
+
+// Where ko waits for something other than a key, a signal still leads to
+// the save: a question on the screen, and a child program running (the DOS
+// shell; the signal is taken when the child ends). The buffer is read-only,
+// so the shell's own saving before it starts leaves it modified.
+TEST(KoEmergencySave, ASignalDuringAQuestionOrAChildStillSaves) {
+    const std::string ko = ProgramPath("ko");
+    ASSERT_NE(ko, "") << "ko is not in KO_BIN";
+    struct Case {
+        const char* what;
+        const char* keys;
+        const char* shows;      // on the screen once the wait has begun
+        const char* answer;     // sent after it, "" none
+    };
+    const Case cases[] = {
+        {"a question", "\x1bq", "Quit without saving?", ""},
+        {"a child program", "\x1b" "d", "Shell to DOS?", "y"},
+    };
+    for (const Case& c : cases) {
+        TmuxScratch dir;
+        ASSERT_EQ(TmuxMakeScratch(dir, "ko-emergency-e2e-"), 0);
+        Write(dir.path + "/r.txt", "rescue me\n");
+        PtyProgram p;
+        ASSERT_EQ(PtyStart(p, {ko, "r.txt"}, dir.path, 25, 80, {{"COMSPEC", "touch child.started; sleep 1"}}), 0)
+            << c.what;
+        std::string screen;
+        ASSERT_TRUE(PtyWaitFor(p, "1/1 r.txt", &screen)) << c.what << "\n" << screen;
+        PtySend(p, ShiftAltO);
+        PtySend(p, "R");
+        ASSERT_TRUE(PtyWaitFor(p, "Rrescue me", &screen)) << c.what << "\n" << screen;
+        PtySend(p, c.keys);
+        ASSERT_TRUE(PtyWaitFor(p, c.shows, &screen)) << c.what << "\n" << screen;
+        PtySend(p, c.answer);
+        if (c.answer[0]) {
+            ASSERT_TRUE(WaitUntilExists(dir.path + "/child.started")) << c.what;
+        }
+        ASSERT_EQ(kill(p.pid, SIGTERM), 0);
+        EXPECT_EQ(PtyWaitExit(p), 128 + SIGTERM) << c.what;
+        EXPECT_EQ(Read(dir.path + "/r.txt.save"), "Rrescue me\r\n") << c.what;
+        EXPECT_EQ(Read(dir.path + "/r.txt"), "rescue me\n") << c.what;
     }
 }
 
