@@ -381,6 +381,18 @@ int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& sett
     return ChunkEnd();
 }
 
+int WriteTextAsCrlf(int handle, const char* text, int length) {
+    ChunkStart(handle);
+    for (int at = 0; at < length;) {
+        const char* lf = (const char*)memchr(text + at, '\n', (size_t)(length - at));
+        int end = lf != nullptr ? (int)(lf - text) : length;
+        ChunkPut(text + at, end - at);
+        ChunkPut("\r\n", 2);
+        at = end + 1;
+    }
+    return ChunkEnd();
+}
+
 const char* FailureReason(int err) {
     for (const ReasonEntry& r : ReasonTable)
         if (r.err == err) return r.text;

@@ -51,6 +51,10 @@ const char* FailureReason(int err);
 // way described above, with the backups first when asked. 0 done, -1
 // failed (message shown, the file as it was).
 typedef int (*TextWriter)(int handle);
+// Writes text whose lines end in '\n' through the chunk writer with CR LF
+// after each line instead, as a text-mode file holds them (a last line
+// without '\n' gets one too); ChunkEnd's result. For TextWriters.
+int WriteTextAsCrlf(int handle, const char* text, int length);
 int ReplaceFileText(const char* name, TextWriter writer, bool backups);
 
 // Saves file to its own name with the current settings. 0 saved (or

@@ -59,17 +59,7 @@ bool Put(char* out, int size, int* n, const char* format, int value) {
 char macroText[MacroFileTextMax];
 int macroTextLength = 0;
 
-int WriteMacroText(int handle) {
-    ChunkStart(handle);
-    for (int at = 0; at < macroTextLength;) {
-        const char* lf = (const char*)memchr(macroText + at, '\n', (size_t)(macroTextLength - at));
-        int end = lf != nullptr ? (int)(lf - macroText) : macroTextLength;
-        ChunkPut(macroText + at, end - at);
-        ChunkPut("\r\n", 2);
-        at = end + 1;
-    }
-    return ChunkEnd();
-}
+int WriteMacroText(int handle) { return WriteTextAsCrlf(handle, macroText, macroTextLength); }
 
 // Shows a message naming a file: format holds one %s.
 void SayAboutFile(const char* format, const char* name) {

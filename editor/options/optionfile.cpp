@@ -9,6 +9,7 @@
 #include "common/platform/dos.h"
 #include "editor/core/editor.h"
 #include "editor/files/load.h"
+#include "editor/files/save.h"
 #include "editor/options/options.h"
 #include "editor/system/format.h"
 
@@ -123,17 +124,21 @@ int ReadOptionFile(const char* name, bool quiet) {
     if (handle < 0) return -1;
     char line[OptionLineMax + 2];
     int result = 0;
+    bool readError = false;
     for (;;) {
         long n = DosReadLine(handle, line, sizeof line);
+        readError = n < 0;
         if (n <= 0) break;
         bool whole = line[n - 1] == '\n';
         // Only the first OptionLineMax characters count; skip the rest.
         char rest[256];
         while (!whole) {
             long m = DosReadLine(handle, rest, sizeof rest);
+            readError = m < 0;
             if (m <= 0) break;
             whole = rest[m - 1] == '\n';
         }
+        if (readError) break;
         if (n > OptionLineMax) line[OptionLineMax] = '\0';
         char* end = strchr(line, '\n');
         if (end != nullptr) *end = '\0';
@@ -144,33 +149,44 @@ int ReadOptionFile(const char* name, bool quiet) {
         }
     }
     DosClose(handle);
+    if (readError) {
+        result = -1;
+        char message[FileNameMax + 32];
+        FormatIntoSized(message, sizeof message, "Error reading\n%s", name);
+        LoadBoxCalls.messageWait(message);
+    }
     return result;
 }
 
+namespace {
+// The text WriteOptionFile puts in place, for its writer.
+char optionText[2048];
+int optionTextLength = 0;
+
+int WriteOptionText(int handle) { return WriteTextAsCrlf(handle, optionText, optionTextLength); }
+}  // namespace
+
 int WriteOptionFile(const char* name) {
-    char text[2048];
-    int length = FormatOptionFile(text, sizeof text);
-    int handle = DosOpen(name, "wt");
-    char message[FileNameMax + 32];
-    if (handle < 0) {
-        FormatIntoSized(message, sizeof message, "Can't open %s", name);
-        LoadBoxCalls.messageWait(message);
-        return -1;
-    }
-    bool ok = length >= 0 && DosWrite(handle, text, length) == length;
-    if (DosClose(handle) != 0) ok = false;
-    if (!ok) {
+    optionTextLength = FormatOptionFile(optionText, sizeof optionText);
+    if (optionTextLength < 0) {
+        char message[FileNameMax + 32];
         FormatIntoSized(message, sizeof message, "Error writing\n%s", name);
         LoadBoxCalls.messageWait(message);
         return -1;
     }
-    return 0;
+    // Through a temporary file beside it: a failure leaves the old file whole.
+    return ReplaceFileText(name, WriteOptionText, false);
 }
 
 void ReadStartupOptions() {
     if (ReadOptionFile("ko.opt", true) == 0) return;
-    if (ProgramDirectory[0] == '\0') return;
-    char path[DosPathMax + 8];
-    if (FormatIntoSized(path, sizeof path, "%sko.opt", ProgramDirectory) < static_cast<int>(sizeof path))
-        ReadOptionFile(path, true);
+    // There, but not read to its end: the options written at exit would
+    // take its place less what was missed.
+    bool unread = DosExists("ko.opt") != 0;
+    if (ProgramDirectory[0] != '\0') {
+        char path[DosPathMax + 8];
+        if (FormatIntoSized(path, sizeof path, "%sko.opt", ProgramDirectory) < static_cast<int>(sizeof path))
+            ReadOptionFile(path, true);
+    }
+    if (unread) SetOptionSwitch(SwitchWriteOptionsAtEnd, false);
 }
