@@ -17,9 +17,19 @@ const EditCommand* FindMacroCommand(uint16_t code) {
     return FindCommandIn(MacroCommandTable, MacroCommandCount, code);
 }
 
+namespace {
+// Set when "ko.mac" is there but start-up could not take all of it in (an
+// open or read error, an illegal line, no memory): the table written at
+// exit would take the file's place less what was missed, so the file is
+// left as it is.
+bool keepMacroFile = false;
+}  // namespace
+
 int ReadMacroFileAtStart() {
     if (!OptionSwitch(SwitchReadMacrosAtStart)) return 0;
-    if (ReadMacroFile("ko.mac", true) == 0) return 0;
+    int read = ReadMacroFile("ko.mac", true);
+    keepMacroFile = !MacroFileReadWhole() && DosExists("ko.mac");
+    if (read == 0) return 0;
     if (ProgramDirectory[0] == '\0') return -1;
     char path[DosPathMax + 8];
     if (FormatIntoSized(path, (int)sizeof path, "%sko.mac", ProgramDirectory) >= (int)sizeof path) return -1;
@@ -27,6 +37,6 @@ int ReadMacroFileAtStart() {
 }
 
 int WriteMacroFileAtExit() {
-    if (!OptionSwitch(SwitchWriteMacrosAtEnd)) return 0;
+    if (!OptionSwitch(SwitchWriteMacrosAtEnd) || keepMacroFile) return 0;
     return WriteMacroFile("ko.mac");
 }

@@ -24,6 +24,7 @@ const EditCommand* FindMacroCommand(uint16_t code);
 // has shown its message).
 int ReadMacroFileAtStart();
 // Exit: when "Write macros at end" is on, writes "ko.mac" in the current
-// directory, whatever directory it was read from. 0 when written or the
-// switch is off; -1 when it could not be written (its message shown).
+// directory, whatever directory it was read from; but not over a "ko.mac"
+// start-up could not take in whole. 0 when written, skipped or the switch
+// is off; -1 when it could not be written (its message shown).
 int WriteMacroFileAtExit();

@@ -160,7 +160,14 @@ int FormatMacroFile(char* out, int size) {
     return n;
 }
 
+namespace {
+bool lastReadWhole = false;
+}  // namespace
+
+bool MacroFileReadWhole() { return lastReadWhole; }
+
 int ReadMacroFile(const char* name, bool quiet) {
+    lastReadWhole = false;
     char file[DosPathMax];
     bool openQuietly = quiet;
     if (name == nullptr) {
@@ -175,6 +182,7 @@ int ReadMacroFile(const char* name, bool quiet) {
     char line[MacroFileLineMax + 1];
     int result = 0;
     bool fullSaid = false;
+    bool missed = false;
     for (;;) {
         long n = DosReadLine(handle, line, (long)sizeof line);
         if (n == 0) break;
@@ -193,11 +201,13 @@ int ReadMacroFile(const char* name, bool quiet) {
         }
         // A full table is said once; further new keys are passed over.
         bool refused = MacroCount >= MaxMacros && FindMacro(macro.key) < 0;
+        missed = missed || refused;
         if (refused && fullSaid) continue;
         fullSaid = fullSaid || refused;
-        AssignMacroCodes(macro.codes, macro.count, macro.key, true, macro.text, quiet);
+        if (AssignMacroCodes(macro.codes, macro.count, macro.key, true, macro.text, quiet) != 0) missed = true;
     }
     DosClose(handle);
+    lastReadWhole = result == 0 && !missed;
     return result;
 }
 

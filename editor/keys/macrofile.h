@@ -68,6 +68,9 @@ constexpr int MacroFileTextMax = MaxMacros * MacroFileLineOutMax + 1;
 // to the end, or an illegal line ("Illegal data in macro file" and the
 // line itself). Macros of the lines before a failure stay.
 int ReadMacroFile(const char* name, bool quiet);
+// Whether the last ReadMacroFile put every macro of its file in the table
+// (none passed over for a full table or a lack of memory, no failure).
+bool MacroFileReadWhole();
 // Writes the MacroTable to a file, lines ending in CR LF, replacing it
 // through a temporary file beside it (the file saving's way: a failed
 // write leaves the old file as it was). Without a name asks "Filename for
