@@ -269,6 +269,49 @@ TEST(StartScenario, TerminatedModifiedFilesGoBesideTheirOwn) {
     EXPECT_FALSE(r.HasFile("b.txt.save"));                  // not modified
 }
 
+// Types into both files, then runs what a hang-up runs with the first
+// emergency file's creation, its write or its flush failing.
+int faultKind = DosFaultWrite;
+int faultNth = 1;
+int faultErr = ENOSPC;
+int TypeInBothThenTerminateFaulty(int argc, char** argv) {
+    if (EditorStartUp(argc, argv) != 0) return 1;
+    Dispatch('!');
+    Dispatch(0x125);   // the next file
+    Dispatch('?');
+    DosInjectFault(faultKind, faultNth, faultErr);
+    EmergencySave(SIGTERM);
+    PlatformExit(128 + SIGTERM);
+}
+
+TEST(StartScenario, AnEmergencyFileThatCannotBeWrittenIsGivenUpAndTheNextStillGoesOut) {
+    struct Case {
+        const char* what;
+        int kind, nth, err;
+    };
+    const Case cases[] = {
+        {"the disk is full", DosFaultWrite, 1, ENOSPC},
+        {"an I/O error at the flush", DosFaultWrite, 2, EIO},
+        {"the directory refuses the name", DosFaultOpen, 1, EACCES},
+    };
+    for (const Case& c : cases) {
+        Scenario s = OnFile("text\n");
+        s.files.push_back({"b.txt", "bee\n"});
+        s.args = {"a.txt", "b.txt"};
+        s.main = TypeInBothThenTerminateFaulty;
+        faultKind = c.kind;
+        faultNth = c.nth;
+        faultErr = c.err;
+        ScenarioResult r = RunScenario(s);
+        EXPECT_TRUE(r.exited) << c.what << r.where;
+        EXPECT_EQ(r.exitStatus, 128 + SIGTERM) << c.what;
+        EXPECT_FALSE(r.HasFile("a.txt.save")) << c.what << ": nothing cut short is left";
+        EXPECT_FALSE(r.HasFile("a.txt.save.1")) << c.what;
+        EXPECT_EQ(r.File("a.txt"), "text\n") << c.what;
+        EXPECT_EQ(r.File("b.txt.save"), "?bee\r\n") << c.what;
+    }
+}
+
 TEST(StartScenario, SmallTerminalDoesNotCrash) {
     Scenario s = OnFile(Lines(40));
     s.rows = 12;
