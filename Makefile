@@ -59,3 +59,9 @@ fuzz: deps
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz
+
+# The README's pictures (docs/images/), from real runs of ko and MOSK in a
+# pseudo-terminal, drawn from the terminal's cells by tools/screenshot.
+.PHONY: screenshots
+screenshots: deps build
+	sh tools/screenshot/pictures.sh $(BUILD)
