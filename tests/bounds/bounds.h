@@ -23,6 +23,29 @@
 
 #include "tests/harness/scenario.h"
 
+// The number after key in a /proc file of "key: number kB" lines, -1 if
+// there is none.
+inline long ProcFigure(const char* file, const char* key) {
+    FILE* f = fopen(file, "r");
+    if (!f) return -1;
+    char line[256];
+    long figure = -1;
+    size_t n = strlen(key);
+    while (fgets(line, sizeof line, f))
+        if (strncmp(line, key, n) == 0) figure = atol(line + n);
+    fclose(f);
+    return figure;
+}
+
+// Peak resident memory of this process in kB (VmHWM), -1 if unknown.
+inline long PeakResidentKb() { return ProcFigure("/proc/self/status", "VmHWM:"); }
+
+// Memory the system can still give (MemAvailable) in MB, -1 if unknown.
+inline long AvailableMemoryMb() {
+    long kb = ProcFigure("/proc/meminfo", "MemAvailable:");
+    return kb < 0 ? -1 : kb / 1024;
+}
+
 // Removes path and everything below it (no links followed). Entries are
 // removed while the directory is read, so a pass may miss some: passes
 // repeat until the directory is empty.
@@ -52,11 +75,12 @@ inline void RemoveTree(const std::string& path) {
     }
 }
 
-// A fresh /tmp/<prefix>XXXXXX, removed with its contents when the record goes.
+// A fresh <base>/<prefix>XXXXXX, removed with its contents when the record
+// goes.
 struct BoundsDir {
     std::string path;
-    explicit BoundsDir(const char* prefix) {
-        std::string pattern = std::string("/tmp/") + prefix + "XXXXXX";
+    explicit BoundsDir(const char* prefix, const std::string& base = "/tmp") {
+        std::string pattern = base + "/" + prefix + "XXXXXX";
         if (mkdtemp(pattern.data())) path = pattern;
     }
     ~BoundsDir() {
@@ -70,6 +94,47 @@ inline bool DiskHasRoom(const std::string& path, uint64_t bytes, uint64_t inodes
     if (statvfs(path.c_str(), &v) != 0) return false;
     if (uint64_t(v.f_bavail) * v.f_frsize < bytes) return false;
     return inodes == 0 || v.f_favail == 0 || uint64_t(v.f_favail) >= inodes || v.f_files == 0;
+}
+
+// Where a directory of many entries is made fastest: /dev/shm when it is
+// a memory file system with room for them (about 300 bytes an entry) and
+// the memory to spare, else /tmp.
+inline std::string ManyEntriesBase(long entries) {
+    struct statvfs v;
+    uint64_t need = uint64_t(entries) * 300;
+    if (statvfs("/dev/shm", &v) == 0 && uint64_t(v.f_bavail) * v.f_frsize > 2 * need &&
+        (v.f_favail == 0 || uint64_t(v.f_favail) > uint64_t(entries)) && AvailableMemoryMb() > long(4 * (need >> 20)) + 1024)
+        return "/dev/shm";
+    return "/tmp";
+}
+
+// count empty regular files named f0000000.txt ... in dir, all of one
+// date (1 June 2020, noon): hard links to a few files (a file system may
+// cap links at 65000 a file), which is quicker than making as many files.
+// 0 / -1.
+inline int MakeManyEntries(const std::string& dir, long count) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return -1;
+    constexpr long kLinksPerFile = 60000;
+    char name[32], first[32] = "";
+    for (long i = 0; i < count; i++) {
+        snprintf(name, sizeof name, "f%07ld.txt", i);
+        int ok;
+        if (i % kLinksPerFile == 0) {
+            int f = openat(fd, name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+            struct timespec times[2] = {{1591012800, 0}, {1591012800, 0}};
+            ok = f >= 0 && futimens(f, times) == 0;
+            if (f >= 0 && close(f) != 0) ok = 0;
+            memcpy(first, name, sizeof name);
+        } else {
+            ok = linkat(fd, first, fd, name, 0) == 0;
+        }
+        if (!ok) {
+            close(fd);
+            return -1;
+        }
+    }
+    return close(fd);
 }
 
 // A file of size bytes: the pattern repeated from the start up to written
@@ -94,30 +159,6 @@ inline int MakeBigFile(const std::string& path, uint64_t size, const std::string
         at += uint64_t(w);
     }
     return close(fd);
-}
-
-// Peak resident memory of this process in kB (VmHWM), -1 if unknown.
-inline long PeakResidentKb() {
-    FILE* f = fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long kb = -1;
-    while (fgets(line, sizeof line, f))
-        if (strncmp(line, "VmHWM:", 6) == 0) kb = atol(line + 6);
-    fclose(f);
-    return kb;
-}
-
-// Memory the system can still give (MemAvailable) in MB, -1 if unknown.
-inline long AvailableMemoryMb() {
-    FILE* f = fopen("/proc/meminfo", "r");
-    if (!f) return -1;
-    char line[256];
-    long kb = -1;
-    while (fgets(line, sizeof line, f))
-        if (strncmp(line, "MemAvailable:", 13) == 0) kb = atol(line + 13);
-    fclose(f);
-    return kb < 0 ? -1 : kb / 1024;
 }
 
 // The program's main that PeakMain runs.
