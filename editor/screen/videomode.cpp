@@ -73,12 +73,13 @@ int ChangeVideoMode(int code) {
     w.bottom = ScreenRows - 2;
     w.left = 0;
     w.right = ScreenColumns - 1;
+    // The bar first, so that the cursor is kept off its column.
+    if (OptionSwitch(SwitchScrollBars)) DrawScrollBar();
     if (r < 0) r = 0;
     if (c < 0) c = 0;
     if (r > w.bottom - w.top) r = w.bottom - w.top;
     if (c > w.right - w.left) c = w.right - w.left;
     SetCursorInWindow(r, c);
-    if (OptionSwitch(SwitchScrollBars)) DrawScrollBar();
     RedrawAllWindows();
     return 0;
 }

@@ -146,4 +146,16 @@ TEST(VideoModeScenario, TheCursorStaysOnItsTextOrTheNearestRowThatRemains) {
     EXPECT_EQ(r.snaps[2].Text(23, 0, 7), "lxine23") << r.snaps[2].Dump();
 }
 
+// Narrowed from 100 to 80 columns with the cursor in column 95, the cursor
+// goes to the window's last text column, not onto the scroll bar's.
+TEST(VideoModeScenario, ANarrowerScreenKeepsTheCursorOffTheScrollBar) {
+    std::string wide(120, 'w');
+    ScenarioResult r = RunKo({Resize(25, 100), Key("End"), Snap(), Resize(25, 80), Snap()},
+                             {{"a.txt", wide.substr(0, 95) + "\n"}});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].cursorColumn, 95) << r.snaps[0].Dump();
+    EXPECT_EQ(r.snaps[1].Char(1, 79), 0x1E) << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[1].cursorColumn, 78) << r.snaps[1].Dump();
+}
+
 }  // namespace
