@@ -80,22 +80,20 @@ uint64_t NowMicros() {
 }
 
 // Writes all bytes, through EINTR, short writes and a full non-blocking
-// terminal. A hangup (EIO, EPIPE) marks the terminal gone. A stop signal
-// that interrupts a write drops the rest: a stalled terminal must not hold
-// back the emergency save.
+// terminal. A hangup (EIO, EPIPE) marks the terminal gone. Once a stop
+// signal has come the rest is dropped (the signal cuts a blocked write
+// short): a stalled terminal must not hold back the emergency save.
 void WriteAll(const char* bytes, long length) {
     if (gTerm.outFd < 0) return;
     while (length > 0) {
+        if (PlatformStopPending()) return;
         ssize_t n = write(gTerm.outFd, bytes, size_t(length));
         if (n > 0) {
             bytes += n;
             length -= n;
             continue;
         }
-        if (n < 0 && errno == EINTR) {
-            if (PlatformStopPending()) return;
-            continue;
-        }
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             struct pollfd p {gTerm.outFd, POLLOUT, 0};
             if (poll(&p, 1, kWriteWaitMillis) > 0) continue;

@@ -373,4 +373,57 @@ TEST(KoEmergencySave, ASignalDuringAQuestionOrAChildStillSaves) {
     }
 }
 
+// The kernel's name for where a process sleeps ("" when unknown).
+std::string WaitChannel(pid_t pid) { return Read("/proc/" + std::to_string(pid) + "/wchan"); }
+
+// A terminal that takes no more output (nobody reads it) must not hold the
+// save back: the signal cuts the blocked write short, the text goes out at
+// once, and the terminal is given back once it drains.
+TEST(KoEmergencySave, AStalledTerminalDoesNotHoldTheSaveBack) {
+    const std::string ko = ProgramPath("ko");
+    ASSERT_NE(ko, "") << "ko is not in KO_BIN";
+    TmuxScratch dir;
+    ASSERT_EQ(TmuxMakeScratch(dir, "ko-emergency-e2e-"), 0);
+    std::string text;
+    const int lines = 20000;
+    for (int i = 0; i < lines; i++) {
+        char line[96];
+        snprintf(line, sizeof line, "line %05d %068d", i, i * 7919);
+        text += line;
+        text += '\n';
+    }
+    Write(dir.path + "/s.txt", text);
+    PtyProgram p;
+    ASSERT_EQ(PtyStart(p, {ko, "s.txt"}, dir.path), 0);
+    std::string screen;
+    ASSERT_TRUE(PtyWaitFor(p, "1/1 s.txt", &screen)) << screen;
+    PtySend(p, "S");
+    ASSERT_TRUE(PtyWaitFor(p, "Sline 00000", &screen)) << screen;
+
+    // Page down without reading a byte, until ko sleeps in a write.
+    int flags = fcntl(p.master, F_GETFL);
+    fcntl(p.master, F_SETFL, flags | O_NONBLOCK);
+    std::string where;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool stalled = false;
+    while (!stalled && std::chrono::steady_clock::now() < end) {
+        for (int i = 0; i < 20; i++) {
+            ssize_t ignored = write(p.master, "\x1b[6~", 4);
+            (void)ignored;
+            usleep(2000);
+        }
+        where = WaitChannel(p.pid);
+        stalled = where.find("write") != std::string::npos || where == "wait_woken";
+    }
+    ASSERT_TRUE(stalled) << "ko never blocked on its terminal; it sleeps in " << where;
+
+    ASSERT_EQ(kill(p.pid, SIGTERM), 0);
+    EXPECT_TRUE(WaitUntilExists(dir.path + "/s.txt.save", 3000)) << "the save waits for the terminal";
+    fcntl(p.master, F_SETFL, flags);
+    EXPECT_EQ(PtyWaitExit(p), 128 + SIGTERM);
+    const std::string saved = Read(dir.path + "/s.txt.save");
+    EXPECT_EQ(saved.substr(0, 18), "Sline 00000 000000");
+    EXPECT_EQ(saved.size(), text.size() + 1 + lines);   // "S", and CR LF for LF
+}
+
 }  // namespace
