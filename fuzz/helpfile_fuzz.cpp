@@ -1,8 +1,11 @@
 // Fuzz target for the help file: any bytes must end loading or indexing
 // with an exit code, or load, and then every page must scan, draw and
-// navigate without reading or writing outside its tables and the screen.
+// navigate without reading or writing outside its tables and the screen;
+// the build's checks of the file describe each problem within its line.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "helpview/helpcheck.h"
@@ -58,6 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int page = 0; page < Help.pageCount; page++) WalkPage(page, cells);
     }
     CheckHelpBytes(&Help, data, long(size), &Check);
+    if (Check.count < 0 || Check.count > HelpProblemMax || Check.count > Check.total) abort();
+    for (int i = 0; i < Check.count; i++) {
+        char line[96];
+        DescribeHelpProblem(&Check.problems[i], line, int(sizeof line));
+        if (strnlen(line, sizeof line) >= sizeof line) abort();
+    }
     FreeHelpFile(&Help);
     return 0;
 }

@@ -5,6 +5,8 @@
 // the rules (terminators CR, LF, CR LF, LF CR; NUL as 250; tabs to the next
 // stop; trailing blanks dropped; a line over ReadLineMax gives up the
 // read), whatever the pieces, and every line stays inside its capacity.
+// The loader reading the same bytes from a file with those options gives
+// the same lines and its messages.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +16,9 @@
 
 #include "editor/files/load.h"
 #include "editor/text/filebuffer.h"
+#include "editor/options/options.h"
 #include "editor/text/linestore.h"
+#include "fuzz/scratchfile.h"
 
 namespace {
 
@@ -74,6 +78,44 @@ Model ReadByRules(const uint8_t* data, size_t size, const ReadSettings& s) {
 }
 
 FileBuffer File;
+FileBuffer Loaded;
+
+// The lines of file are those of the model.
+void CheckLines(const FileBuffer* file, const Model& model) {
+    if (file->lineCount != int32_t(model.lines.size())) abort();
+    for (int32_t i = 0; i < file->lineCount; i++) {
+        const std::string& want = model.lines[size_t(i)];
+        int32_t length = LineLengthOf(file, i);
+        if (length != int32_t(want.size())) abort();
+        if (memcmp(LineTextOf(file, i), want.data(), want.size()) != 0) abort();
+        if (LineTextOf(file, i)[length] != '\0') abort();
+        if (EntryCapacity(*LineEntryAt(file, i)) < length) abort();
+    }
+}
+
+// The same bytes as a file, read by the loader with the options set: the
+// same lines, "Line too long" for a line too long, the NUL messages, and
+// read-only only with both NUL and 250.
+void CheckLoad(const uint8_t* bytes, size_t count, const ReadSettings& settings, const Model& model) {
+    const char* name = fuzzscratch::WriteScratch("loader", bytes, count);
+    if (name == nullptr) return;
+    SetOptionSwitch(SwitchExpandTabs, settings.expandTabs);
+    SetOptionSwitch(SwitchStripTrailingBlanks, settings.stripTrailing);
+    SetOptionSetting(SettingTabSpacing, settings.tabSpacing);
+    fuzzscratch::QuietBoxes();
+    ClearFileBuffer(&Loaded);
+    int result = ReadFile(name, &Loaded);
+    fuzzscratch::RemoveScratch();
+    if (model.tooLong) {
+        if (result != -1 || strcmp(fuzzscratch::LastMessage, "Line too long") != 0) abort();
+    } else {
+        if (result != 0) abort();
+        CheckLines(&Loaded, model);
+        if (fuzzscratch::Messages != (model.sawNul ? 1 : 0)) abort();
+        if ((Loaded.readOnly != 0) != (model.sawNul && model.saw250)) abort();
+    }
+    FreeFileText(&Loaded);
+}
 
 }  // namespace
 
@@ -109,17 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         if (finish != 0 || reader->stop != ReadStopNone) abort();
         if (reader->notes.sawNul != model.sawNul || reader->notes.saw250 != model.saw250) abort();
-        if (File.lineCount != int32_t(model.lines.size())) abort();
-        for (int32_t i = 0; i < File.lineCount; i++) {
-            const std::string& want = model.lines[size_t(i)];
-            int32_t length = LineLengthOf(&File, i);
-            if (length != int32_t(want.size())) abort();
-            if (memcmp(LineTextOf(&File, i), want.data(), want.size()) != 0) abort();
-            if (LineTextOf(&File, i)[length] != '\0') abort();
-            if (EntryCapacity(*LineEntryAt(&File, i)) < length) abort();
-        }
+        CheckLines(&File, model);
     }
     delete reader;
     FreeFileText(&File);
+    CheckLoad(bytes, count, settings, model);
     return 0;
 }

@@ -3,26 +3,17 @@
 // limit), leave every setting in its safe range and every choice in its
 // list; the options then write within the writer's room and read back to
 // the same values.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "common/platform/dos.h"
 #include "editor/files/load.h"
 #include "editor/options/options.h"
+#include "fuzz/scratchfile.h"
 
 namespace {
-
-uint16_t Quiet(const char*) { return 0x101B; }
-bool No(const char*) { return false; }
-int NoBox(const char*, int) { return 0; }
-int NoPrompt(const char*) { return 0; }
-
-char FileName[64];
 
 struct Values {
     uint8_t colours[ColourCount];
@@ -55,20 +46,16 @@ void CheckRanges() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // In memory where there is a memory file system: far more runs a second.
-    if (FileName[0] == '\0') {
-        snprintf(FileName, sizeof FileName, "%s/ko-optionfile-fuzz-%d.opt",
-                 access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp", int(getpid()));
-        atexit([] { unlink(FileName); });
-    }
-    LoadBoxCalls = LoadBoxes{Quiet, No, NoBox, NoPrompt};
-    FILE* f = fopen(FileName, "wb");
-    if (f == nullptr) return 0;
-    fwrite(data, 1, size, f);
-    fclose(f);
+    fuzzscratch::QuietBoxes();
+    const char* name = fuzzscratch::WriteScratch("optionfile", data, size);
+    if (name == nullptr) return 0;
 
     ResetOptions();
-    ReadOptionFile(FileName, true);
+    // Quiet, a file that is there fails only on a bad line, and says so.
+    int result = ReadOptionFile(name, true);
+    fuzzscratch::RemoveScratch();
+    bool said = fuzzscratch::Messages == 1 && strcmp(fuzzscratch::LastMessage, "Error in option file") == 0;
+    if ((result != 0) != said || fuzzscratch::Messages > 1) abort();
     CheckRanges();
     Values read = Take();
 
