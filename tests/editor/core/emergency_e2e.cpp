@@ -85,6 +85,28 @@ bool WaitUntilExists(const std::string& path, int milliseconds = 5000) {
     return true;
 }
 
+// count numbered lines, each ended by eol; every one differs from the others.
+std::string NumberedLines(int count, const char* eol) {
+    std::string text;
+    for (int i = 0; i < count; i++) {
+        char line[80];
+        snprintf(line, sizeof line, "line %06d of a file large enough to take a while to write", i);
+        text += line;
+        text += eol;
+    }
+    return text;
+}
+
+// Starts ko on the one file name in directory and types typed at its
+// start; false (the screen in *screen) when that never shows.
+bool StartAndType(PtyProgram& p, const std::string& directory, const std::string& name,
+                  const std::string& typed, std::string* screen) {
+    if (PtyStart(p, {ProgramPath("ko"), name}, directory) != 0) return false;
+    if (!PtyWaitFor(p, "1/1 " + name, screen, 20000)) return false;
+    PtySend(p, typed);
+    return PtyWaitFor(p, typed + "line 000000", screen);
+}
+
 // Keys as the terminal sends them.
 const char AltKey = '\x1b';
 std::string Alt(char c) { return std::string(1, AltKey) + c; }
@@ -299,23 +321,11 @@ TEST(KoEmergencySave, SignalsDuringTheSaveNeitherCutItShortNorRestartIt) {
     ASSERT_NE(ko, "") << "ko is not in KO_BIN";
     TmuxScratch dir;
     ASSERT_EQ(TmuxMakeScratch(dir, "ko-emergency-e2e-"), 0);
-    std::string text, saved = "X";
-    for (int i = 0; i < 200000; i++) {
-        char line[80];
-        snprintf(line, sizeof line, "line %06d of a file large enough to take a while to write", i);
-        text += line;
-        text += '\n';
-        saved += line;
-        saved += "\r\n";
-    }
+    const std::string text = NumberedLines(200000, "\n"), saved = "X" + NumberedLines(200000, "\r\n");
     Write(dir.path + "/big.txt", text);
-
     PtyProgram p;
-    ASSERT_EQ(PtyStart(p, {ko, "big.txt"}, dir.path), 0);
     std::string screen;
-    ASSERT_TRUE(PtyWaitFor(p, "1/1 big.txt", &screen, 20000)) << screen;
-    PtySend(p, "X");
-    ASSERT_TRUE(PtyWaitFor(p, "Xline 000000", &screen)) << screen;
+    ASSERT_TRUE(StartAndType(p, dir.path, "big.txt", "X", &screen)) << screen;
     ASSERT_EQ(kill(p.pid, SIGTERM), 0);
     int more = 0;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -384,21 +394,11 @@ TEST(KoEmergencySave, AStalledTerminalDoesNotHoldTheSaveBack) {
     ASSERT_NE(ko, "") << "ko is not in KO_BIN";
     TmuxScratch dir;
     ASSERT_EQ(TmuxMakeScratch(dir, "ko-emergency-e2e-"), 0);
-    std::string text;
-    const int lines = 20000;
-    for (int i = 0; i < lines; i++) {
-        char line[96];
-        snprintf(line, sizeof line, "line %05d %068d", i, i * 7919);
-        text += line;
-        text += '\n';
-    }
+    const std::string text = NumberedLines(20000, "\n");
     Write(dir.path + "/s.txt", text);
     PtyProgram p;
-    ASSERT_EQ(PtyStart(p, {ko, "s.txt"}, dir.path), 0);
     std::string screen;
-    ASSERT_TRUE(PtyWaitFor(p, "1/1 s.txt", &screen)) << screen;
-    PtySend(p, "S");
-    ASSERT_TRUE(PtyWaitFor(p, "Sline 00000", &screen)) << screen;
+    ASSERT_TRUE(StartAndType(p, dir.path, "s.txt", "S", &screen)) << screen;
 
     // Page down without reading a byte, until ko sleeps in a write.
     int flags = fcntl(p.master, F_GETFL);
@@ -421,9 +421,8 @@ TEST(KoEmergencySave, AStalledTerminalDoesNotHoldTheSaveBack) {
     EXPECT_TRUE(WaitUntilExists(dir.path + "/s.txt.save", 3000)) << "the save waits for the terminal";
     fcntl(p.master, F_SETFL, flags);
     EXPECT_EQ(PtyWaitExit(p), 128 + SIGTERM);
-    const std::string saved = Read(dir.path + "/s.txt.save");
-    EXPECT_EQ(saved.substr(0, 18), "Sline 00000 000000");
-    EXPECT_EQ(saved.size(), text.size() + 1 + lines);   // "S", and CR LF for LF
+    EXPECT_TRUE(Read(dir.path + "/s.txt.save") == "S" + NumberedLines(20000, "\r\n"))
+        << "the emergency file is not the text";
 }
 
 }  // namespace
