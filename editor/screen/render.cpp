@@ -153,6 +153,9 @@ void DrawScrollBar() {
         ScrollBarColumn = w.right;
         w.right--;
         barWindow = CurrentWindowIndex;
+        // A cursor on the column just given to the bar steps back into the text.
+        if (CursorColumn() == ScrollBarColumn && CursorRow() >= w.top && CursorRow() <= w.bottom)
+            SetCursorInWindow(CursorRow() - w.top, w.right - w.left);
     }
     uint8_t attr = RoleColour(RoleScrollBar);
     uint8_t track = (uint8_t)OptionSetting(SettingScrollBarChar);

@@ -172,6 +172,19 @@ TEST(ScrollBarScenario, ToggleGivesTheColumnBackAndTakesItAgain) {
     EXPECT_EQ(r.snaps[2].Char(2, 79), 0xDB);
 }
 
+// With the bar off the cursor stands past the end of a 79-character line,
+// in column 79; the bar coming back takes that column and the cursor steps
+// back into the text.
+TEST(ScrollBarScenario, TheBarTakingTheCursorsColumnMovesTheCursorIntoTheText) {
+    ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(3, 79)}},
+                             {Key("Shift+Alt+B"), Key("End"), Snap(), Key("Shift+Alt+B"), Snap()});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[0].cursorColumn, 79) << r.snaps[0].Dump();
+    EXPECT_EQ(r.snaps[1].Char(1, 79), 0x1E) << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[1].cursorColumn, 78);
+    EXPECT_NE(r.snaps[1].Text(24, 0, 30).find("C:79 "), std::string::npos) << r.snaps[1].Dump();
+}
+
 struct BarClickCase {
     const char* what;
     std::vector<HeadlessStep> before;
