@@ -321,4 +321,26 @@ TEST(TerminalBackend, HangupEndsTheProgram) {
     EXPECT_EQ(pty.Wait(5000), 1);
 }
 
+// A stop signal that comes after the last look at the signal flags but
+// before the wait begins: the wait still ends at once (the signal's wake-up
+// byte), and the next look ends the program with the signal's status.
+int SignalBeforeWaitSide() {
+    if (PlatformStart() != 0) return 2;
+    Report(true, "started");
+    raise(SIGTERM);   // handled now: the flag is set, nothing has looked at it
+    uint64_t start = Millis();
+    PlatformCurrentBackend()->pump(-1);   // a wait that no input will end
+    Report(Millis() - start < 2000, "woke");
+    PlatformPoll();
+    return 3;
+}
+
+TEST(TerminalBackend, AStopSignalJustBeforeAWaitStillEndsIt) {
+    Pty pty;
+    ASSERT_TRUE(pty.Open());
+    pty.Fork(SignalBeforeWaitSide);
+    EXPECT_EQ(pty.Wait(5000), 128 + SIGTERM);
+    EXPECT_NE(pty.reports.find("ok woke"), std::string::npos) << pty.reports;
+}
+
 }  // namespace
