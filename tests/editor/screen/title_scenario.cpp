@@ -2,8 +2,8 @@
 // names the current file after every change of it (another file in the
 // window, another window, Save As, a close), and a terminal smaller than
 // 80x25 shows the platform's notice until it is large enough, with the
-// editor's own screen whole again afterwards and the keys typed meanwhile
-// taken.
+// editor's own screen whole again afterwards, the keys typed meanwhile
+// taken and the mouse reports dropped.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,14 +40,17 @@ TEST(TitleScenario, TheTitleNamesTheCurrentFile) {
 }
 
 TEST(TitleScenario, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
-    ScenarioResult r = RunScenario(OnFiles({
+    std::vector<HeadlessStep> steps = {
         Snap(),
         Resize(20, 60), Snap(),                  // the notice
         Text("x"), Snap(),                       // a key typed meanwhile still goes in
-        Resize(24, 100), Snap(),                 // one row short: still the notice
-        Resize(25, 80), Snap(),                  // the editor's screen again
-        Key("Alt+Q"), Text("y"),
-    }));
+    };
+    Click(steps, 4, 3);                          // a click over the notice does nothing
+    for (HeadlessStep step : {Resize(24, 100), Snap(),     // one row short: still the notice
+                              Resize(25, 80), Snap(),      // the editor's screen again
+                              Key("Alt+Q"), Text("y")})
+        steps.push_back(step);
+    ScenarioResult r = RunScenario(OnFiles(steps));
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 5u);
     EXPECT_EQ(r.snaps[0].notice, "");
@@ -58,7 +61,7 @@ TEST(TitleScenario, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
     EXPECT_EQ(back.rows, 25);
     EXPECT_EQ(back.columns, 80);
     EXPECT_EQ(back.Text(1, 0, 6), "xalpha") << back.Dump();
-    EXPECT_EQ(back.Text(24, 0, 9), "1/2 a.txt") << back.Dump();
+    EXPECT_EQ(back.Text(24, 0, 20), "1/2 a.txt   L:1  C:2") << back.Dump();
     EXPECT_EQ(back.title, "ko - a.txt");
 }
 
