@@ -11,6 +11,12 @@
 //   EXPECT_SCENARIO_OK(r);                // exited, did not run out of input
 //   EXPECT_EQ(r.snaps[0].Text(1, 0, 17), "Dear Sir or Madam");
 //
+// Faults (common/platform/dos.h) are armed in the child, before the start
+// or at a Snap(); the calls of each kind come back with every snap, so a
+// test counts what one step does and then fails or kills each call in turn:
+//   s.faults = {{DosFaultWrite, n, ENOSPC, 0}};   // the nth write after snap 0
+//   long writes = CallsBetween(clean, DosFaultWrite, 0, 1);
+//
 // Input that runs out while the program still waits ends the child; the
 // result then says so (ranOut, where). The screen of a result is the frame
 // last presented, i.e. what the user saw when the program last waited for
