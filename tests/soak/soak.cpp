@@ -166,6 +166,7 @@ SharedPage* gPage = nullptr;
 const SoakProgram* gProgram = nullptr;
 long gFirstStep = 0;            // the run's step of the session's first stream step
 long gPrefix = 0;               // session start steps before it
+std::string gScratch;           // the scratch directory, ending in "/"
 
 long AbsoluteStep() {
     long n = HeadlessNextStep();
@@ -349,6 +350,8 @@ std::string Recent(const std::vector<HeadlessStep>& stream, long step) {
 
 long SoakCurrentStep() { return AbsoluteStep(); }
 
+const std::string& SoakScratchDirectory() { return gScratch; }
+
 SoakResult RunSoak(const SoakProgram& program, uint64_t seed, long count) {
     SoakResult result;
     char tmpl[] = "/tmp/ko-soak-XXXXXX";
@@ -357,6 +360,7 @@ SoakResult RunSoak(const SoakProgram& program, uint64_t seed, long count) {
         return result;
     }
     std::string dir = tmpl;
+    gScratch = dir + "/";
     for (auto& d : program.directories) mkdir((dir + "/" + d).c_str(), 0755);
     for (auto& f : program.files) {
         std::string path = dir + "/" + f.first;

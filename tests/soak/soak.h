@@ -90,5 +90,7 @@ std::string SoakFormat(const char* format, ...) __attribute__((format(printf, 1,
 std::string SoakScreenDump();
 // Counts one check run (for the report).
 void SoakCountCheck();
+// The scratch directory of the run, ending in "/" (in the child).
+const std::string& SoakScratchDirectory();
 // The step being handed over next, counted over the whole run.
 long SoakCurrentStep();

@@ -173,11 +173,18 @@ std::string CheckWindows(int cursorRow, int cursorColumn) {
     if (WindowCount < 1 || WindowCount > MaxWindows) return SoakFormat("%d windows", WindowCount);
     if (CurrentWindowIndex < 0 || CurrentWindowIndex >= WindowCount || CurrentWindow != &WindowTable[CurrentWindowIndex])
         return SoakFormat("current window %d of %d, record not the table's", CurrentWindowIndex, WindowCount);
-    bool bar = OptionSwitch(SwitchScrollBars);
+    // The bar, when shown, is the column right of the current window.
+    const EditWindow& cw = *CurrentWindow;
+    bool bar = ScrollBarOn();
+    if (bar && (ScrollBarColumn != cw.right + 1 || ScrollBarTop != cw.top || ScrollBarBottom != cw.bottom))
+        return SoakFormat("scroll bar in column %d rows %d..%d beside the current window %d..%d, %d..%d",
+                          ScrollBarColumn, ScrollBarTop, ScrollBarBottom, cw.top, cw.bottom, cw.left, cw.right);
+    if (bar && !OptionSwitch(SwitchScrollBars)) return "a scroll bar is shown with the switch off";
     std::vector<int> cover((size_t)ScreenRows * ScreenColumns, 0);
     for (int i = 0; i < WindowCount; i++) {
         const EditWindow& w = WindowTable[i];
-        int right = w.right + (bar && i == CurrentWindowIndex ? 1 : 0);
+        bool current = i == CurrentWindowIndex;
+        int right = w.right + (bar && current ? 1 : 0);
         if (w.top < 1 || w.bottom > ScreenRows - 2 || w.top > w.bottom || w.left < 0 || right > ScreenColumns - 1 ||
             w.left > w.right)
             return SoakFormat("window %d: rows %d..%d, columns %d..%d on %dx%d", i, w.top, w.bottom, w.left, w.right,
@@ -186,12 +193,15 @@ std::string CheckWindows(int cursorRow, int cursorColumn) {
             return SoakFormat("window %d shows file %d of %d", i, w.fileIndex, FileCount);
         int height = w.bottom - w.top + 1;
         const FileBuffer& f = FileTable[w.fileIndex];
-        if (w.firstLine < 0 || w.firstLine > f.lineCount || w.firstColumn < 0)
+        if (w.firstLine < 0 || w.firstLine > f.lineCount - 1 || w.firstColumn < 0)
             return SoakFormat("window %d: first line %d, first column %d, %d lines", i, w.firstLine, w.firstColumn,
                               f.lineCount);
-        if (w.cursorRow < -1 || w.cursorRow >= height || w.cursorColumn < -1 || w.cursorColumn > w.right - w.left)
-            return SoakFormat("window %d: cursor row %d column %d in %d rows, %d columns", i, w.cursorRow,
-                              w.cursorColumn, height, w.right - w.left + 1);
+        // A window left while it had the bar remembers its column in its
+        // narrower width; the column the bar gives back is one more.
+        int widest = w.right - w.left + (current ? 0 : 1);
+        if (w.cursorRow < -1 || w.cursorRow >= height || w.cursorColumn < -1 || w.cursorColumn > widest)
+            return SoakFormat("window %d%s: cursor row %d column %d in %d rows, %d columns", i,
+                              current ? " (current)" : "", w.cursorRow, w.cursorColumn, height, w.right - w.left + 1);
         for (int r = w.top; r <= w.bottom; r++)
             for (int c = w.left; c <= right; c++)
                 if (cover[(size_t)r * ScreenColumns + c]++)
