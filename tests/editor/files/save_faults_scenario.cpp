@@ -55,15 +55,15 @@ int StartWithSymlink(int argc, char** argv) {
 }
 
 const SaveCase Cases[] = {
-    {"one link", {{"a.txt", OldText}}, "a.txt", "a.txt", KoMain, false, nullptr, false},
+    {"one link", {{"a.txt", OldText}}, "a.txt", "a.txt", KoMain, false, nullptr, false, false},
     {"backups",
      {{"a.txt", OldText}, {"a.tb1", "backup 1\n"}, {"a.tb2", "backup 2\n"}, {"ko.opt", "sbs=1\ntbg=3\n"}},
-     "a.txt", "a.txt", KoMain, true, nullptr, false},
-    {"hard link", {{"a.txt", OldText}}, "a.txt", "a.txt", StartWithHardLink, false, "b.txt", false},
+     "a.txt", "a.txt", KoMain, true, nullptr, false, false},
+    {"hard link", {{"a.txt", OldText}}, "a.txt", "a.txt", StartWithHardLink, false, "b.txt", false, false},
     {"hard link with backups", {{"a.txt", OldText}, {"ko.opt", "sbs=1\ntbg=2\n"}}, "a.txt", "a.txt",
-     StartWithHardLink, true, "b.txt", false},
-    {"symbolic link", {{"a.txt", OldText}}, "link.txt", "a.txt", StartWithSymlink, false, nullptr, false},
-    {"new file", {}, "a.txt", "a.txt", KoMain, false, nullptr, true},
+     StartWithHardLink, true, "b.txt", false, false},
+    {"symbolic link", {{"a.txt", OldText}}, "link.txt", "a.txt", StartWithSymlink, false, nullptr, false, false},
+    {"new file", {}, "a.txt", "a.txt", KoMain, false, nullptr, true, false},
     {"hard link, shorter text", {{"a.txt", OldText}}, "a.txt", "a.txt", StartWithHardLink, false, "b.txt", false,
      true},
     {"hard link with backups, shorter text", {{"a.txt", OldText}, {"ko.opt", "sbs=1\n"}}, "a.txt", "a.txt",
@@ -213,16 +213,27 @@ TEST(SaveFaults, EveryCallOfASaveFailsInTurnAndNothingIsLost) {
 TEST(SaveFaults, AnIoErrorInASaveIsReportedAndTheEditorGoesOn) {
     const SaveCase& c = Cases[0];
     ScenarioResult counted = RunScenario(SaveScenario(c, false));
-    long writes = CallsBetween(counted, DosFaultWrite, 0, 1);
-    ASSERT_GT(writes, 0);
-    for (long n = 1; n <= writes; n++) {
-        Scenario s = SaveScenario(c, true);
-        s.faults = {{DosFaultWrite, n, EIO, 0}};
-        ScenarioResult r = RunScenario(s);
-        ASSERT_SCENARIO_OK(r) << n;
-        EXPECT_TRUE(r.snaps[1].Contains("Error writing a.txt")) << r.snaps[1].Dump();
-        EXPECT_TRUE(r.snaps[1].Contains("Input/output error")) << r.snaps[1].Dump();
-        EXPECT_EQ(r.File("a.txt"), LaterText);
+    ASSERT_SCENARIO_OK(counted);
+    for (int kind = 0; kind < DosFaultAnyFile; kind++) {
+        long calls = CallsBetween(counted, kind, 0, 1);
+        for (long n = 1; n <= calls; n++) {
+            std::string what = std::string(KindNames[kind]) + " " + std::to_string(n);
+            Scenario s = SaveScenario(c, true);
+            s.faults = {{kind, n, EIO, 0}};
+            ScenarioResult r = RunScenario(s);
+            ASSERT_SCENARIO_OK(r) << what;
+            // The save's own message names the reason; a failure it passes
+            // over (closing the probe) is the critical error's box alone.
+            bool own = ShowsASaveFailure(r.snaps[1]);
+            if (Modified(r.snaps[1])) {
+                EXPECT_TRUE(own || r.snaps[1].Contains("Last operation caused error")) << what << "\n"
+                                                                                     << r.snaps[1].Dump();
+            }
+            if (own) {
+                EXPECT_TRUE(r.snaps[1].Contains("Input/output error")) << what << "\n" << r.snaps[1].Dump();
+            }
+            EXPECT_EQ(r.File("a.txt"), LaterText) << what;
+        }
     }
 }
 
