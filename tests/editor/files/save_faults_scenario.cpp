@@ -39,10 +39,32 @@ struct SaveCase {
     const char* otherLink;      // a hard link that must keep sharing the text
     bool created;               // the file did not exist: there is no old text
     bool shorter;               // the edit shortens the text instead (Del five times)
+    bool large;                 // old text of several write chunks after the first line
 };
 
-std::string NewTextOf(const SaveCase& c) { return c.shorter ? "ext\r\n" : NewText; }
-std::string LaterTextOf(const SaveCase& c) { return c.shorter ? "more ext\r\n" : LaterText; }
+// The lines a large file has after its first.
+std::string LargeTail() {
+    std::string s;
+    for (int i = 0; i < 3000; i++) s += "line " + std::to_string(i) + std::string(74, '.') + "\n";
+    return s;
+}
+
+std::string Crlf(const std::string& lf) {
+    std::string s;
+    for (char ch : lf) {
+        if (ch == '\n') s += '\r';
+        s += ch;
+    }
+    return s;
+}
+
+std::string OldTextOf(const SaveCase& c) { return c.large ? OldText + LargeTail() : OldText; }
+std::string NewTextOf(const SaveCase& c) {
+    return c.shorter ? "ext\r\n" : c.large ? NewText + Crlf(LargeTail()) : NewText;
+}
+std::string LaterTextOf(const SaveCase& c) {
+    return c.shorter ? "more ext\r\n" : c.large ? LaterText + Crlf(LargeTail()) : LaterText;
+}
 
 int StartWithHardLink(int argc, char** argv) {
     if (link("a.txt", "b.txt") != 0) return 90;
@@ -55,19 +77,21 @@ int StartWithSymlink(int argc, char** argv) {
 }
 
 const SaveCase Cases[] = {
-    {"one link", {{"a.txt", OldText}}, "a.txt", "a.txt", KoMain, false, nullptr, false, false},
+    {"one link", {{"a.txt", OldText}}, "a.txt", "a.txt", KoMain, false, nullptr, false, false, false},
     {"backups",
      {{"a.txt", OldText}, {"a.tb1", "backup 1\n"}, {"a.tb2", "backup 2\n"}, {"ko.opt", "sbs=1\ntbg=3\n"}},
-     "a.txt", "a.txt", KoMain, true, nullptr, false, false},
-    {"hard link", {{"a.txt", OldText}}, "a.txt", "a.txt", StartWithHardLink, false, "b.txt", false, false},
+     "a.txt", "a.txt", KoMain, true, nullptr, false, false, false},
+    {"hard link", {{"a.txt", OldText}}, "a.txt", "a.txt", StartWithHardLink, false, "b.txt", false, false, false},
     {"hard link with backups", {{"a.txt", OldText}, {"ko.opt", "sbs=1\ntbg=2\n"}}, "a.txt", "a.txt",
-     StartWithHardLink, true, "b.txt", false, false},
-    {"symbolic link", {{"a.txt", OldText}}, "link.txt", "a.txt", StartWithSymlink, false, nullptr, false, false},
-    {"new file", {}, "a.txt", "a.txt", KoMain, false, nullptr, true, false},
+     StartWithHardLink, true, "b.txt", false, false, false},
+    {"symbolic link", {{"a.txt", OldText}}, "link.txt", "a.txt", StartWithSymlink, false, nullptr, false, false, false},
+    {"new file", {}, "a.txt", "a.txt", KoMain, false, nullptr, true, false, false},
     {"hard link, shorter text", {{"a.txt", OldText}}, "a.txt", "a.txt", StartWithHardLink, false, "b.txt", false,
-     true},
+     true, false},
     {"hard link with backups, shorter text", {{"a.txt", OldText}, {"ko.opt", "sbs=1\n"}}, "a.txt", "a.txt",
-     StartWithHardLink, true, "b.txt", false, true},
+     StartWithHardLink, true, "b.txt", false, true, false},
+    {"large, one link", {{"a.txt", ""}}, "a.txt", "a.txt", KoMain, false, nullptr, false, false, true},
+    {"large, hard link", {{"a.txt", ""}}, "a.txt", "a.txt", StartWithHardLink, false, "b.txt", false, false, true},
 };
 
 // Snap 0 is the moment before the save, snap 1 the one after it.
@@ -76,6 +100,7 @@ Scenario SaveScenario(const SaveCase& c, bool goOn) {
     s.main = c.main;
     s.args = {c.edit};
     s.files = c.files;
+    if (c.large) s.files = {{"a.txt", OldTextOf(c)}};
     if (c.created) s.steps.push_back(Text("y"));   // create it
     if (c.shorter) {
         for (int i = 0; i < 5; i++) s.steps.push_back(Key("Del"));
@@ -119,10 +144,10 @@ bool SameInode(const ScenarioResult& r, const char* a, const char* b) {
 }
 
 // Whether the old text is kept whole as backup 1 or in a temporary.
-bool OldTextKeptBeside(const ScenarioResult& r) {
-    if (r.File("a.tb1") == OldText) return true;
+bool OldTextKeptBeside(const SaveCase& c, const ScenarioResult& r) {
+    if (r.File("a.tb1") == OldTextOf(c)) return true;
     for (const std::string& t : Temporaries(r))
-        if (r.File(t) == OldText) return true;
+        if (r.File(t) == OldTextOf(c)) return true;
     return false;
 }
 
@@ -140,12 +165,14 @@ void ExpectOldOrNew(const SaveCase& c, const ScenarioResult& r, const std::strin
         EXPECT_EQ(now, newText) << what;
     } else if (c.created) {
         EXPECT_TRUE(!present || now == newText) << what << ": a part of a new file: " << now;
-    } else if (present && killed && c.otherLink != nullptr && now != OldText && now != newText) {
-        EXPECT_TRUE(OldTextKeptBeside(r)) << what << ": the file holds \"" << now << "\" and the old text is lost";
+    } else if (present && killed && c.otherLink != nullptr && now != OldTextOf(c) && now != newText) {
+        EXPECT_TRUE(OldTextKeptBeside(c, r)) << what << ": the file holds " << now.size()
+                                             << " bytes of neither text and the old text is lost";
     } else if (present) {
-        EXPECT_TRUE(now == OldText || now == newText) << what << ": the file holds \"" << now << "\"";
+        EXPECT_TRUE(now == OldTextOf(c) || now == newText) << what << ": the file holds " << now.size()
+                                                           << " bytes of neither text";
     } else {
-        EXPECT_TRUE(c.backups && r.File("a.tb1") == OldText) << what << ": neither old nor new text is left";
+        EXPECT_TRUE(c.backups && r.File("a.tb1") == OldTextOf(c)) << what << ": neither old nor new text is left";
     }
     if (c.otherLink != nullptr && present) {
         EXPECT_EQ(r.File(c.otherLink), now) << what << ": the other link";
