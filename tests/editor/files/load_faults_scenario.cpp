@@ -11,6 +11,7 @@
 
 #include "common/platform/dos.h"
 #include "editor/core/editor.h"
+#include "tests/editor/files/crlf.h"
 #include "tests/harness/scenario.h"
 
 namespace {
@@ -19,15 +20,6 @@ namespace {
 std::string BigText() {
     std::string s;
     for (int i = 0; i < 6000; i++) s += "line " + std::to_string(i) + " " + std::string(90, 'a' + i % 26) + "\n";
-    return s;
-}
-
-std::string Crlf(const std::string& lf) {
-    std::string s;
-    for (char c : lf) {
-        if (c == '\n') s += '\r';
-        s += c;
-    }
     return s;
 }
 

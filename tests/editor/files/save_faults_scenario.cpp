@@ -19,6 +19,7 @@
 
 #include "common/platform/dos.h"
 #include "editor/core/editor.h"
+#include "tests/editor/files/crlf.h"
 #include "tests/harness/scenario.h"
 
 namespace {
@@ -46,15 +47,6 @@ struct SaveCase {
 std::string LargeTail() {
     std::string s;
     for (int i = 0; i < 3000; i++) s += "line " + std::to_string(i) + std::string(74, '.') + "\n";
-    return s;
-}
-
-std::string Crlf(const std::string& lf) {
-    std::string s;
-    for (char ch : lf) {
-        if (ch == '\n') s += '\r';
-        s += ch;
-    }
     return s;
 }
 
