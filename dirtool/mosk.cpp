@@ -36,6 +36,19 @@ constexpr int FatalStatus = 99;
     Leave(FatalStatus);
 }
 
+// The window title names the directory listed ("MOSK - /home/me/"); set
+// only when it changes.
+void UpdateTitle() {
+    static char shown[sizeof Listing.current + 8] = "";
+    char title[sizeof Listing.current + 8];
+    memcpy(title, "MOSK - ", 7);
+    memcpy(title + 7, Listing.current, strnlen(Listing.current, sizeof Listing.current - 1) + 1);
+    title[sizeof title - 1] = 0;
+    if (strcmp(title, shown) == 0) return;
+    memcpy(shown, title, sizeof title);
+    PlatformSetTitle(title);
+}
+
 void Resort() {
     Listing.reverse = Switches.reverse != 0;
     SortListing(&Listing);
@@ -123,6 +136,7 @@ int MoskMain(int argc, char** argv) {
     DrawToolScreen();
     for (;;) {
         KeyPanelHighlights(&Switches);
+        UpdateTitle();
         uint16_t code = NextEvent();
         if (code == 0x1B) break;
         bool handled;

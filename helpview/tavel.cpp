@@ -5,6 +5,9 @@
 // terminal can be had does it return, with 9, before showing anything.
 #include "helpview/tavel.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "common/cmdline.h"
 #include "common/platform/platform.h"
 #include "helpview/viewer.h"
@@ -47,6 +50,15 @@ void StartMouse()
     MouseDrvShow();
 }
 
+// The window title names the help file shown ("tavel - ko.hlp").
+void SetTitle(const char* path)
+{
+    const char* base = strrchr(path, '/');
+    char title[DosPathMax + 8];
+    snprintf(title, sizeof title, "tavel - %s", base ? base + 1 : path);
+    PlatformSetTitle(title);
+}
+
 } // namespace
 
 int TavelMain(int argc, char** argv)
@@ -63,6 +75,7 @@ int TavelMain(int argc, char** argv)
     if (argc < 2 || !argv[1]) FaultExit(HelpExitNoFile);
     HelpFile* help = &State.help;
     if (LoadHelpFile(help, argv[1]) != 0 || IndexHelpTopics(help) != 0) FaultExit(help->fault);
+    SetTitle(argv[1]);
     HistoryClear(&State.history);
 
     HelpPlace place{0, 0};
