@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #if !defined(__x86_64__) || defined(_WIN32)
@@ -124,12 +125,23 @@ inline size_t Taken(va_list list, const Arguments& a) {
     return size_t(static_cast<uint64_t*>(record.overflowArea) - a.slots);
 }
 
-// Calls format(buffer, size, format, list) three ways: into a heap buffer
-// of the input's size, into one of exactly the full length, and checks
-// that both end with a NUL, agree with each other and took exactly the
-// arguments listed.
+// The slots read back as the formatter should read them.
+inline int32_t IntAt(const Arguments& a, size_t i) { return int32_t(uint32_t(a.slots[i])); }
+inline int64_t LongAt(const Arguments& a, size_t i) { return int64_t(a.slots[i]); }
+inline const char* TextAt(const Arguments& a, size_t i) {
+    const char* text;
+    memcpy(&text, &a.slots[i], sizeof text);
+    return text == nullptr ? "" : text;
+}
+
+// Calls format(buffer, size, format, list) two ways: into a heap buffer of
+// the input's size and into one of exactly the full length (given as
+// fullSize, or that length + 1 when 0), and checks that both end with a
+// NUL, agree with each other and with the expected text, count its length
+// and took exactly the arguments listed.
 template <typename Formatter>
-void CheckFormatter(Formatter formatter, const Input& in, const Arguments& a, int fullSize) {
+void CheckFormatter(Formatter formatter, const Input& in, const Arguments& a, int fullSize,
+                    const std::string& expected) {
     va_list list;
     int size = in.size;
     char* small = static_cast<char*>(malloc(size_t(size > 0 ? size : 1)));
@@ -148,6 +160,7 @@ void CheckFormatter(Formatter formatter, const Input& in, const Arguments& a, in
     StartList(list, a);
     if (formatter(whole, full, in.format, list) != n || whole[n] != '\0') abort();
     if (Taken(list, a) != a.count) abort();
+    if (size_t(n) != expected.size() || memcmp(whole, expected.data(), expected.size()) != 0) abort();
     if (size > 0) {
         int shown = n < size - 1 ? n : size - 1;
         if (memcmp(small, whole, size_t(shown)) != 0 || small[shown] != '\0') abort();
@@ -157,14 +170,16 @@ void CheckFormatter(Formatter formatter, const Input& in, const Arguments& a, in
 }
 
 // One run: the input split, the arguments the format's conversions ask for
-// (listed by conversions), the checks, everything freed.
-template <typename Lister, typename Formatter>
-int RunFormatter(const uint8_t* data, size_t size, Lister conversions, Formatter formatter, int fullSize) {
+// (listed by conversions), the text expected of them (by expect), the
+// checks, everything freed.
+template <typename Lister, typename Expect, typename Formatter>
+int RunFormatter(const uint8_t* data, size_t size, Lister conversions, Expect expect, Formatter formatter,
+                 int fullSize) {
     Input in;
     char* format = nullptr;
     if (!SplitInput(data, size, &in, &format)) return 0;
     Arguments args = MakeArguments(conversions(format), &in);
-    CheckFormatter(formatter, in, args, fullSize);
+    CheckFormatter(formatter, in, args, fullSize, expect(format, args));
     FreeArguments(&args);
     free(format);
     return 0;
