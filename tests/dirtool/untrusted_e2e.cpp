@@ -75,6 +75,8 @@ TEST(MoskUntrustedOutput, HostileNamesMembersAndTextReachTheTerminalAsGlyphsOnly
     PtySend(p, "\x1b");
     EXPECT_EQ(PtyWaitExit(p), 0);
     EXPECT_EQ(HostileReport(p), "");
+    // The window title names it too, its control bytes replaced.
+    EXPECT_TRUE(SawTitle(p, "MOSK - /", "]0;PWNED")) << "the window title names the directory";
 }
 
 }  // namespace

@@ -429,3 +429,9 @@ std::string ProgramPath(const char* name) {
     std::string path = std::string(bin) + "/" + name;
     return access(path.c_str(), X_OK) == 0 ? path : "";
 }
+
+bool SawTitle(const PtyProgram& p, const std::string& start, const std::string& part) {
+    for (const std::string& title : p.titles)
+        if (title.rfind(start, 0) == 0 && title.find(part, start.size()) != std::string::npos) return true;
+    return false;
+}

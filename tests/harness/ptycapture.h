@@ -88,3 +88,6 @@ std::string HostileReport(const PtyProgram& p);
 // The path of one of our programs in the build ($KO_BIN), "" when KO_BIN is
 // not set or the program is not there.
 std::string ProgramPath(const char* name);
+// Whether the program set a window title that starts with start and holds
+// part somewhere after it.
+bool SawTitle(const PtyProgram& p, const std::string& start, const std::string& part);

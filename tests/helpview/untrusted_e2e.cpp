@@ -45,6 +45,8 @@ TEST(TavelUntrustedOutput, HostileTextAndLinksReachTheTerminalAsGlyphsOnly) {
     PtySend(p, "\x1b");
     EXPECT_EQ(PtyWaitExit(p), 0);
     EXPECT_EQ(HostileReport(p), "");
+    // The window title names it too, its control bytes replaced.
+    EXPECT_TRUE(SawTitle(p, "tavel - n", "]0;PWNED")) << "the window title names the help file";
 }
 
 }  // namespace

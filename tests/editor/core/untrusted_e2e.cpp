@@ -77,6 +77,8 @@ TEST(KoUntrustedOutput, HostileTextAndNamesReachTheTerminalAsGlyphsOnly) {
     EXPECT_EQ(PtyWaitExit(p), 0);
 
     EXPECT_EQ(HostileReport(p), "");
+    // The window title names it too, its control bytes replaced.
+    EXPECT_TRUE(SawTitle(p, "ko - n", "]0;PWNED")) << "the window title names the file";
 }
 
 // The check itself: each hostile form, put raw among our own sequences, is
