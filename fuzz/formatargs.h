@@ -134,6 +134,15 @@ inline const char* TextAt(const Arguments& a, size_t i) {
     return text == nullptr ? "" : text;
 }
 
+// For the expected texts: copies the ordinary characters up to the next
+// '%' and steps over it; false at the format's end.
+inline bool CopyToConversion(const char** p, std::string* out) {
+    while (**p != '\0' && **p != '%') *out += *(*p)++;
+    if (**p == '\0') return false;
+    (*p)++;
+    return true;
+}
+
 // Calls format(buffer, size, format, list) two ways: into a heap buffer of
 // the input's size and into one of exactly the full length (given as
 // fullSize, or that length + 1 when 0), and checks that both end with a

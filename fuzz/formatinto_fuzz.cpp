@@ -55,12 +55,7 @@ std::vector<fuzzargs::Kind> Conversions(const char* p) {
 std::string Expected(const char* p, const fuzzargs::Arguments& a) {
     std::string out;
     size_t next = 0;
-    while (*p != '\0') {
-        if (*p != '%') {
-            out += *p++;
-            continue;
-        }
-        p++;
+    while (fuzzargs::CopyToConversion(&p, &out)) {
         bool zero = *p == '0', left = false, bad = false;
         if (zero) p++;
         int width = 0;

@@ -80,12 +80,7 @@ std::string Digits(int64_t value, bool grouped) {
 std::string Expected(const char* p, const fuzzargs::Arguments& a) {
     std::string out;
     size_t next = 0;
-    while (*p != '\0') {
-        if (*p != '%') {
-            out += *p++;
-            continue;
-        }
-        p++;
+    while (fuzzargs::CopyToConversion(&p, &out)) {
         bool left = false, zero = false, error = false, literal = false;
         int width = 0;
         for (;; p++) {
