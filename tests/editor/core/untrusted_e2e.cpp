@@ -1,8 +1,9 @@
 // ko in a real pseudo-terminal on files whose text and names hold escape
-// sequences, C1 bytes and bare controls. Every byte ko writes to the
-// terminal is captured: none of the hostile bytes reaches it raw, and the
-// text, the status line, the "Reading" box and the message boxes naming
-// the files show them as their glyphs.
+// sequences, C1 bytes and bare controls. Every byte ko (and the directory
+// tool it runs) writes to the terminal is captured: none of the hostile
+// bytes reaches it raw, and the text, the status line, the "Reading" box,
+// the message boxes and the file prompt naming the files show them as
+// their glyphs.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -32,7 +33,9 @@ TEST(KoUntrustedOutput, HostileTextAndNamesReachTheTerminalAsGlyphsOnly) {
     TmuxScratch dir;
     ASSERT_EQ(TmuxMakeScratch(dir, "ko-untrusted-e2e-"), 0);
     const std::string name = HostileName, fresh = std::string("new") + HostileName;
+    const std::string other = "o\x1b[31mINJ\x9d" "0;\x07";
     std::ofstream(dir.path + "/" + name) << "first " << HostileText << "\nsecond\n";
+    std::ofstream(dir.path + "/" + other) << "other\n";
 
     PtyProgram p;
     ASSERT_EQ(PtyStart(p, {ko, name, fresh}, dir.path), 0);
@@ -70,6 +73,20 @@ TEST(KoUntrustedOutput, HostileTextAndNamesReachTheTerminalAsGlyphsOnly) {
         << screen;
     PtySend(p, "\x1b");
     PtySettle(p);
+
+    // A name handed back by the directory tool (Alt-D in the file prompt;
+    // the last entry marked) comes back into the prompt, and opens.
+    PtySend(p, "\x1bl");
+    ASSERT_TRUE(PtyWaitFor(p, "File to open?", &screen)) << screen;
+    PtySend(p, "\x1b" "d");
+    ASSERT_TRUE(PtyWaitFor(p, "Sort Name", &screen)) << screen;
+    PtySend(p, "\x1b[F+");
+    PtySettle(p);
+    PtySend(p, "\x1b");
+    ASSERT_TRUE(PtyWaitFor(p, " " + GlyphsOf(other) + " ", &screen)) << screen;
+    EXPECT_EQ(screen.find("Sort Name"), std::string::npos) << screen;
+    PtySend(p, "\r");
+    ASSERT_TRUE(PtyWaitFor(p, "3/3 " + GlyphsOf(other) + "   L:1", &screen)) << screen;
 
     PtySend(p, "\x1bq");
     ASSERT_TRUE(PtyWaitFor(p, "Quit without saving?", &screen)) << screen;
