@@ -84,12 +84,13 @@ bool Glob(const char* p, const char* pEnd, const char* n) {
     const char* star = nullptr;
     const char* resume = nullptr;
     while (*n != 0) {
-        if (p < pEnd && (*p == '?' || *p == *n)) {
-            p++;
-            n++;
-        } else if (p < pEnd && *p == '*') {
+        // A * in the pattern is always the wildcard, also over a '*' in the name.
+        if (p < pEnd && *p == '*') {
             star = ++p;
             resume = n;
+        } else if (p < pEnd && (*p == '?' || *p == *n)) {
+            p++;
+            n++;
         } else if (star != nullptr) {
             p = star;
             n = ++resume;

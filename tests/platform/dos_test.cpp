@@ -505,6 +505,9 @@ TEST_F(Dos, MatchPatternWithDosWildcards) {
         {"*a*b", "xxaxxb", 1},  {"*a*b", "xxaxxbc", 0},  {"**", "", 1},
         {"", "", 1},            {"", "a", 0},            {"*.*", ".profile", 1},
         {"[ab]", "a", 0},       {"a*", "A", 0},
+        // Names holding the wildcard characters themselves.
+        {"*", "*name", 1},      {"*.*", "*x.y", 1},      {"a*", "a*b", 1},
+        {"*b", "**b", 1},       {"?", "*", 1},           {"*?", "?", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DosMatchPattern(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
