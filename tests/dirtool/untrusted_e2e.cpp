@@ -2,8 +2,8 @@
 // file names hold escape sequences, C1 bytes and bare controls, with a ZIP
 // whose member names hold them and a file whose text does. Every byte MOSK
 // writes to the terminal is captured: none of the hostile bytes reaches it
-// raw, and the path row, the listing, the status row, the ZIP listing and
-// the viewer show them as their glyphs.
+// raw, and the path row, the listing, the status row, a message, the ZIP
+// listing and the viewer show them as their glyphs.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -62,6 +62,18 @@ TEST(MoskUntrustedOutput, HostileNamesMembersAndTextReachTheTerminalAsGlyphsOnly
     EXPECT_NE(screen.find("first " + GlyphsOf(HostileText).substr(0, 60)), std::string::npos) << screen;
     PtySend(p, "\x1b");
     ASSERT_TRUE(PtyWaitFor(p, "Sort Name", &screen)) << screen;
+
+    // A message naming it: a copy onto itself (F1 to its own directory);
+    // the refused entry stays marked, F5 clears it.
+    PtySend(p, "\x1bOP");
+    PtySettle(p);
+    PtySend(p, ".\r");
+    ASSERT_TRUE(PtyWaitFor(p, "onto itself", &screen)) << screen;
+    EXPECT_NE(screen.find("Can't copy " + GlyphsOf(name) + " onto itself"), std::string::npos) << screen;
+    PtySend(p, "\x1b");
+    PtySettle(p);
+    PtySend(p, "\x1b[15~");
+    PtySettle(p);
 
     // The ZIP listing names the members (as much as its column holds).
     PtySend(p, kDown);
