@@ -71,7 +71,8 @@ int StartWithSymlink(int argc, char** argv) {
 const SaveCase Cases[] = {
     {"one link", {{"a.txt", OldText}}, "a.txt", "a.txt", KoMain, false, nullptr, false, false, false},
     {"backups",
-     {{"a.txt", OldText}, {"a.tb1", "backup 1\n"}, {"a.tb2", "backup 2\n"}, {"ko.opt", "sbs=1\ntbg=3\n"}},
+     {{"a.txt", OldText}, {"a.tb1", "backup 1\n"}, {"a.tb2", "backup 2\n"}, {"a.tb3", "backup 3\n"},
+      {"ko.opt", "sbs=1\ntbg=3\n"}},
      "a.txt", "a.txt", KoMain, true, nullptr, false, false, false},
     {"hard link", {{"a.txt", OldText}}, "a.txt", "a.txt", StartWithHardLink, false, "b.txt", false, false, false},
     {"hard link with backups", {{"a.txt", OldText}, {"ko.opt", "sbs=1\ntbg=2\n"}}, "a.txt", "a.txt",
