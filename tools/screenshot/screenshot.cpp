@@ -57,6 +57,47 @@ struct Font {
     int fallback = 0;                  // glyph for a character it lacks
 };
 
+// A triangle pointing left over the middle half of the cell's height.
+bool Pointer(int x, int y, int w, int h) {
+    double top = h / 4.0, half = h / 4.0, centre = top + half - 0.5;
+    double d = y > centre ? y - centre : centre - y;
+    if (y < top || y >= top + 2 * half || x < 1 || x > w - 2) return false;
+    return (w - 2 - x) <= (half - d) * (w - 2) / half;
+}
+
+// Block elements and triangles that console fonts often lack, drawn from
+// their shape for the characters the font has no glyph of: (x, y) in the
+// cell, w by h, says whether the pixel is ink.
+void AddShapes(Font* font) {
+    struct Shape {
+        uint32_t code;
+        bool (*ink)(int x, int y, int w, int h);
+    };
+    static const Shape kShapes[] = {
+        {0x2580, [](int, int y, int, int h) { return y < h / 2; }},                   // upper half
+        {0x2584, [](int, int y, int, int h) { return y >= h / 2; }},                  // lower half
+        {0x258C, [](int x, int, int w, int) { return x < w / 2; }},                   // left half
+        {0x2590, [](int x, int, int w, int) { return x >= w / 2; }},                  // right half
+        {0x2588, [](int, int, int, int) { return true; }},                            // full block
+        {0x2593, [](int x, int y, int, int) { return (x + 2 * y) % 4 != 0; }},        // dark shade
+        {0x2592, [](int x, int y, int, int) { return (x + y) % 2 == 0; }},            // medium shade
+        {0x2591, [](int x, int y, int, int) { return (x + 2 * y) % 4 == 0; }},        // light shade
+        {0x25AC, [](int, int y, int, int h) { return y >= h / 2 && y < h * 3 / 4; }}, // black rectangle
+        {0x25BA, [](int x, int y, int w, int h) { return Pointer(w - 1 - x, y, w, h); }},  // right-pointing
+        {0x25C4, [](int x, int y, int w, int h) { return Pointer(x, y, w, h); }},          // left-pointing
+    };
+    for (const Shape& shape : kShapes) {
+        if (font->byCode[shape.code] >= 0) continue;
+        std::vector<uint8_t> glyph((size_t)font->glyphBytes, 0);
+        for (int y = 0; y < font->height; y++)
+            for (int x = 0; x < font->width; x++)
+                if (shape.ink(x, y, font->width, font->height))
+                    glyph[(size_t)y * font->bytesPerRow + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+        font->glyphs.insert(font->glyphs.end(), glyph.begin(), glyph.end());
+        font->byCode[shape.code] = font->count++;
+    }
+}
+
 int LoadFont(const char* path, Font* font) {
     gzFile in = gzopen(path, "rb");
     if (!in) return -1;
@@ -133,6 +174,7 @@ int LoadFont(const char* path, Font* font) {
             }
         }
     }
+    AddShapes(font);
     if (font->byCode[0xFFFD] >= 0) font->fallback = font->byCode[0xFFFD];
     else if (font->byCode['?'] >= 0) font->fallback = font->byCode['?'];
     return 0;
