@@ -3,7 +3,7 @@
 // tool it runs) writes to the terminal is captured: none of the hostile
 // bytes reaches it raw, and the text, the status line, the "Reading" box,
 // the message boxes and the file prompt naming the files show them as
-// their glyphs.
+// their glyphs; the clipboard gets them in base64.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -17,6 +17,16 @@
 #include "tests/harness/tmux.h"
 
 namespace {
+
+std::string Base64(const std::string& bytes) {
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i + 2 < bytes.size(); i += 3) {
+        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
+        for (int k = 18; k >= 0; k -= 6) out += kDigits[(v >> k) & 63];
+    }
+    return out;   // whole groups only: a prefix of the encoding of more
+}
 
 // The screen row that holds text, or "" when none does.
 std::string RowWith(const std::string& screen, const std::string& text) {
@@ -61,6 +71,12 @@ TEST(KoUntrustedOutput, HostileTextAndNamesReachTheTerminalAsGlyphsOnly) {
     ASSERT_TRUE(PtyWaitFor(p, "Can't open " + shown, &screen)) << screen;
     PtySend(p, "\x1b");
     PtySettle(p);
+
+    // A copy of the hostile line goes to the clipboard as base64 only.
+    PtySend(p, "\x1b[H\x1b[1;2B\x03");
+    PtySettle(p);
+    const std::string line = "xfirst " + std::string(HostileText);
+    EXPECT_NE(p.output.find("\x1b]52;c;" + Base64(line.substr(0, line.size() / 3 * 3))), std::string::npos);
 
     // Save As to a name typed with C1 characters and BEL, in a directory
     // that does not exist: the message names it.
