@@ -167,6 +167,7 @@ const SoakProgram* gProgram = nullptr;
 long gFirstStep = 0;            // the run's step of the session's first stream step
 long gPrefix = 0;               // session start steps before it
 std::string gScratch;           // the scratch directory, ending in "/"
+const std::vector<HeadlessStep>* gStream = nullptr;   // the run's steps
 
 long AbsoluteStep() {
     long n = HeadlessNextStep();
@@ -352,6 +353,11 @@ long SoakCurrentStep() { return AbsoluteStep(); }
 
 const std::string& SoakScratchDirectory() { return gScratch; }
 
+std::string SoakStepLabel(long step) {
+    if (!gStream || step < 0 || step >= (long)gStream->size()) return "";
+    return (*gStream)[(size_t)step].label;
+}
+
 SoakResult RunSoak(const SoakProgram& program, uint64_t seed, long count) {
     SoakResult result;
     char tmpl[] = "/tmp/ko-soak-XXXXXX";
@@ -371,6 +377,7 @@ SoakResult RunSoak(const SoakProgram& program, uint64_t seed, long count) {
     SoakRandom random{seed};
     while ((long)all.steps.size() < count) program.generate(random, all);
     all.steps.resize((size_t)count);
+    gStream = &all.steps;
     SoakSteps start;
     if (program.sessionStart) program.sessionStart(start);
 
@@ -488,6 +495,7 @@ SoakResult RunSoak(const SoakProgram& program, uint64_t seed, long count) {
     }
     munmap(page, sizeof(SharedPage));
     gPage = nullptr;
+    gStream = nullptr;
     if (result.ok || result.skipped) RemoveTree(dir);
     else result.failure += "\nscratch directory kept: " + dir;
     return result;

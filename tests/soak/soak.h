@@ -92,5 +92,7 @@ std::string SoakScreenDump();
 void SoakCountCheck();
 // The scratch directory of the run, ending in "/" (in the child).
 const std::string& SoakScratchDirectory();
+// The label of a step of the run's stream ("" past its end).
+std::string SoakStepLabel(long step);
 // The step being handed over next, counted over the whole run.
 long SoakCurrentStep();
