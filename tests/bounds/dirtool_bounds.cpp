@@ -64,21 +64,28 @@ TEST(MoskBounds, AMillionEntriesAreListedWholeOrAsFarAsTheBudgetGoes) {
     printf("%ld entries made in %s in %.1f s\n", kEntries, dir.path.c_str(), BoundsNow() - t0);
 
     // The whole directory: the last entry, a page back, the first, a sort
-    // by size and one by date (all are equal: the names decide).
+    // by size and one by date (all are equal: the names decide), read
+    // again twice, all marked and cleared.
     t0 = BoundsNow();
     ScenarioResult r = RunScenario(Mosk(dir.path, {Snap(), Key("End"), Snap(), Key("PgUp"), Key("Up"), Snap(),
                                                    Key("F9"), Key("Home"), Key("Down"), Snap(), Key("F10"),
-                                                   Key("End"), Snap(), Key("Esc")}));
+                                                   Key("End"), Snap(), Key("Alt+F9"), Key("Alt+F9"), Key("F6"),
+                                                   Snap(), Key("F5"), Key("Esc")}));
     printf("%ld entries listed: %.2f s, peak %ld MB\n", kEntries, BoundsNow() - t0, PeakMb(r));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.exitStatus, 0);
-    ASSERT_EQ(r.snaps.size(), 5u);
+    ASSERT_EQ(r.snaps.size(), 6u);
     EXPECT_EQ(FilesCount(r.snaps[0]), kEntries) << r.snaps[0].Dump();
     EXPECT_EQ(Names(r.snaps[0])[1], "f0000000 txt") << r.snaps[0].Dump();
     EXPECT_EQ(StatusName(r.snaps[1]), "f0999999.txt") << r.snaps[1].Dump();
     EXPECT_EQ(StatusName(r.snaps[2]), "f0999977.txt") << r.snaps[2].Dump();
     EXPECT_EQ(StatusName(r.snaps[3]), "f0000000.txt") << r.snaps[3].Dump();
     EXPECT_EQ(StatusName(r.snaps[4]), "f0999999.txt") << r.snaps[4].Dump();
+    // Read again twice (no memory kept from the reads before), all marked.
+    EXPECT_EQ(FilesCount(r.snaps[5]), kEntries) << r.snaps[5].Dump();
+    EXPECT_EQ(r.snaps[5].Char(1, 1), ' ') << "\"..\" is not marked\n" << r.snaps[5].Dump();
+    EXPECT_NE(r.snaps[5].Char(2, 1), ' ') << r.snaps[5].Dump();
+    EXPECT_NE(r.snaps[5].Char(22, 1), ' ') << r.snaps[5].Dump();
     EXPECT_GT(PeakMb(r), 0);
     EXPECT_LE(PeakMb(r), 128);
     RemoveTree(r.dir);
