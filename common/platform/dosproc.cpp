@@ -20,6 +20,7 @@
 #include "common/platform/dos.h"
 #include "common/platform/dosinternal.h"
 #include "common/platform/platform.h"
+#include "common/platform/platform_internal.h"
 
 extern char** environ;
 
@@ -128,6 +129,9 @@ int DosWaitChild(pid_t pid) {
     for (;;) {
         if (waitpid(pid, &st, 0) >= 0) break;
         if (errno != EINTR) return -1;
+        // A hang-up or a request to end does not wait for the child: the
+        // emergency save runs now (the poll ends the program after it).
+        if (PlatformStopPending()) PlatformPoll();
     }
     if (WIFEXITED(st)) return WEXITSTATUS(st);
     if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);

@@ -343,8 +343,9 @@ TEST(KoEmergencySave, SignalsDuringTheSaveNeitherCutItShortNorRestartIt) {
 
 // Where ko waits for something other than a key, a signal still leads to
 // the save: a question on the screen, and a child program running (the DOS
-// shell; the signal is taken when the child ends). The buffer is read-only,
-// so the shell's own saving before it starts leaves it modified.
+// shell, which would run for a minute: the save does not wait for it). The
+// buffer is read-only, so the shell's own saving before it starts leaves it
+// modified.
 TEST(KoEmergencySave, ASignalDuringAQuestionOrAChildStillSaves) {
     const std::string ko = ProgramPath("ko");
     ASSERT_NE(ko, "") << "ko is not in KO_BIN";
@@ -363,7 +364,7 @@ TEST(KoEmergencySave, ASignalDuringAQuestionOrAChildStillSaves) {
         ASSERT_EQ(TmuxMakeScratch(dir, "ko-emergency-e2e-"), 0);
         Write(dir.path + "/r.txt", "rescue me\n");
         PtyProgram p;
-        ASSERT_EQ(PtyStart(p, {ko, "r.txt"}, dir.path, 25, 80, {{"COMSPEC", "touch child.started; sleep 1"}}), 0)
+        ASSERT_EQ(PtyStart(p, {ko, "r.txt"}, dir.path, 25, 80, {{"COMSPEC", "touch child.started; sleep 60"}}), 0)
             << c.what;
         std::string screen;
         ASSERT_TRUE(PtyWaitFor(p, "1/1 r.txt", &screen)) << c.what << "\n" << screen;
