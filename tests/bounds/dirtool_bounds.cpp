@@ -1,6 +1,7 @@
 // MOSK on very large inputs: a directory of 1,000,000 entries listed
-// whole (and, within a small budget, as much of it as fits, with "Not
-// enough memory for the whole directory"), then moved through and sorted;
+// whole, named or as the start directory (and, within a small budget, as
+// much of it as fits, with "Not enough memory for the whole directory"),
+// then moved through, sorted and read again;
 // a ZIP of 100,000 members listed to its last member, pause by pause; a
 // 2 GB file and a 100 MB line without a terminator listed and paged
 // through in the viewer. After each the tool goes on and leaves with Esc,
@@ -111,6 +112,26 @@ TEST(MoskBounds, AMillionEntriesAreListedWholeOrAsFarAsTheBudgetGoes) {
     EXPECT_GT(PeakMb(part), 0);
     EXPECT_LE(PeakMb(part), 16 + 32);
     RemoveTree(part.dir);
+
+    // Started in the directory with no argument: listed the same way
+    // (no end for a large start directory).
+    Scenario here = Mosk("", {Snap(), Key("End"), Snap(), Key("Esc")});
+    here.args.clear();
+    here.env = {{"MOSK_BOUNDS_START", dir.path}};
+    PeakTarget() = [](int argc, char** argv) {
+        if (chdir(getenv("MOSK_BOUNDS_START")) != 0) return 98;
+        return MoskMain(argc, argv);
+    };
+    t0 = BoundsNow();
+    ScenarioResult start = RunScenario(here);
+    printf("%ld entries, started there: %.2f s, peak %ld MB\n", kEntries, BoundsNow() - t0, PeakMb(start));
+    ASSERT_SCENARIO_OK(start);
+    EXPECT_EQ(start.exitStatus, 0);
+    ASSERT_EQ(start.snaps.size(), 2u);
+    EXPECT_EQ(FilesCount(start.snaps[0]), kEntries) << start.snaps[0].Dump();
+    EXPECT_EQ(StatusName(start.snaps[1]), "f0999999.txt") << start.snaps[1].Dump();
+    EXPECT_LE(PeakMb(start), 128);
+    RemoveTree(start.dir);
 }
 
 TEST(MoskBounds, AZipOfAHundredThousandMembersIsListedToItsEnd) {
