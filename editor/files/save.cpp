@@ -267,7 +267,10 @@ int SaveByReplacing(SaveJob& job) {
 
 // Several hard links: the new text and a copy of the old are made complete
 // beside the file first; then the file is rewritten in place. Should that
-// fail, the old text is written back from its copy.
+// fail, the old text is written back from its copy. Without backups the
+// copy waits under the name backup 1 would have, when that name is free,
+// and goes once the file is rewritten: a save cut short in the middle of
+// the rewrite leaves the old text where the user looks for it.
 int SaveInPlace(SaveJob& job) {
     const char* name = job.name;
     int err = 0;
@@ -297,6 +300,13 @@ int SaveInPlace(SaveJob& job) {
             return -1;
         }
         job.oldCopy[0] = 0;
+    } else {
+        char first[DosPathMax];
+        if (BackupName(job.target, 1, first, sizeof first) > 0 && !DosExists(first) &&
+            DosRename(job.oldCopy, first) == 0) {
+            FormatIntoSized(job.oldCopy, DosPathMax, "%s", first);
+            FormatIntoSized(restoreFrom, (int)sizeof restoreFrom, "%s", first);
+        }
     }
     if (RewriteInPlace(job.target, job.temporary, &err) != 0) {
         int ignored = 0;

@@ -136,20 +136,16 @@ bool SameInode(const ScenarioResult& r, const char* a, const char* b) {
            sa.st_ino == sb.st_ino;
 }
 
-// Whether the old text is kept whole as backup 1 or in a temporary.
-bool OldTextKeptBeside(const SaveCase& c, const ScenarioResult& r) {
-    if (r.File("a.tb1") == OldTextOf(c)) return true;
-    for (const std::string& t : Temporaries(r))
-        if (r.File(t) == OldTextOf(c)) return true;
-    return false;
-}
+// Whether the old text is kept whole as backup 1 (with or without backups:
+// a file rewritten in place keeps its old text there until it is done).
+bool OldTextKeptBeside(const SaveCase& c, const ScenarioResult& r) { return r.File("a.tb1") == OldTextOf(c); }
 
 // What must hold on disk whatever happened: the file has the old or the
 // new text, or (with backups) it is gone and backup 1 has the old text;
 // a new file is absent or complete. `saved`: the new text must be there.
 // A file with several hard links is rewritten in place, which no order of
 // steps makes one step: killed in the middle of that, the file may hold
-// neither text, but then the old text is whole beside it.
+// neither text, but then the old text is whole as backup 1.
 void ExpectOldOrNew(const SaveCase& c, const ScenarioResult& r, const std::string& newText, bool saved,
                     const std::string& what, bool killed = false) {
     std::string now = r.File(c.target);
@@ -211,6 +207,9 @@ TEST(SaveFaults, EveryCallOfASaveFailsInTurnAndNothingIsLost) {
                 ExpectOldOrNew(c, r, NewTextOf(c), saved, what);
                 if (kind != DosFaultDelete) {
                     EXPECT_EQ(Temporaries(r), std::vector<std::string>{}) << what;
+                    if (!c.backups) {
+                        EXPECT_FALSE(r.HasFile("a.tb1")) << what << ": the old text's copy is left";
+                    }
                 }
                 // The fault, then the editor goes on and saves again.
                 s = SaveScenario(c, true);
