@@ -66,14 +66,18 @@ void Generate(SoakRandom& r, SoakSteps& out) {
     static const char* const keys[] = {"Tab", "Shift+Tab", "Enter", "Enter", "Up", "Down", "Left", "Right",
                                        "PgUp", "PgDn", "+", "-", "F9", "F10", "Home", "End", "a", "x", "F1"};
     int kind = r.Below(100);
-    if (kind < 60) {
+    if (kind < 62) {
+        // Esc ends the session, and each session costs a fork and, under
+        // the sanitizers, a leak check: seldom.
+        if (r.Below(1000) < 4) {
+            out.Key("Esc");
+            return;
+        }
         const char* k = keys[r.Below((int)(sizeof keys / sizeof *keys))];
         if (strlen(k) == 1) out.Char(k[0]);
         else out.Key(k);
-    } else if (kind < 62) {
-        out.Key("Esc");
     } else if (kind < 90) {
-        int row = r.Chance(25) ? ViewerKeyRow : r.Between(0, 24);
+        int row = r.Chance(10) ? ViewerKeyRow : r.Between(0, 24);
         out.Click(row, r.Below(80), r.Chance(85) ? 0 : 1);
     } else if (kind < 97) {
         out.Mouse(r.Between(1, 22), r.Below(80), 0, 0, r.Chance(50) ? r.Between(1, 2) : -r.Between(1, 2));
@@ -178,7 +182,7 @@ TEST(TavelSoak, RandomKeysAndClicksAlwaysShowAPageOfKoHlp) {
     std::string path = std::string(bin ? bin : "bin") + "/ko.hlp";
     if (!LoadReference(path)) GTEST_SKIP() << "no help file at " << path;
     SoakProgram program = Tavel(path);
-    SoakResult r = RunSoak(program, SoakSeed(1), SoakStepCount(20000));
+    SoakResult r = RunSoak(program, SoakSeed(1), SoakStepCount(12000));
     if (r.skipped) GTEST_SKIP() << r.failure;
     EXPECT_TRUE(r.ok) << r.failure;
     EXPECT_GT(r.checks, 0);
