@@ -10,11 +10,12 @@
 // status, a hang or a LeakSanitizer report ends the run with the seed and
 // the step, so that KO_SOAK_SEED / KO_SOAK_STEPS reproduce it.
 //
-// The children are fenced in: each one is chrooted into the scratch
-// directory (the commands that delete, move and rename stay inside it),
-// and a seccomp filter makes every child program start fail, so the
-// shell, print, help and directory-tool commands run their failure paths
-// instead of starting anything.
+// The children are fenced in: in a mount namespace of its own every file
+// system but the scratch directory is read-only to a child (so delete,
+// move and rename change nothing outside it), and a seccomp filter makes
+// every start of a child program fail, so the shell, print, help and
+// directory-tool commands run their failure paths instead of starting
+// anything. Where neither can be had the run is skipped.
 #pragma once
 #include <cstdint>
 #include <string>
