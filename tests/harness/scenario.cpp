@@ -1,9 +1,11 @@
 // The scenario harness: a program's main run in a forked child on the
 // headless backend, in a fresh temporary directory, with its frames sent
-// back over a pipe. The parent keeps the directory for the test to read.
+// back over a pipe. The parent keeps the directory for the test to read as
+// long as a copy of the result lives, and removes it with the last one.
 #include "tests/harness/scenario.h"
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -23,6 +25,26 @@
 #include "common/platform/platform.h"
 
 namespace {
+
+int OpenEntry(const char* path, const struct stat*, int kind, struct FTW*) {
+    if (kind == FTW_D || kind == FTW_DNR) chmod(path, 0700);
+    return 0;
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+    remove(path);
+    return 0;
+}
+
+// Removes the scenario's directory tree; a test may have taken write or
+// search rights away from its folders, so they are given back first.
+void RemoveScenarioDir(void* p) {
+    std::string* dir = static_cast<std::string*>(p);
+    chmod(dir->c_str(), 0700);
+    nftw(dir->c_str(), OpenEntry, 16, FTW_PHYS);
+    nftw(dir->c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    delete dir;
+}
 
 // Child side: where results go, and the faults still to arm.
 int gResultFd = -1;
@@ -363,6 +385,7 @@ ScenarioResult RunScenario(const Scenario& sc) {
         return r;
     }
     r.dir = tmpl;
+    r.dirKeeper = std::shared_ptr<void>(new std::string(r.dir), RemoveScenarioDir);
     for (auto& f : sc.files) {
         std::string path = r.dir + "/" + f.first;
         MakeParents(path);

@@ -23,6 +23,7 @@
 // input; Snap() records the frame at that point of the script.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,7 +98,8 @@ struct ScenarioResult {
     std::vector<ScreenShot> snaps;
     std::vector<FaultCounts> snapCounts;    // at each Snap()
     FaultCounts counts;         // at the end (exit or input run out)
-    std::string dir;            // the temporary directory (kept until the test ends)
+    std::string dir;            // the temporary directory, removed with the last copy of the result
+    std::shared_ptr<void> dirKeeper;
     std::string errorOutput;    // what the program wrote to stderr
 
     std::string File(const std::string& name) const;   // contents, "" if none
