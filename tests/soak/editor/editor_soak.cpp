@@ -236,6 +236,35 @@ std::string CheckWindows(int cursorRow, int cursorColumn) {
     return "";
 }
 
+// Each window's cells hold its file's text from firstLine and firstColumn,
+// blanks past the ends; a highlighted bookmark on a blank shows its label.
+std::string CheckWindowText(const HeadlessFrame& frame) {
+    bool labels = OptionSwitch(SwitchHighlightBookmarks);
+    for (int i = 0; i < WindowCount; i++) {
+        const EditWindow& w = WindowTable[i];
+        const FileBuffer* f = &FileTable[w.fileIndex];
+        for (int r = 0; r <= w.bottom - w.top; r++) {
+            int32_t line = w.firstLine + r;
+            const char* text = line < f->lineCount ? LineTextOf(f, line) : "";
+            int32_t length = (int32_t)strlen(text);
+            for (int c = 0; c <= w.right - w.left; c++) {
+                int32_t column = w.firstColumn + c;
+                char want = column < length ? text[column] : ' ';
+                char got = (char)frame.cells[((size_t)(w.top + r) * frame.columns + w.left + c) * 2];
+                if (got == want) continue;
+                bool label = false;
+                for (int b = 0; b < BookmarkCount && labels; b++)
+                    label |= Bookmarks[b].line == line && Bookmarks[b].column == column &&
+                             Bookmarks[b].fileIndex == w.fileIndex && got == BookmarkLabels[b] && want == ' ';
+                if (!label)
+                    return SoakFormat("window %d row %d column %d shows '%c', line %d column %d holds '%c'", i, r, c,
+                                      got, line, column, want);
+            }
+        }
+    }
+    return "";
+}
+
 std::string ScreenRow(const HeadlessFrame& f, int row) {
     std::string s;
     for (int c = 0; c < f.columns; c++) s += (char)f.cells[((size_t)row * f.columns + c) * 2];
@@ -316,6 +345,7 @@ std::string Check() {
     VideoGetCursorPosition(&row, &column);
     std::string failure = CheckWindows(row, column);
     if (failure.empty()) failure = CheckStatusLine(frame, column);
+    if (failure.empty()) failure = CheckWindowText(frame);
     if (getenv("KO_SOAK_DUMP")) {
         int x, y, b;
         MouseDrvGetState(&x, &y, &b);
