@@ -153,9 +153,11 @@ void DrawScrollBar() {
         ScrollBarColumn = w.right;
         w.right--;
         barWindow = CurrentWindowIndex;
-        // A cursor on the column just given to the bar steps back into the text.
+        // A cursor on the column just given to the bar steps back into the
+        // text; only the cursor moves, the window's remembered place stays
+        // (SelectWindow puts the cursor there after drawing the bar).
         if (CursorColumn() == ScrollBarColumn && CursorRow() >= w.top && CursorRow() <= w.bottom)
-            SetCursorInWindow(CursorRow() - w.top, w.right - w.left);
+            SetCursor(CursorRow(), w.right);
     }
     uint8_t attr = RoleColour(RoleScrollBar);
     uint8_t track = (uint8_t)OptionSetting(SettingScrollBarChar);

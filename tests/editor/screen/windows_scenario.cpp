@@ -150,6 +150,30 @@ TEST(SplitScenario, LinesGoneAboveTheCursorTakeTheOtherWindowToTheEnd) {
     EXPECT_EQ(f.Text(12, 0, 7), "       ") << f.Dump();
 }
 
+// Unsplit from a one-column window in the last screen column, below a
+// stacked split: the bar window 0 takes back must not move the cursor off
+// its line (the cursor stood on the bar's column before it was placed).
+TEST(SplitScenario, UnsplitFromTheLastColumnKeepsTheCursorLine) {
+    std::vector<HeadlessStep> steps = {Key("Ctrl+G"), Text("5"), Key("Enter"), Key("Alt+V"), Key("Home")};
+    for (int i = 0; i < 78; i++) steps.push_back(Key("Right"));
+    for (const char* k : {"Alt+H", "Down", "Down", "Down"}) steps.push_back(Key(k));
+    steps.push_back(Snap());
+    steps.push_back(Key("Alt+1"));
+    steps.push_back(Snap());
+    ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(30, 100)}}, steps);
+    ASSERT_SCENARIO_OK(r);
+    const ScreenShot& before = r.snaps[0];
+    const ScreenShot& after = r.snaps[1];
+    EXPECT_EQ(before.cursorColumn, 79) << before.Dump();
+    std::string status = before.Text(24, 0, 30);
+    size_t at = status.find("L:");
+    ASSERT_NE(at, std::string::npos) << before.Dump();
+    std::string line = "line " + status.substr(at + 2, status.find(' ', at) - at - 2);
+    EXPECT_EQ(after.Text(24, 0, 30).substr(0, at + 5), status.substr(0, at + 5)) << after.Dump();
+    EXPECT_EQ(after.Text(after.cursorRow, 0, (int)line.size()), line) << after.Dump();
+    EXPECT_FALSE(isdigit(after.Char(after.cursorRow, (int)line.size()))) << after.Dump();
+}
+
 TEST(SplitScenario, SplitOnTheWindowEdgeDoesNothing) {
     // The cursor on the window's first row and in its first column.
     ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(60)}},

@@ -298,9 +298,18 @@ std::string CheckStatusLine(const HeadlessFrame& frame, int cursorColumn) {
     return "";
 }
 
-// The macros, for failure messages: a played macro runs commands no key shows.
+// The windows and macros, for failure messages (a played macro runs
+// commands no key shows).
 std::string Macros() {
     std::string s;
+    for (int i = 0; i < WindowCount; i++) {
+        const EditWindow& w = WindowTable[i];
+        s += SoakFormat("\nwindow %d%s: rows %d..%d columns %d..%d cursor %d,%d first line %d column %d, "
+                        "cursor line %d, file %d of %d lines",
+                        i, i == CurrentWindowIndex ? " (current)" : "", w.top, w.bottom, w.left, w.right,
+                        w.cursorRow, w.cursorColumn, w.firstLine, w.firstColumn, w.cursorLine, w.fileIndex,
+                        FileTable[w.fileIndex].lineCount);
+    }
     for (int i = 0; i < MacroCount; i++) {
         s += SoakFormat("\nmacro %04X:", MacroTable[i].key);
         for (int j = 0; j < MacroTable[i].count && MacroTable[i].codes; j++) s += SoakFormat(" %03X", MacroTable[i].codes[j]);
