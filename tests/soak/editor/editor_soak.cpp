@@ -256,6 +256,10 @@ std::string CheckWindowText(const HeadlessFrame& frame) {
                 for (int b = 0; b < BookmarkCount && labels; b++)
                     label |= Bookmarks[b].line == line && Bookmarks[b].column == column &&
                              Bookmarks[b].fileIndex == w.fileIndex && got == BookmarkLabels[b] && want == ' ';
+                // Only the current window is highlighted after each command:
+                // another keeps the labels it had when it was left, also of
+                // a bookmark that has moved since, until it is redrawn.
+                if (i != CurrentWindowIndex && want == ' ' && strchr(BookmarkLabels, got)) label = true;
                 if (!label)
                     return SoakFormat("window %d row %d column %d shows '%c', line %d column %d holds '%c'", i, r, c,
                                       got, line, column, want);
