@@ -71,9 +71,11 @@ bool Grow(void** table, long* capacity, long need, long unit) {
     long wanted = *capacity < 1024 ? 1024 : *capacity * 2;
     while (wanted < need) wanted *= 2;
     void* grown = HeapResize(*table, (size_t)(wanted * unit));
-    if (!grown) {
-        // Short of memory: just what is needed, so every entry that fits is listed.
-        wanted = need;
+    // Short of memory: smaller and smaller steps, down to just what is
+    // needed, so every entry that fits is listed without moving the whole
+    // table once per entry.
+    for (long step = (wanted - *capacity) / 2; !grown && wanted > need; step /= 2) {
+        wanted = *capacity + step > need ? *capacity + step : need;
         grown = HeapResize(*table, (size_t)(wanted * unit));
     }
     if (!grown) return false;

@@ -186,6 +186,16 @@ inline int PeakMain(int argc, char** argv) {
     return PeakTarget()(argc, argv);
 }
 
+// The limit a peak is held to. Under AddressSanitizer every allocation
+// carries red zones, freed memory waits in a quarantine (256 MB and more),
+// and the process has its shadow memory: there the limits are loosened,
+// the figures being about our own use.
+#if defined(__SANITIZE_ADDRESS__)
+inline long PeakLimit(long mb) { return mb * 2 + 512; }
+#else
+inline long PeakLimit(long mb) { return mb; }
+#endif
+
 // The child's peak in MB, -1 when it recorded none.
 inline long PeakMb(const ScenarioResult& r) {
     std::string s = r.File("peak-kb");

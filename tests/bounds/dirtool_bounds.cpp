@@ -88,7 +88,7 @@ TEST(MoskBounds, AMillionEntriesAreListedWholeOrAsFarAsTheBudgetGoes) {
     EXPECT_NE(r.snaps[5].Char(2, 1), ' ') << r.snaps[5].Dump();
     EXPECT_NE(r.snaps[5].Char(22, 1), ' ') << r.snaps[5].Dump();
     EXPECT_GT(PeakMb(r), 0);
-    EXPECT_LE(PeakMb(r), 128);
+    EXPECT_LE(PeakMb(r), PeakLimit(128));
     RemoveTree(r.dir);
 
     // 16 MB: what fits, in order, with the message; the tool goes on.
@@ -110,7 +110,7 @@ TEST(MoskBounds, AMillionEntriesAreListedWholeOrAsFarAsTheBudgetGoes) {
     EXPECT_EQ(StatusName(part.snaps[3]).substr(0, 1), "f") << part.snaps[3].Dump();
     EXPECT_NE(StatusName(part.snaps[2]), StatusName(part.snaps[3])) << "End and Home+Down differ";
     EXPECT_GT(PeakMb(part), 0);
-    EXPECT_LE(PeakMb(part), 16 + 32);
+    EXPECT_LE(PeakMb(part), PeakLimit(16 + 32));
     RemoveTree(part.dir);
 
     // Started in the directory with no argument: listed the same way
@@ -130,7 +130,7 @@ TEST(MoskBounds, AMillionEntriesAreListedWholeOrAsFarAsTheBudgetGoes) {
     ASSERT_EQ(start.snaps.size(), 2u);
     EXPECT_EQ(FilesCount(start.snaps[0]), kEntries) << start.snaps[0].Dump();
     EXPECT_EQ(StatusName(start.snaps[1]), "f0999999.txt") << start.snaps[1].Dump();
-    EXPECT_LE(PeakMb(start), 128);
+    EXPECT_LE(PeakMb(start), PeakLimit(128));
     RemoveTree(start.dir);
 }
 
@@ -175,7 +175,7 @@ TEST(MoskBounds, AZipOfAHundredThousandMembersIsListedToItsEnd) {
     EXPECT_FALSE(r.snaps[1].Contains("Press a key")) << r.snaps[1].Dump();
     EXPECT_EQ(StatusName(r.snaps[1]), "big.zip") << r.snaps[1].Dump();
     EXPECT_GT(PeakMb(r), 0);
-    EXPECT_LE(PeakMb(r), 24);
+    EXPECT_LE(PeakMb(r), PeakLimit(24));
     RemoveTree(r.dir);
 }
 
@@ -214,7 +214,7 @@ TEST(MoskBounds, ATwoGigabyteFileAndAHundredMegabyteLineInTheViewer) {
     EXPECT_EQ(r.snaps[4].Row(0), digits) << r.snaps[4].Dump();
     EXPECT_EQ(StatusName(r.snaps[5]), "line.txt") << r.snaps[5].Dump();
     EXPECT_GT(PeakMb(r), 0);
-    EXPECT_LE(PeakMb(r), 16);
+    EXPECT_LE(PeakMb(r), PeakLimit(16));
     RemoveTree(r.dir);
 }
 

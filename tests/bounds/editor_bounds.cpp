@@ -106,7 +106,7 @@ TEST_F(KoBigFile, ASmallBudgetKeepsWhatFitsReadOnlyWithItsMessage) {
     EXPECT_EQ(StatusLine(r.snaps[3]), 2) << r.snaps[3].Dump();
     // Peak: the budget, the program and its buffers.
     EXPECT_GT(peak, 0);
-    EXPECT_LE(peak, 64 + 32);
+    EXPECT_LE(peak, PeakLimit(64 + 32));
     ExpectUntouched();
     RemoveTree(r.dir);
 }
@@ -136,7 +136,7 @@ TEST_F(KoBigFile, ABudgetThatHoldsItLoadsEveryLine) {
     EXPECT_TRUE(StatusHas(r.snaps[2], "Chg")) << r.snaps[2].Dump();
     EXPECT_EQ(StatusLine(r.snaps[2]), 2) << r.snaps[2].Dump();
     EXPECT_GT(peak, 0);
-    EXPECT_LE(peak, long(kBigSize >> 20) * 5 / 4);
+    EXPECT_LE(peak, PeakLimit(long(kBigSize >> 20) * 5 / 4));
     ExpectUntouched();
     RemoveTree(r.dir);
 }
@@ -166,7 +166,7 @@ TEST(KoBounds, AHundredMegabyteLineIsRefusedWithItsMessage) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "typed small\r\n");
     EXPECT_GT(PeakMb(opened), 0);
-    EXPECT_LE(PeakMb(opened), 32);
+    EXPECT_LE(PeakMb(opened), PeakLimit(32));
     RemoveTree(opened.dir);
 
     std::ofstream(small) << "small\n";
@@ -181,7 +181,7 @@ TEST(KoBounds, AHundredMegabyteLineIsRefusedWithItsMessage) {
     EXPECT_TRUE(named.snaps[1].Contains("Error reading")) << named.snaps[1].Dump();
     EXPECT_TRUE(StatusHas(named.snaps[2], "small.txt   L:1")) << named.snaps[2].Dump();
     EXPECT_EQ(named.snaps[3].Text(1, 0, 7), "small! ");
-    EXPECT_LE(PeakMb(named), 32);
+    EXPECT_LE(PeakMb(named), PeakLimit(32));
     RemoveTree(named.dir);
 }
 

@@ -105,7 +105,7 @@ TEST(TavelBounds, HelpFilesOfLinksToTheLimitLoadAndStayUsable) {
         EXPECT_EQ(WindowRow(r.snaps[3], 1) != WindowRow(r.snaps[0], 1), c.pages) << c.what << "\n"
                                                                                  << r.snaps[3].Dump();
         EXPECT_GT(PeakMb(r), 0) << c.what;
-        EXPECT_LE(PeakMb(r), 16) << c.what;
+        EXPECT_LE(PeakMb(r), PeakLimit(16)) << c.what;
         RemoveTree(r.dir);
     }
 }
