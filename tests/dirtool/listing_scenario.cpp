@@ -51,6 +51,15 @@ TEST(ListingScreen, RowsSummaryAndStatus) {
     EXPECT_EQ(end.Text(23, 0, 4), "sub ");
 }
 
+// Names holding the wildcard characters themselves are listed too (the
+// search for "*" once took a leading '*' of a name for a literal one).
+TEST(ListingScreen, NamesWithWildcardCharactersAreListed) {
+    Scenario s = Mosk({{"*star", ""}, {"a?b", ""}, {"plain", ""}}, {}, {Snap(), Key("Esc")});
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(ListNames(r.snaps[0]), (std::vector<std::string>{"*star", "..", "a?b", "plain"})) << r.snaps[0].Dump();
+}
+
 TEST(ListingScreen, KeyPanelAndSwitchHighlights) {
     Scenario s = Mosk({{"a", ""}}, {}, {Snap(), Key("Alt+F3"), Key("Alt+F1"), Snap(), Key("Esc")});
     ScenarioResult r = RunScenario(s);
