@@ -26,6 +26,11 @@ constexpr int PollSleepMs = 20;
 
 enum PollResult { PollNone, PollEvent };
 
+// Set by PollMouse when the left button went down and up again between two
+// polls (a touchpad tap, or both reports in one read): the release it
+// reports is the whole click, press included.
+bool leftClickInOnePoll = false;
+
 uint16_t Modifiers() {
     uint16_t flags = BiosKeyboardFlags();
     uint16_t add = 0;
@@ -54,6 +59,7 @@ uint16_t PollMouse() {
     MouseDrvGetState(&x, &y, &status);
     int count = 0, px = 0, py = 0, st = 0;
     bool toLeftRelease = false, leftPressed = false;
+    leftClickInOnePoll = false;
     MouseDrvPressData(MouseRight, &status, &count, &px, &py);
     bool rightPressed = count > 0;
     if (rightPressed) {
@@ -100,6 +106,7 @@ uint16_t PollMouse() {
     if (toLeftRelease) {
         MouseDrvReleaseData(MouseLeft, &st, &count, &px, &py);
         if (count > 0 && !(leftPressed && (st & 1))) {
+            leftClickInOnePoll = leftPressed;
             event = LeftRelease;
             LastMouseX = px;
             LastMouseY = py;
@@ -129,7 +136,10 @@ uint16_t Classify(uint16_t event, bool* sleep) {
         if (MouseRow < CurrentWindow->top) return DragAboveWindow;
     }
     if (MouseRow != 0 && code < LeftHeld) return code;
-    if (code == LeftPress) return (uint16_t)(TopRowClick + MouseColumn / 10);
+    // The top row acts on the press; a click whose press was never reported
+    // alone acts on its release.
+    if (code == LeftPress || (code == LeftRelease && leftClickInOnePoll))
+        return (uint16_t)(TopRowClick + MouseColumn / 10);
     if (code == RightRelease) return RightRelease;
     return 0;
 }
