@@ -196,9 +196,10 @@ std::string CheckWindows(int cursorRow, int cursorColumn) {
         if (w.firstLine < 0 || w.firstLine > f.lineCount - 1 || w.firstColumn < 0)
             return SoakFormat("window %d: first line %d, first column %d, %d lines", i, w.firstLine, w.firstColumn,
                               f.lineCount);
-        // A window left while it had the bar remembers its column in its
-        // narrower width; the column the bar gives back is one more.
-        int widest = w.right - w.left + (current ? 0 : 1);
+        // A window's remembered column may be one past its width when the
+        // bar took the column after it was stored (the current window's
+        // cursor itself is checked below, and is remembered anew on leaving).
+        int widest = w.right - w.left + 1;
         if (w.cursorRow < -1 || w.cursorRow >= height || w.cursorColumn < -1 || w.cursorColumn > widest)
             return SoakFormat("window %d%s: cursor row %d column %d in %d rows, %d columns", i,
                               current ? " (current)" : "", w.cursorRow, w.cursorColumn, height, w.right - w.left + 1);
