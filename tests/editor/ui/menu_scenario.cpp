@@ -153,6 +153,23 @@ TEST(MenuScenario, AClickOnAnotherTitleOpensThatMenu) {
     EXPECT_FALSE(FindBox(r.snaps[2]).Found());
 }
 
+TEST(MenuScenario, ATapOnATitleOpensItsListAndATapOnAnotherSwitches) {
+    // Press and release with no pause between them reach one mouse poll,
+    // as a touchpad tap does; the list stays open for a choice.
+    std::vector<HeadlessStep> steps = {Move(0, 3), Press(0, 3), Release(0, 3), Snap(),
+                                       Move(0, 24), Press(0, 24), Release(0, 24), Snap(), Text("u"), Snap()};
+    ScenarioResult r = RunKo(steps);
+    ASSERT_SCENARIO_OK(r);
+    Box file = FindBox(r.snaps[0]);
+    EXPECT_EQ(file.left, 0) << r.snaps[0].Dump();
+    EXPECT_EQ(file.bottom, 16);
+    Box window = FindBox(r.snaps[1]);
+    EXPECT_EQ(window.left, 20) << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[1].Text(14, 0, 2), "  ");      // the File box is gone
+    // U is Unsplit: the list closes and the one window stays.
+    EXPECT_FALSE(FindBox(r.snaps[2]).Found()) << r.snaps[2].Dump();
+}
+
 TEST(MenuScenario, PressDragAndReleaseChooseTheItemUnderThePointer) {
     std::vector<HeadlessStep> steps = {Key("Alt+E"), Press(3, 14), Move(6, 14), Snap(), Move(9, 30),
                                        Snap(), Release(9, 14), Snap(), Key("Esc")};
