@@ -31,12 +31,12 @@ TEST(MenuTerminal, AMouseOpensTheEditMenuAndADragChoosesAnItem) {
     ASSERT_NE(bin, nullptr);
     std::string ko = std::string(bin) + "/ko";
     ASSERT_EQ(access(ko.c_str(), X_OK), 0) << ko;
-    char dir[] = "/tmp/ko-menu-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::ofstream(std::string(dir) + "/notes.txt") << "first line\nsecond line\n";
+    TmuxScratch dir;
+    ASSERT_EQ(TmuxMakeScratch(dir, "ko-menu-e2e-"), 0);
+    std::ofstream(dir.path + "/notes.txt") << "first line\nsecond line\n";
 
     TmuxTerminal t;
-    ASSERT_EQ(TmuxStart(t, "ko-menu-e2e", ko + " notes.txt; echo EXIT=$?; sleep 60", dir), 0);
+    ASSERT_EQ(TmuxStart(t, "ko-menu-e2e", ko + " notes.txt; echo EXIT=$?; sleep 60", dir.path), 0);
     std::string screen;
     ASSERT_TRUE(TmuxWaitFor(t, "1/1 notes.txt", &screen, 24)) << screen;
 
