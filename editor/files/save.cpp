@@ -103,6 +103,24 @@ int FinishHandle(int handle, int* err) {
     return r;
 }
 
+// Closes handle after a step that gave r: the step's failure comes first,
+// else the close's. 0 or -1 (errno in *err).
+int FinishAfter(int handle, int r, int* err) {
+    int e = 0;
+    if (FinishHandle(handle, &e) != 0 && r == 0) {
+        *err = e;
+        return -1;
+    }
+    return r;
+}
+
+// Removes what the save had made, shows the failure; always -1.
+int GiveUp(SaveJob& job, const char* format, int err) {
+    RemoveTemporaries(job);
+    FileMessageWithReason(format, job.name, err);
+    return -1;
+}
+
 // A temporary beside the target with the target's permission bits, owner
 // and group; handle or -1 (errno in *err).
 int CreateBeside(SaveJob& job, char* name, int* err) {
@@ -149,18 +167,18 @@ int CopyFileInto(const char* from, int to, int* err) {
     return 0;
 }
 
+// Writes the new text through handle, a fresh temporary, and closes it;
+// 0 or -1 (errno in *err).
+int WriteNewText(SaveJob& job, int handle, int* err) {
+    int r = job.writer(handle);
+    if (r != 0) *err = ChunkErrno();
+    return FinishAfter(handle, r, err);
+}
+
 // Writes the new text into a fresh temporary beside the target.
 int WriteTemporary(SaveJob& job, int* err) {
     int h = CreateBeside(job, job.temporary, err);
-    if (h < 0) return -1;
-    int r = job.writer(h);
-    if (r != 0) *err = ChunkErrno();
-    int e = 0;
-    if (FinishHandle(h, &e) != 0 && r == 0) {
-        *err = e;
-        r = -1;
-    }
-    return r;
+    return h < 0 ? -1 : WriteNewText(job, h, err);
 }
 
 // WriteTemporary, and on failure the cleaning up and the message.
@@ -168,9 +186,7 @@ int WriteTemporaryOrSay(SaveJob& job) {
     int err = 0;
     if (WriteTemporary(job, &err) == 0) return 0;
     bool created = job.temporary[0] != 0;
-    RemoveTemporaries(job);
-    FileMessageWithReason(created ? "Error writing %s" : "Can't open %s", job.name, err);
-    return -1;
+    return GiveUp(job, created ? "Error writing %s" : "Can't open %s", err);
 }
 
 // Rewrites the target in place with the bytes of the file from: written
@@ -189,12 +205,7 @@ int RewriteInPlace(const char* target, const char* from, int* err) {
             r = -1;
         }
     }
-    int e = 0;
-    if (FinishHandle(h, &e) != 0 && r == 0) {
-        *err = e;
-        r = -1;
-    }
-    return r;
+    return FinishAfter(h, r, err);
 }
 
 // A file that does not exist yet: its text is written complete beside it
@@ -213,31 +224,14 @@ int SaveNewFile(SaveJob& job) {
         return -1;
     }
     int err = 0;
-    int r = job.writer(h);
-    if (r != 0) err = ChunkErrno();
-    int e = 0;
-    if (FinishHandle(h, &e) != 0 && r == 0) {
-        err = e;
-        r = -1;
-    }
-    if (r != 0) {
-        RemoveTemporaries(job);
-        FileMessageWithReason("Error writing %s", name, err);
-        return -1;
-    }
-    if (DosRename(job.temporary, job.target) != 0) {
-        err = DosLastErrno();
-        RemoveTemporaries(job);
-        FileMessageWithReason("Can't open %s", name, err);
-        return -1;
-    }
+    if (WriteNewText(job, h, &err) != 0) return GiveUp(job, "Error writing %s", err);
+    if (DosRename(job.temporary, job.target) != 0) return GiveUp(job, "Can't open %s", DosLastErrno());
     job.temporary[0] = 0;
     return 0;
 }
 
 // One link to the file: the temporary takes its place by rename.
 int SaveByReplacing(SaveJob& job) {
-    const char* name = job.name;
     int err = 0;
     if (WriteTemporaryOrSay(job) != 0) return -1;
     bool backedUp = false;
@@ -257,9 +251,7 @@ int SaveByReplacing(SaveJob& job) {
             char first[DosPathMax];
             if (BackupName(job.target, 1, first, sizeof first) > 0) DosRename(first, job.target);
         }
-        RemoveTemporaries(job);
-        FileMessageWithReason("Error writing %s", name, err);
-        return -1;
+        return GiveUp(job, "Error writing %s", err);
     }
     job.temporary[0] = 0;
     return 0;
@@ -276,19 +268,9 @@ int SaveInPlace(SaveJob& job) {
     int err = 0;
     if (WriteTemporaryOrSay(job) != 0) return -1;
     int h = CreateBeside(job, job.oldCopy, &err);
-    int r = h < 0 ? -1 : CopyFileInto(job.target, h, &err);
-    if (h >= 0) {
-        int e = 0;
-        if (FinishHandle(h, &e) != 0 && r == 0) {
-            err = e;
-            r = -1;
-        }
-    }
-    if (r != 0) {
-        RemoveTemporaries(job);
-        FileMessageWithReason("Error writing %s", name, err);
-        return -1;
-    }
+    if (h < 0) return GiveUp(job, "Error writing %s", err);
+    int r = CopyFileInto(job.target, h, &err);
+    if (FinishAfter(h, r, &err) != 0) return GiveUp(job, "Error writing %s", err);
     // The old copy is what backup 1 holds.
     char restoreFrom[DosPathMax];
     FormatIntoSized(restoreFrom, (int)sizeof restoreFrom, "%s", job.oldCopy);
@@ -321,9 +303,7 @@ int SaveInPlace(SaveJob& job) {
             FileBoxCalls.messageWait(text);
             return -1;
         }
-        RemoveTemporaries(job);
-        FileMessageWithReason("Error writing %s", name, err);
-        return -1;
+        return GiveUp(job, "Error writing %s", err);
     }
     RemoveTemporaries(job);
     return 0;
