@@ -182,6 +182,8 @@ uint8_t ModifiersFrom(const char* names) {
 // Button state the script has built up so far, so Move keeps it.
 uint8_t gScriptButtons = 0;
 
+}  // namespace
+
 HeadlessStep MouseStep(int row, int column, uint8_t buttons, uint8_t mods, int wheel, const char* label) {
     HeadlessStep s;
     s.kind = HeadlessMouse;
@@ -195,8 +197,6 @@ HeadlessStep MouseStep(int row, int column, uint8_t buttons, uint8_t mods, int w
     s.label = buf;
     return s;
 }
-
-}  // namespace
 
 HeadlessStep Key(const char* name) {
     HeadlessStep s;

@@ -45,6 +45,9 @@ HeadlessStep Wheel(int row, int column, int notches);    // + down
 HeadlessStep Idle(int milliseconds);                     // no input meanwhile
 HeadlessStep Resize(int rows, int columns);
 HeadlessStep Snap();
+// A mouse step with every field given, held buttons and modifier bits as
+// the backend takes them; labelled "<label> at row,column".
+HeadlessStep MouseStep(int row, int column, uint8_t buttons, uint8_t mods, int wheel, const char* label);
 // A press and a release at the cell (two steps).
 void Click(std::vector<HeadlessStep>& steps, int row, int column, int button = 0,
            const char* modifiers = "");

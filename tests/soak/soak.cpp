@@ -31,6 +31,7 @@
 
 #include "common/platform/keynames.h"
 #include "common/platform/mouse.h"
+#include "tests/harness/scenario.h"
 
 uint64_t SoakRandom::Next() {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -73,18 +74,10 @@ void SoakSteps::Paste(const char* text) {
 }
 
 void SoakSteps::Mouse(int row, int column, uint8_t held, uint8_t modifiers, int wheel) {
-    HeadlessStep s;
-    s.kind = HeadlessMouse;
-    s.mouse.row = row;
-    s.mouse.column = column;
-    s.mouse.buttons = held;
-    s.mouse.modifiers = modifiers;
-    s.mouse.wheel = wheel;
-    char text[80];
-    snprintf(text, sizeof text, "mouse %d,%d buttons %d mods %d wheel %d", row, column, held, modifiers, wheel);
-    s.label = text;
+    char label[64];
+    snprintf(label, sizeof label, "mouse buttons %d mods %d wheel %d", held, modifiers, wheel);
+    steps.push_back(MouseStep(row, column, held, modifiers, wheel, label));
     buttons = held;
-    steps.push_back(s);
 }
 
 void SoakSteps::Click(int row, int column, int button, uint8_t modifiers) {
@@ -92,22 +85,9 @@ void SoakSteps::Click(int row, int column, int button, uint8_t modifiers) {
     Mouse(row, column, (uint8_t)(buttons & ~(1 << button)), modifiers);
 }
 
-void SoakSteps::Idle(int milliseconds) {
-    HeadlessStep s;
-    s.kind = HeadlessIdle;
-    s.milliseconds = milliseconds;
-    s.label = "idle " + std::to_string(milliseconds) + " ms";
-    steps.push_back(s);
-}
+void SoakSteps::Idle(int milliseconds) { steps.push_back(::Idle(milliseconds)); }
 
-void SoakSteps::Resize(int rows, int columns) {
-    HeadlessStep s;
-    s.kind = HeadlessResize;
-    s.rows = rows;
-    s.columns = columns;
-    s.label = "resize " + std::to_string(rows) + "x" + std::to_string(columns);
-    steps.push_back(s);
-}
+void SoakSteps::Resize(int rows, int columns) { steps.push_back(::Resize(rows, columns)); }
 
 std::string SoakFormat(const char* format, ...) {
     char text[2048];
