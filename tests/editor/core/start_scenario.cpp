@@ -108,9 +108,9 @@ TEST(StartScenario, OptionFileCurrentDirectoryFirstThenConfigurationDirectory) {
         s.steps.push_back(Text("y"));
         ScenarioResult r = RunScenario(s);
         ASSERT_SCENARIO_OK(r) << c.what;
-        if (c.badLine) EXPECT_TRUE(r.snaps[0].Contains("Error in option file")) << c.what;
+        if (c.badLine) { EXPECT_TRUE(r.snaps[0].Contains("Error in option file")) << c.what; }
         EXPECT_EQ(r.snaps.back().Attr(1, 0), c.textColour) << c.what << r.snaps.back().Dump();
-        if (c.local && strstr(c.local, "ctl=1f")) EXPECT_EQ(r.snaps.back().Attr(0, 3), 0x1F) << c.what;
+        if (c.local && strstr(c.local, "ctl=1f")) { EXPECT_EQ(r.snaps.back().Attr(0, 3), 0x1F) << c.what; }
     }
 }
 
@@ -147,9 +147,9 @@ TEST(StartScenario, MacroFileFromTheConfigurationDirectoryBySwitches) {
         ScenarioResult r = RunScenario(s);
         ASSERT_SCENARIO_OK(r) << c.what;
         EXPECT_EQ(r.snaps[0].Text(0, 44, 2) == "Up", c.buttonShown) << c.what << r.snaps[0].Dump();
-        if (c.buttonShown) EXPECT_EQ(r.snaps[0].Attr(0, 44), 0x74) << c.what;
+        if (c.buttonShown) { EXPECT_EQ(r.snaps[0].Attr(0, 44), 0x74) << c.what; }
         EXPECT_EQ(r.HasFile("ko.mac"), c.writtenHere) << c.what;
-        if (c.writtenHere) EXPECT_NE(r.File("ko.mac").find("9220,260,344"), std::string::npos) << r.File("ko.mac");
+        if (c.writtenHere) { EXPECT_NE(r.File("ko.mac").find("9220,260,344"), std::string::npos) << r.File("ko.mac"); }
     }
 }
 

@@ -213,7 +213,7 @@ TEST(ScrollBarScenario, ClicksScrollPageAndMoveTheCursor) {
         const ScreenShot& f = r.snaps[1];
         if (c.firstRow[0]) EXPECT_EQ(f.Text(1, 0, 7), c.firstRow) << c.what << "\n" << f.Dump();
         else EXPECT_NE(f.Text(1, 0, 7), r.snaps[0].Text(1, 0, 7)) << c.what;
-        if (c.line[0]) EXPECT_NE(f.Text(24, 0, 40).find(c.line), std::string::npos) << c.what << "\n" << f.Dump();
+        if (c.line[0]) { EXPECT_NE(f.Text(24, 0, 40).find(c.line), std::string::npos) << c.what << "\n" << f.Dump(); }
     }
 }
 

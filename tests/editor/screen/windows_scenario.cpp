@@ -82,7 +82,7 @@ TEST(SplitScenario, SideBySideSplitOnColumnForty) {
     EXPECT_EQ(f.Text(1, 0, 40), first.substr(0, 40)) << f.Dump();
     for (int row = 1; row <= 23; row++) {
         EXPECT_EQ(f.Char(row, 40), 0xDB) << row;
-        if (row != 12) EXPECT_EQ(f.Attr(row, 40), 0x13) << row;   // the pointer sits on (12, 40)
+        if (row != 12) { EXPECT_EQ(f.Attr(row, 40), 0x13) << row; }   // the pointer sits on (12, 40)
     }
     EXPECT_EQ(f.Text(1, 41, 38), first.substr(0, 38));
     EXPECT_EQ(f.Char(1, 79), 0x1E);
