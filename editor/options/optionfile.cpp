@@ -159,8 +159,11 @@ int ReadOptionFile(const char* name, bool quiet) {
 }
 
 namespace {
+// Room for the three sections as written; a text that does not fit is an
+// error, never cut short.
+constexpr int OptionFileTextMax = 2048;
 // The text WriteOptionFile puts in place, for its writer.
-char optionText[2048];
+char optionText[OptionFileTextMax];
 int optionTextLength = 0;
 
 int WriteOptionText(int handle) { return WriteTextAsCrlf(handle, optionText, optionTextLength); }
