@@ -160,6 +160,7 @@ TEST(FileOpsFaults, AMoveKilledAtAnyFileCallLeavesTheTextWhole) {
         ScenarioResult clean = RunScenario(cleanRun);
         ASSERT_SCENARIO_OK(clean) << c.name;
         long calls = CallsBetween(clean, DosFaultAnyFile, 0, 1);
+        EXPECT_GT(calls, 0) << c.name;
         for (long n = 1; n <= calls; n++) {
             std::string what = std::string(c.name) + ": killed at file call " + std::to_string(n) + " of " +
                                std::to_string(calls);

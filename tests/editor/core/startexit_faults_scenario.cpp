@@ -83,6 +83,7 @@ TEST(StartExitFaults, EveryCallOfStartUpFailsInTurn) {
             ExpectOldOrClean(OnDisk(r), clean.disk, what);
         }
     }
+    EXPECT_GT(points, 0) << "start-up made no call to fail";
     RecordProperty("points", points);
 }
 

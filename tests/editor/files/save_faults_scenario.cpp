@@ -233,9 +233,10 @@ TEST(SaveFaults, AnIoErrorInASaveIsReportedAndTheEditorGoesOn) {
     const SaveCase& c = Cases[0];
     ScenarioResult counted = RunScenario(SaveScenario(c, false));
     ASSERT_SCENARIO_OK(counted);
+    long points = 0;
     for (int kind = 0; kind < DosFaultAnyFile; kind++) {
         long calls = CallsBetween(counted, kind, 0, 1);
-        for (long n = 1; n <= calls; n++) {
+        for (long n = 1; n <= calls; n++, points++) {
             std::string what = std::string(KindNames[kind]) + " " + std::to_string(n);
             Scenario s = SaveScenario(c, true);
             s.faults = {{kind, n, EIO, 0}};
@@ -254,6 +255,7 @@ TEST(SaveFaults, AnIoErrorInASaveIsReportedAndTheEditorGoesOn) {
             EXPECT_EQ(r.File("a.txt"), LaterText) << what;
         }
     }
+    EXPECT_GT(points, 3) << "the save made too few calls to fail";
 }
 
 TEST(SaveFaults, AKillAtAnyStepOfASaveLeavesTheOldOrTheNewText) {
