@@ -44,8 +44,6 @@ struct OpCase {
     std::vector<HeadlessStep> keys;   // the operation on a.txt, under the bar
 };
 
-const char* const KindNames[] = {"open", "read", "write", "close", "rename", "delete", "change", "alloc", "any"};
-
 // Entries: "..", a.txt, b.txt, sub. Protect off; the bar on a.txt. Snap 0
 // before the operation, snap 1 after it; with `again`, after putting its
 // messages away the operation runs once more (snap 2).
@@ -123,7 +121,7 @@ TEST(FileOpsFaults, EveryCallOfCopyMoveAndDeleteFailsInTurn) {
             if (c.op == OpMoveAcross && kind == DosFaultRename) continue;
             long calls = CallsBetween(clean, kind, 0, 1);
             for (long n = 1; n <= calls; n++, points++) {
-                std::string what = std::string(c.name) + ": " + KindNames[kind] + " " + std::to_string(n) + " of " +
+                std::string what = std::string(c.name) + ": " + FaultKindName(kind) + " " + std::to_string(n) + " of " +
                                    std::to_string(calls);
                 for (bool again : {false, true}) {
                     Scenario s = OnFiles(c, again);

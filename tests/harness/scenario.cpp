@@ -493,3 +493,9 @@ long CallsBetween(const ScenarioResult& r, int kind, int fromSnap, int toSnap) {
     const FaultCounts& to = toSnap < 0 ? r.counts : r.snapCounts[toSnap];
     return to[kind] - r.snapCounts[fromSnap][kind];
 }
+
+const char* FaultKindName(int kind) {
+    static const char* const names[] = {"open", "read", "write", "close", "rename", "delete", "change", "alloc", "any"};
+    static_assert(sizeof names / sizeof names[0] == DosFaultKindCount, "a name for every fault kind");
+    return kind >= 0 && kind < DosFaultKindCount ? names[kind] : "?";
+}

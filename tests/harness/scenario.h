@@ -128,6 +128,9 @@ ScenarioResult RunScenario(const Scenario& scenario);
 // and Snap() number toSnap (-1: the end of the run), for a sweep over
 // every call one step of a script makes.
 long CallsBetween(const ScenarioResult& r, int kind, int fromSnap, int toSnap);
+// A fault kind's name for the messages of a sweep: "open", "read", ...
+// "any"; "?" for no kind.
+const char* FaultKindName(int kind);
 
 // gtest helpers: the program ended by itself, with no crash and no input left over.
 #define EXPECT_SCENARIO_OK(r) \

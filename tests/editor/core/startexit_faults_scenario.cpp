@@ -51,8 +51,6 @@ void ExpectOldOrClean(const Outcome& now, const Outcome& clean, const std::strin
         << what << ": ko.mac holds \"" << now.macros << "\"";
 }
 
-const char* const KindNames[] = {"open", "read", "write", "close", "rename", "delete", "change", "alloc", "any"};
-
 struct CleanRun {
     ScenarioResult r;
     Outcome disk;
@@ -74,7 +72,7 @@ TEST(StartExitFaults, EveryCallOfStartUpFailsInTurn) {
     for (int kind = 0; kind < DosFaultAnyFile; kind++) {
         long calls = clean.r.snapCounts[0][kind];
         for (long n = 1; n <= calls; n++, points++) {
-            std::string what = std::string("start-up ") + KindNames[kind] + " " + std::to_string(n) + " of " +
+            std::string what = std::string("start-up ") + FaultKindName(kind) + " " + std::to_string(n) + " of " +
                                std::to_string(calls);
             Scenario s = StartEditExit();
             s.faults = {{kind, n, EIO, -1}};
@@ -94,7 +92,7 @@ TEST(StartExitFaults, EveryCallOfTheExitFailsInTurnAndIsSaid) {
     for (int kind = 0; kind < DosFaultAnyFile; kind++) {
         long calls = CallsBetween(clean.r, kind, 1, -1);
         for (long n = 1; n <= calls; n++, points++) {
-            std::string what = std::string("exit ") + KindNames[kind] + " " + std::to_string(n) + " of " +
+            std::string what = std::string("exit ") + FaultKindName(kind) + " " + std::to_string(n) + " of " +
                                std::to_string(calls);
             Scenario s = StartEditExit();
             s.faults = {{kind, n, ENOSPC, 1}};

@@ -43,16 +43,15 @@ TEST(LoadFaults, EveryOpenReadAndAllocationOfALoadFailsInTurn) {
     ScenarioResult clean = RunScenario(OpenFurtherFile());
     ASSERT_SCENARIO_OK(clean);
     ASSERT_EQ(clean.File("b.txt"), "z" + Crlf(BigText()));
-    const int kinds[] = {DosFaultOpen, DosFaultRead, DosFaultAlloc};
-    const char* names[] = {"open", "read", "alloc"};
     int points = 0;
-    for (int k = 0; k < 3; k++) {
-        long calls = CallsBetween(clean, kinds[k], 0, 1);
-        EXPECT_GT(calls, 0) << names[k];
+    for (int kind : {DosFaultOpen, DosFaultRead, DosFaultAlloc}) {
+        long calls = CallsBetween(clean, kind, 0, 1);
+        EXPECT_GT(calls, 0) << FaultKindName(kind);
         for (long n = 1; n <= calls; n++, points++) {
-            std::string what = std::string(names[k]) + " " + std::to_string(n) + " of " + std::to_string(calls);
+            std::string what =
+                std::string(FaultKindName(kind)) + " " + std::to_string(n) + " of " + std::to_string(calls);
             Scenario s = OpenFurtherFile();
-            s.faults = {{kinds[k], n, EIO, 0}};
+            s.faults = {{kind, n, EIO, 0}};
             ScenarioResult r = RunScenario(s);
             EXPECT_SCENARIO_OK(r) << what;
             if (r.snaps.size() < 3) continue;

@@ -173,8 +173,6 @@ void ExpectOldOrNew(const SaveCase& c, const ScenarioResult& r, const std::strin
     }
 }
 
-const char* const KindNames[] = {"open", "read", "write", "close", "rename", "delete", "change", "alloc", "any"};
-
 // The messages a failed save may show.
 bool ShowsASaveFailure(const ScreenShot& shot) {
     return shot.Contains("Error writing a.txt") || shot.Contains("Error writing link.txt") ||
@@ -191,7 +189,7 @@ TEST(SaveFaults, EveryCallOfASaveFailsInTurnAndNothingIsLost) {
         for (int kind = 0; kind < DosFaultAnyFile; kind++) {
             long calls = CallsBetween(counted, kind, 0, 1);
             for (long n = 1; n <= calls; n++) {
-                std::string what = std::string(c.name) + ": " + KindNames[kind] + " " + std::to_string(n) + " of " +
+                std::string what = std::string(c.name) + ": " + FaultKindName(kind) + " " + std::to_string(n) + " of " +
                                    std::to_string(calls);
                 points++;
                 // The fault, then quit: what the disk holds after it.
@@ -237,7 +235,7 @@ TEST(SaveFaults, AnIoErrorInASaveIsReportedAndTheEditorGoesOn) {
     for (int kind = 0; kind < DosFaultAnyFile; kind++) {
         long calls = CallsBetween(counted, kind, 0, 1);
         for (long n = 1; n <= calls; n++, points++) {
-            std::string what = std::string(KindNames[kind]) + " " + std::to_string(n);
+            std::string what = std::string(FaultKindName(kind)) + " " + std::to_string(n);
             Scenario s = SaveScenario(c, true);
             s.faults = {{kind, n, EIO, 0}};
             ScenarioResult r = RunScenario(s);
