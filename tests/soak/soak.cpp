@@ -363,6 +363,7 @@ SoakResult RunSoak(const SoakProgram& program, uint64_t seed, long count) {
 
     void* page = mmap(nullptr, sizeof(SharedPage), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (page == MAP_FAILED) {
+        RemoveTree(dir);
         result.failure = "cannot map the shared page";
         return result;
     }
@@ -388,6 +389,13 @@ SoakResult RunSoak(const SoakProgram& program, uint64_t seed, long count) {
         if (pid == 0) {
             close(errPipe[0]);
             RunChild(program, dir, std::move(steps), errPipe[1]);
+        }
+        if (pid < 0) {
+            // No child to watch: a wait or a kill of pid -1 would reach others.
+            result.failure = SoakFormat("cannot start a session: %s", strerror(errno));
+            close(errPipe[0]);
+            close(errPipe[1]);
+            break;
         }
         close(errPipe[1]);
         std::string errors;
