@@ -19,46 +19,16 @@
 
 #include "dirtool/listing.h"
 #include "dirtool/mosk.h"
+#include "tests/harness/zipmake.h"
 #include "tests/soak/soak.h"
 
 namespace {
 
-uint32_t Crc32(const std::string& data) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char c : data) {
-        crc ^= c;
-        for (int k = 0; k < 8; k++) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-void Put16(std::string& s, unsigned v) { s += (char)(v & 0xFF), s += (char)((v >> 8) & 0xFF); }
-void Put32(std::string& s, uint32_t v) { Put16(s, v & 0xFFFF), Put16(s, v >> 16); }
-
 // A ZIP archive of stored members.
 std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members) {
-    std::string out, central;
-    for (auto& m : members) {
-        uint32_t offset = (uint32_t)out.size(), crc = Crc32(m.second), size = (uint32_t)m.second.size();
-        std::string common;
-        Put16(common, 10), Put16(common, 0), Put16(common, 0);          // version, flags, stored
-        Put16(common, 0x7000), Put16(common, 0x5A83);                   // 14:00, 2025-04-03
-        Put32(common, crc), Put32(common, size), Put32(common, size);
-        Put16(common, (unsigned)m.first.size());
-        out += "PK\x03\x04" + common;
-        Put16(out, 0);
-        out += m.first + m.second;
-        central += std::string("PK\x01\x02") + "\x14\x00";
-        central += common;
-        Put16(central, 0), Put16(central, 0), Put16(central, 0), Put16(central, 0);
-        Put32(central, 0), Put32(central, offset);
-        central += m.first;
-    }
-    uint32_t at = (uint32_t)out.size();
-    out += central + "PK\x05\x06";
-    Put16(out, 0), Put16(out, 0), Put16(out, (unsigned)members.size()), Put16(out, (unsigned)members.size());
-    Put32(out, (uint32_t)central.size()), Put32(out, at), Put16(out, 0);
-    return out;
+    ZipBuilder zip;
+    for (auto& m : members) ZipAdd(zip, m.first, m.second);
+    return ZipFinish(zip);
 }
 
 const char* const Keys[] = {
