@@ -124,6 +124,11 @@ TEST(CommandLine, AnUnknownOptionIsOneLineAndTheUsageOnStandardError) {
     Printed escape = Report("ko", CommandLineRefused, "-\x1b]2;owned\x07\x7f\xc3\xa9");
     EXPECT_EQ(escape.err.find('\x1b'), std::string::npos) << escape.err;
     EXPECT_EQ(escape.err.rfind("ko: unknown option '-\\x1B]2;owned\\x07\\x7F\xc3\xa9'\n", 0), 0u) << escape.err;
+    // Nor do C1 controls, raw or as UTF-8 (a terminal may take U+009B as a
+    // CSI), nor bytes that are no UTF-8; letters beyond ASCII stay.
+    Printed c1 = Report("ko", CommandLineRefused, "-\x9b" "2J\xc2\x9d" "0;x\xc4\x81\xc0\xaf\xe2\x82");
+    EXPECT_EQ(c1.err.rfind("ko: unknown option '-\\x9B2J\\xC2\\x9D0;x\xc4\x81\\xC0\\xAF\\xE2\\x82'\n", 0), 0u)
+        << c1.err;
 }
 
 TEST(CommandLine, HelpThatCannotBeWrittenIsAFailure) {
