@@ -5,6 +5,8 @@
 // the child to report a crash or a hang itself.
 #include "tests/soak/soak.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -490,3 +492,11 @@ SoakResult RunSoak(const SoakProgram& program, uint64_t seed, long count) {
 }
 
 void SoakCountCheck() { gPage->checks = gPage->checks + 1; }
+
+void ExpectSoakClean(const char* name, const SoakProgram& program, uint64_t seed, long steps) {
+    SoakResult r = RunSoak(program, SoakSeed(seed), SoakStepCount(steps));
+    if (r.skipped) GTEST_SKIP() << r.failure;
+    EXPECT_TRUE(r.ok) << r.failure;
+    EXPECT_GT(r.checks, 0);
+    printf("%s soak: %ld steps, %d sessions, %ld checks\n", name, r.steps, r.sessions, r.checks);
+}

@@ -84,6 +84,10 @@ uint64_t SoakSeed(uint64_t fallback);
 long SoakStepCount(long fallback);
 
 SoakResult RunSoak(const SoakProgram& program, uint64_t seed, long steps);
+// The body of a soak test: runs the program (the seed and step count
+// through SoakSeed and SoakStepCount), fails the test with the run's report
+// or skips it when the child could not be fenced in, and prints the figures.
+void ExpectSoakClean(const char* name, const SoakProgram& program, uint64_t seed, long steps);
 
 // For checks: formats like printf into a std::string.
 std::string SoakFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -156,12 +156,7 @@ SoakProgram Mosk() {
 }
 
 TEST(MoskSoak, RandomKeysAndClicksKeepTheListingWhole) {
-    SoakProgram program = Mosk();
-    SoakResult r = RunSoak(program, SoakSeed(1), SoakStepCount(6000));
-    if (r.skipped) GTEST_SKIP() << r.failure;
-    EXPECT_TRUE(r.ok) << r.failure;
-    EXPECT_GT(r.checks, 0);
-    printf("MOSK soak: %ld steps, %d sessions, %ld checks\n", r.steps, r.sessions, r.checks);
+    ExpectSoakClean("MOSK", Mosk(), 1, 6000);
 }
 
 }  // namespace

@@ -386,12 +386,7 @@ SoakProgram Editor() {
 }
 
 TEST(EditorSoak, RandomCommandsKeepTheRecordsWhole) {
-    SoakProgram program = Editor();
-    SoakResult r = RunSoak(program, SoakSeed(1), SoakStepCount(20000));
-    if (r.skipped) GTEST_SKIP() << r.failure;
-    EXPECT_TRUE(r.ok) << r.failure;
-    EXPECT_GT(r.checks, 0);
-    printf("ko soak: %ld steps, %d sessions, %ld checks\n", r.steps, r.sessions, r.checks);
+    ExpectSoakClean("ko", Editor(), 1, 20000);
 }
 
 }  // namespace

@@ -181,12 +181,7 @@ TEST(TavelSoak, RandomKeysAndClicksAlwaysShowAPageOfKoHlp) {
     const char* bin = getenv("KO_BIN");
     std::string path = std::string(bin ? bin : "bin") + "/ko.hlp";
     if (!LoadReference(path)) GTEST_SKIP() << "no help file at " << path;
-    SoakProgram program = Tavel(path);
-    SoakResult r = RunSoak(program, SoakSeed(1), SoakStepCount(12000));
-    if (r.skipped) GTEST_SKIP() << r.failure;
-    EXPECT_TRUE(r.ok) << r.failure;
-    EXPECT_GT(r.checks, 0);
-    printf("tavel soak: %ld steps, %d sessions, %ld checks\n", r.steps, r.sessions, r.checks);
+    ExpectSoakClean("tavel", Tavel(path), 1, 12000);
 }
 
 }  // namespace
