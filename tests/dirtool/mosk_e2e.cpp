@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/harness/ptycapture.h"
 #include "tests/harness/tmux.h"
 
 namespace {
@@ -17,10 +18,8 @@ namespace {
 TEST(MoskTerminal, ListsMarksDeletesListsAZipAndQuits) {
     if (!TmuxAvailable() || system("zip -v >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tmux or zip is not installed";
-    const char* bin = getenv("KO_BIN");
-    ASSERT_NE(bin, nullptr);
-    std::string mosk = std::string(bin) + "/MOSK";
-    ASSERT_EQ(access(mosk.c_str(), X_OK), 0);
+    const std::string mosk = ProgramPath("MOSK");
+    ASSERT_NE(mosk, "") << "MOSK is not in KO_BIN";
     char pattern[] = "/tmp/mosk_e2e_XXXXXX";
     std::string dir = mkdtemp(pattern);
     std::ofstream(dir + "/alpha.txt") << "alpha";

@@ -9,16 +9,15 @@
 #include <fstream>
 #include <string>
 
+#include "tests/harness/ptycapture.h"
 #include "tests/harness/tmux.h"
 
 namespace {
 
 TEST(KoTerminal, StartsOnAFileAndLeavesWithAltQ) {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    const char* bin = getenv("KO_BIN");
-    ASSERT_NE(bin, nullptr);
-    std::string ko = std::string(bin) + "/ko";
-    ASSERT_EQ(access(ko.c_str(), X_OK), 0) << ko;
+    const std::string ko = ProgramPath("ko");
+    ASSERT_NE(ko, "") << "ko is not in KO_BIN";
 
     TmuxScratch dir;
     ASSERT_EQ(TmuxMakeScratch(dir, "ko-start-e2e-"), 0);

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/harness/ptycapture.h"
 #include "tests/harness/tmux.h"
 
 namespace {
@@ -27,10 +28,8 @@ void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
 
 TEST(MenuTerminal, AMouseOpensTheEditMenuAndADragChoosesAnItem) {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    const char* bin = getenv("KO_BIN");
-    ASSERT_NE(bin, nullptr);
-    std::string ko = std::string(bin) + "/ko";
-    ASSERT_EQ(access(ko.c_str(), X_OK), 0) << ko;
+    const std::string ko = ProgramPath("ko");
+    ASSERT_NE(ko, "") << "ko is not in KO_BIN";
     TmuxScratch dir;
     ASSERT_EQ(TmuxMakeScratch(dir, "ko-menu-e2e-"), 0);
     std::ofstream(dir.path + "/notes.txt") << "first line\nsecond line\n";
