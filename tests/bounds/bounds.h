@@ -21,6 +21,7 @@
 #include <ctime>
 #include <string>
 
+#include "tests/harness/removetree.h"
 #include "tests/harness/scenario.h"
 
 // The number after key in a /proc file of "key: number kB" lines, -1 if
@@ -44,35 +45,6 @@ inline long PeakResidentKb() { return ProcFigure("/proc/self/status", "VmHWM:");
 inline long AvailableMemoryMb() {
     long kb = ProcFigure("/proc/meminfo", "MemAvailable:");
     return kb < 0 ? -1 : kb / 1024;
-}
-
-// Removes path and everything below it (no links followed). Entries are
-// removed while the directory is read, so a pass may miss some: passes
-// repeat until the directory is empty.
-inline void RemoveTree(const std::string& path) {
-    for (int pass = 0; pass < 4; pass++) {
-        int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-        if (fd < 0) {
-            unlink(path.c_str());
-            return;
-        }
-        DIR* d = fdopendir(fd);
-        if (!d) {
-            close(fd);
-            return;
-        }
-        while (struct dirent* e = readdir(d)) {
-            if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
-            bool isDir = e->d_type == DT_DIR;
-            struct stat st;
-            if (e->d_type == DT_UNKNOWN && fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-                isDir = S_ISDIR(st.st_mode);
-            if (isDir) RemoveTree(path + "/" + e->d_name);
-            else unlinkat(fd, e->d_name, 0);
-        }
-        closedir(d);
-        if (rmdir(path.c_str()) == 0 || errno != ENOTEMPTY) return;
-    }
 }
 
 // A fresh <base>/<prefix>XXXXXX, removed with its contents when the record

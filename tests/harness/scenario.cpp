@@ -5,7 +5,6 @@
 #include "tests/harness/scenario.h"
 
 #include <fcntl.h>
-#include <ftw.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -23,26 +22,13 @@
 #include "common/platform/keynames.h"
 #include "common/platform/mouse.h"
 #include "common/platform/platform.h"
+#include "tests/harness/removetree.h"
 
 namespace {
 
-int OpenEntry(const char* path, const struct stat*, int kind, struct FTW*) {
-    if (kind == FTW_D || kind == FTW_DNR) chmod(path, 0700);
-    return 0;
-}
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-    remove(path);
-    return 0;
-}
-
-// Removes the scenario's directory tree; a test may have taken write or
-// search rights away from its folders, so they are given back first.
 void RemoveScenarioDir(void* p) {
     std::string* dir = static_cast<std::string*>(p);
-    chmod(dir->c_str(), 0700);
-    nftw(dir->c_str(), OpenEntry, 16, FTW_PHYS);
-    nftw(dir->c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    RemoveTree(*dir);
     delete dir;
 }
 

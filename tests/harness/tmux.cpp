@@ -10,6 +10,8 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/harness/removetree.h"
+
 namespace {
 
 constexpr int PollMilliseconds = 20;
@@ -154,7 +156,7 @@ void TmuxKill(TmuxTerminal& t) {
 }
 
 TmuxScratch::~TmuxScratch() {
-    if (!path.empty()) system(("rm -rf " + ShellQuote(path)).c_str());
+    if (!path.empty()) RemoveTree(path);
 }
 
 int TmuxMakeScratch(TmuxScratch& s, const std::string& prefix) {

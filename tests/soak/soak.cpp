@@ -33,6 +33,7 @@
 
 #include "common/platform/keynames.h"
 #include "common/platform/mouse.h"
+#include "tests/harness/removetree.h"
 #include "tests/harness/scenario.h"
 
 uint64_t SoakRandom::Next() {
@@ -315,10 +316,10 @@ void MakeParents(const std::string& path) {
         if (path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
 }
 
-void RemoveTree(const std::string& dir) {
-    if (dir.size() < 10 || dir.compare(0, 12, "/tmp/ko-soak") != 0) return;
-    std::string command = "rm -rf '" + dir + "'";
-    if (system(command.c_str()) != 0) fprintf(stderr, "soak: cannot remove %s\n", dir.c_str());
+// Only a run's own scratch directory is ever removed.
+void RemoveScratch(const std::string& dir) {
+    if (dir.size() < 12 || dir.compare(0, 12, "/tmp/ko-soak") != 0) return;
+    RemoveTree(dir);
 }
 
 std::string Recent(const std::vector<HeadlessStep>& stream, long step) {
@@ -365,7 +366,7 @@ SoakResult RunSoak(const SoakProgram& program, uint64_t seed, long count) {
 
     void* page = mmap(nullptr, sizeof(SharedPage), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (page == MAP_FAILED) {
-        RemoveTree(dir);
+        RemoveScratch(dir);
         result.failure = "cannot map the shared page";
         return result;
     }
@@ -486,7 +487,7 @@ SoakResult RunSoak(const SoakProgram& program, uint64_t seed, long count) {
     munmap(page, sizeof(SharedPage));
     gPage = nullptr;
     gStream = nullptr;
-    if (result.ok || result.skipped) RemoveTree(dir);
+    if (result.ok || result.skipped) RemoveScratch(dir);
     else result.failure += "\nscratch directory kept: " + dir;
     return result;
 }
