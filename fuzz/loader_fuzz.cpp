@@ -3,10 +3,12 @@
 // the file arrives in and whether its size is known; the rest is the file.
 // The lines read must be exactly those of a plain byte-by-byte reading of
 // the rules (terminators CR, LF, CR LF, LF CR; NUL as 250; tabs to the next
-// stop; trailing blanks dropped; a line over ReadLineMax gives up the
-// read), whatever the pieces, and every line stays inside its capacity.
-// The loader reading the same bytes from a file with those options gives
-// the same lines and its messages.
+// stop; trailing blanks dropped; lines of any length), whatever the pieces,
+// and every line stays inside its capacity. The loader reading the same
+// bytes from a file with those options gives the same lines and its
+// messages; without tab expansion and stripping, saving what it read with
+// the default "End of line" (As read) gives back exactly the bytes read,
+// unless the file holds both NUL and 250 (then it is read-only).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/dos.h"
 #include "editor/files/load.h"
+#include "editor/files/save.h"
 #include "editor/text/filebuffer.h"
 #include "editor/options/options.h"
 #include "editor/text/linestore.h"
@@ -24,14 +28,13 @@ namespace {
 
 struct Model {
     std::vector<std::string> lines;
-    bool tooLong;
     bool sawNul;
     bool saw250;
 };
 
 // The rules, one byte at a time, with nothing held back.
 Model ReadByRules(const uint8_t* data, size_t size, const ReadSettings& s) {
-    Model m{{}, false, false, false};
+    Model m{{}, false, false};
     std::string line;
     bool gathered = false;
     int last = 0;
@@ -40,12 +43,11 @@ Model ReadByRules(const uint8_t* data, size_t size, const ReadSettings& s) {
         std::string kept = line;
         if (s.stripTrailing)
             while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-        if (kept.size() > size_t(ReadLineMax)) m.tooLong = true;
         if (!atEof || !kept.empty()) m.lines.push_back(kept);
         line.clear();
         gathered = false;
     };
-    for (size_t i = 0; i < size && !m.tooLong; i++) {
+    for (size_t i = 0; i < size; i++) {
         uint8_t c = data[i];
         if (c == 13 || c == 10) {
             int other = c == 13 ? 10 : 13;
@@ -69,11 +71,9 @@ Model ReadByRules(const uint8_t* data, size_t size, const ReadSettings& s) {
         } else {
             line += char(c);
         }
-        // Not stripping, a line is too long as soon as it passes the limit.
-        if (!s.stripTrailing && line.size() > size_t(ReadLineMax)) m.tooLong = true;
     }
-    if (!m.tooLong && gathered) end(true);
-    if (!m.tooLong && m.lines.empty()) m.lines.push_back("");
+    if (gathered) end(true);
+    if (m.lines.empty()) m.lines.push_back("");
     return m;
 }
 
@@ -93,9 +93,29 @@ void CheckLines(const FileBuffer* file, const Model& model) {
     }
 }
 
+// Saves file as the defaults do (As read) and compares with the bytes.
+void CheckRoundTrip(const FileBuffer* file, const uint8_t* bytes, size_t count) {
+    char name[sizeof fuzzscratch::Name + 8];
+    snprintf(name, sizeof name, "%s.out", fuzzscratch::Name);
+    int h = DosOpen(name, "wb");
+    if (h < 0) return;
+    int wrote = WriteBufferText(h, file, SaveSettings{EndOfLineAsRead, false, false, false});
+    DosClose(h);
+    std::string back;
+    if (FILE* f = fopen(name, "rb")) {
+        char block[4096];
+        size_t n;
+        while ((n = fread(block, 1, sizeof block, f)) > 0) back.append(block, n);
+        fclose(f);
+    }
+    unlink(name);
+    if (wrote != 0) return;   // the scratch file system is full: nothing to compare
+    if (back.size() != count || memcmp(back.data(), bytes, count) != 0) abort();
+}
+
 // The same bytes as a file, read by the loader with the options set: the
-// same lines, "Line too long" for a line too long, the NUL messages, and
-// read-only only with both NUL and 250.
+// same lines, the NUL messages, read-only only with both NUL and 250, and
+// (not expanding or stripping) the same bytes saved back.
 void CheckLoad(const uint8_t* bytes, size_t count, const ReadSettings& settings, const Model& model) {
     const char* name = fuzzscratch::WriteScratch("loader", bytes, count);
     if (name == nullptr) return;
@@ -106,14 +126,11 @@ void CheckLoad(const uint8_t* bytes, size_t count, const ReadSettings& settings,
     ClearFileBuffer(&Loaded);
     int result = ReadFile(name, &Loaded);
     fuzzscratch::RemoveScratch();
-    if (model.tooLong) {
-        if (result != -1 || strcmp(fuzzscratch::LastMessage, "Line too long") != 0) abort();
-    } else {
-        if (result != 0) abort();
-        CheckLines(&Loaded, model);
-        if (fuzzscratch::Messages != (model.sawNul ? 1 : 0)) abort();
-        if ((Loaded.readOnly != 0) != (model.sawNul && model.saw250)) abort();
-    }
+    if (result != 0) abort();
+    CheckLines(&Loaded, model);
+    if (fuzzscratch::Messages != (model.sawNul ? 1 : 0)) abort();
+    if ((Loaded.readOnly != 0) != (model.sawNul && model.saw250)) abort();
+    if (!settings.expandTabs && !settings.stripTrailing && !Loaded.readOnly) CheckRoundTrip(&Loaded, bytes, count);
     FreeFileText(&Loaded);
 }
 
@@ -146,13 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int finish = ReaderFinish(reader);
 
     Model model = ReadByRules(bytes, count, settings);
-    if (model.tooLong) {
-        if (finish != -1 || reader->stop != ReadStopLineTooLong) abort();
-    } else {
-        if (finish != 0 || reader->stop != ReadStopNone) abort();
-        if (reader->notes.sawNul != model.sawNul || reader->notes.saw250 != model.saw250) abort();
-        CheckLines(&File, model);
-    }
+    if (finish != 0 || reader->stop != ReadStopNone) abort();
+    if (reader->notes.sawNul != model.sawNul || reader->notes.saw250 != model.saw250) abort();
+    CheckLines(&File, model);
     delete reader;
     FreeFileText(&File);
     CheckLoad(bytes, count, settings, model);

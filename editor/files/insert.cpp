@@ -78,9 +78,12 @@ bool NewLine(InsertWork& w, int32_t* length) {
 void Splice(InsertWork& w, int32_t line, const char* tail) {
     FileBuffer* f = w.file;
     int32_t m = w.added;
+    // The line end after the tail stays with it, on the last line.
+    LineEnd end = LineEndOf(f, line);
     ReleaseLine(f, LineEntryAt(f, line));
     *LineEntryAt(f, line) = w.first;
     TakeSpareEntries(f, m);
+    *LineEntryAt(f, line + m) = EntryWithLineEnd(*LineEntryAt(f, line + m), end);
     w.added = 0;
     strcat(LineText(line + m), tail);   // room for the tail was kept in every line
     if (m > 0) FollowLineChange(line, m);

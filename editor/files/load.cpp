@@ -80,13 +80,14 @@ int ReadFile(const char* name, FileBuffer* file) {
     ReadStop stop = reader->stop;
     ReadNotes notes = reader->notes;
     int finished = -1;
-    if (stop == ReadStopReadError) FreeFileText(file);
-    else finished = ReaderFinish(reader);
+    if (stop == ReadStopReadError) {
+        ReaderAbandon(reader);
+        FreeFileText(file);
+    } else {
+        finished = ReaderFinish(reader);
+    }
     LoadBoxCalls.infoBox("", 2);
     switch (stop) {
-    case ReadStopLineTooLong:
-        LoadBoxCalls.messageWait("Line too long");
-        return -1;
     case ReadStopReadError:
         Say("Error reading\n%s", name);
         return -1;

@@ -1,7 +1,7 @@
 // Loading files: the common reader that turns a file's bytes into lines
-// (four terminators, NUL bytes as 250, tab expansion, trailing blanks, the
-// 512-character limit), load-or-create, the command-line loader with
-// wildcards, and inserting a file at the cursor.
+// (four terminators, NUL bytes as 250, tab expansion, trailing blanks, lines
+// of any length), load-or-create, the command-line loader with wildcards,
+// and inserting a file at the cursor.
 //
 // The byte rules live in a LineReader that is fed blocks of bytes and
 // builds a FileBuffer's lines without showing anything, so it can be tested
@@ -10,11 +10,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 
 #include "editor/text/filebuffer.h"
 
-constexpr int32_t ReadLineMax = 512;        // longest line a file may hold
 constexpr size_t ReadBlockSize = 256 << 10;   // bytes read from the file per call
+// The longest line the editor holds (its lengths are 32-bit); a longer one
+// is as far as memory goes: the read stops there, as when memory runs out.
+constexpr int64_t ReadLineLimit = INT32_MAX - 4096;
 
 struct ReadSettings {
     bool expandTabs;        // "Expand tabs"
@@ -32,9 +35,8 @@ struct ReadNotes {
 // Why a read stopped early.
 enum ReadStop : int {
     ReadStopNone = 0,
-    ReadStopLineTooLong,    // a line over ReadLineMax: the lines are released
     ReadStopNoTable,        // the line table could not grow: lines so far kept
-    ReadStopNoLine,         // a line could not be allocated: lines so far kept
+    ReadStopNoLine,         // a line could not be allocated (or is past ReadLineLimit): lines so far kept
     ReadStopReadError,      // the file could not be read further: lines so far kept
 };
 
@@ -44,12 +46,15 @@ struct LineReader {
     ReadSettings settings;
     ReadNotes notes;
     ReadStop stop;
-    char line[ReadLineMax + 1];   // the line gathered so far (stored bytes)
-    int32_t length;               // bytes stored in line
-    int32_t pendingBlanks;        // trailing spaces seen but not yet stored
+    char* line;                   // the line gathered so far (stored bytes), a heap block
+    int64_t lineCapacity;         // bytes line can hold
+    int64_t length;               // bytes stored in line
+    int64_t pendingBlanks;        // trailing spaces seen but not yet stored
     int32_t gathered;             // nonzero once a byte of this line was seen
     int32_t column;               // column for tab expansion
     int lastTerminator;           // 13, 10 or 0 (none, or a pair was completed)
+    bool lastUnterminated;        // the last line stored had no line end
+    int64_t endCounts[LineEndKinds];   // lines stored with each line end
     char* blockBase;              // the current read block
     char* blockNext;              // its free room
     char* blockEnd;
@@ -67,10 +72,14 @@ void ReaderStart(LineReader* reader, FileBuffer* file, const ReadSettings& setti
                  uint64_t sizeHint = 0);
 // Feeds bytes; false once the reader has stopped (reader->stop says why).
 bool ReaderFeed(LineReader* reader, const char* bytes, size_t count);
-// Ends the file: the last line, the empty-file line; sets the line count.
-// 0, or -1 when the lines were given up (a line too long, no memory for the
-// single line of an empty file).
+// Ends the file: the last line, the empty-file line; sets the line count
+// and how the text was stored (the file's line end, whether one follows the
+// last line, mixed line ends, NULs read). 0, or -1 when the lines were given
+// up (no memory for the single line of an empty file). Frees the reader's
+// own buffer, as ReaderAbandon does.
 int ReaderFinish(LineReader* reader);
+// Frees the reader's own buffer without finishing (the lines stay as read).
+void ReaderAbandon(LineReader* reader);
 
 // Opens a file by name for reading ("rb" or "rt"). A directory, a FIFO, a
 // device or anything that cannot be read shows "Can't open %s" (with

@@ -2,10 +2,12 @@
 // CR LF, LF CR, CR and LF each end a line (the second byte of a pair is
 // skipped only right after its first), NUL is stored as 250, tabs expand
 // when asked, trailing spaces are held back and dropped at the line's end
-// when stripping, and a line longer than ReadLineMax stops the read. Lines
-// are packed into large read blocks, each in its length + 1 bytes. A line that
-// lies whole in one block of input is copied once, straight into its place;
-// others are gathered in runs. Nothing is quadratic.
+// when stripping; each line keeps the line end it was read with. Lines of
+// any length: short ones are packed into large read blocks, each in its
+// length + 1 bytes; a long one gets a buffer of its own. A line that lies
+// whole in one block of input is copied once, straight into its place;
+// others are gathered in runs into one growing buffer, which a long line
+// then keeps. Nothing is quadratic.
 #include <cstring>
 #if defined(__SSE2__) && !defined(KO_NO_SIMD)
 #include <emmintrin.h>
@@ -113,13 +115,43 @@ int32_t AdvanceColumn(int32_t column, int64_t n) {
     return static_cast<int32_t>(next > (1 << 30) ? (1 << 30) : next);
 }
 
+// Room for more bytes in the gathered line. It doubles while small; a line
+// past a megabyte is most likely the rest of the file, so with the size
+// known it takes that at once (one block, no copies while it grows).
+bool Reserve(LineReader* r, int64_t more) {
+    int64_t need = r->length + more;
+    if (need > ReadLineLimit) {
+        Stop(r, ReadStopNoLine);
+        return false;
+    }
+    if (need + 1 <= r->lineCapacity) return true;
+    int64_t capacity = r->lineCapacity * 2 > 1024 ? r->lineCapacity * 2 : 1024;
+    if (capacity < need + 1) capacity = need + 1;
+    if (need > (1 << 20) && r->sizeHint > 0) {
+        uint64_t done = r->consumed - r->unread;
+        uint64_t left = r->sizeHint > done ? r->sizeHint - done : 0;
+        int64_t whole = r->length + static_cast<int64_t>(left < uint64_t(ReadLineLimit) ? left : ReadLineLimit) + 1;
+        if (whole > capacity) capacity = whole;
+    }
+    if (capacity > ReadLineLimit + 1) capacity = ReadLineLimit + 1;
+    void* line = HeapResize(r->line, static_cast<size_t>(capacity));
+    while (line == nullptr && capacity > need + 1) {   // short of memory: just what is needed
+        capacity = need + 1;
+        line = HeapResize(r->line, static_cast<size_t>(capacity));
+    }
+    if (line == nullptr) {
+        Stop(r, ReadStopNoLine);
+        return false;
+    }
+    r->line = static_cast<char*>(line);
+    r->lineCapacity = capacity;
+    return true;
+}
+
 // Stores n spaces held back as trailing blanks, before a later byte.
 bool FlushBlanks(LineReader* r) {
     if (r->pendingBlanks == 0) return true;
-    if (r->pendingBlanks > ReadLineMax - r->length) {
-        Stop(r, ReadStopLineTooLong);
-        return false;
-    }
+    if (!Reserve(r, r->pendingBlanks)) return false;
     memset(r->line + r->length, SPACE, static_cast<size_t>(r->pendingBlanks));
     r->length += r->pendingBlanks;
     r->pendingBlanks = 0;
@@ -134,18 +166,14 @@ bool StoreRun(LineReader* r, const char* bytes, int64_t n) {
     if (r->settings.stripTrailing)
         while (body > 0 && bytes[body - 1] == ' ') body--;
     if (body > 0) {
-        if (!FlushBlanks(r)) return false;
-        if (body > ReadLineMax - r->length) {
-            Stop(r, ReadStopLineTooLong);
-            return false;
-        }
+        if (!FlushBlanks(r) || !Reserve(r, body)) return false;
         memcpy(r->line + r->length, bytes, static_cast<size_t>(body));
-        r->length += static_cast<int32_t>(body);
+        r->length += body;
     }
     if (n > body) {
-        // Beyond the limit held blanks can only be dropped or make the line too long.
+        // Blanks past any possible line can only be dropped or fail to fit.
         int64_t blanks = r->pendingBlanks + (n - body);
-        r->pendingBlanks = static_cast<int32_t>(blanks > ReadLineMax + 1 ? ReadLineMax + 1 : blanks);
+        r->pendingBlanks = blanks > ReadLineLimit + 1 ? ReadLineLimit + 1 : blanks;
     }
     r->gathered = 1;
     r->column = AdvanceColumn(r->column, n);
@@ -157,43 +185,96 @@ bool StoreSpaces(LineReader* r, int32_t n) {
     r->gathered = 1;
     r->column = AdvanceColumn(r->column, n);
     if (r->settings.stripTrailing) {
-        r->pendingBlanks = r->pendingBlanks > ReadLineMax ? r->pendingBlanks : r->pendingBlanks + n;
+        r->pendingBlanks = r->pendingBlanks > ReadLineLimit ? r->pendingBlanks : r->pendingBlanks + n;
         return true;
     }
-    if (n > ReadLineMax - r->length) {
-        Stop(r, ReadStopLineTooLong);
-        return false;
-    }
+    if (!Reserve(r, n)) return false;
     memset(r->line + r->length, SPACE, static_cast<size_t>(n));
     r->length += n;
     return true;
 }
 
-// Stores length bytes of text as the file's next line.
-bool StoreLine(LineReader* r, const char* text, int32_t length) {
+// Stores length bytes of text as the file's next line, ended by end. A
+// line short enough is packed into a read block; a longer one gets a
+// buffer of its own (the gathered buffer itself when the text is in it).
+bool StoreLine(LineReader* r, const char* text, int64_t length, LineEnd end) {
     FileBuffer* f = r->file;
+    if (length > ReadLineLimit) {
+        Stop(r, ReadStopNoLine);
+        return false;
+    }
     if ((f->lineTable == nullptr || f->lineCount == f->tableCapacity) && GrowLineTableQuiet(f) != 0) {
         Stop(r, ReadStopNoTable);
         return false;
     }
-    // Packed in its own bytes only; the capacity is the number that decides
-    // when the line grows, and a change moves it to a buffer of that size.
-    int32_t capacity = ReadCapacityFor(length);
-    char* at = PlaceFor(r, static_cast<size_t>(length) + 1);
-    if (at == nullptr) {
-        Stop(r, ReadStopNoLine);
-        return false;
+    // The capacity is the number that decides when the line grows; a
+    // packed line moves to a buffer of that size on its first change.
+    int32_t capacity = ReadCapacityFor(static_cast<int32_t>(length));
+    LineEntry entry;
+    if (capacity <= PackedCapacityMax) {
+        char* at = PlaceFor(r, static_cast<size_t>(length) + 1);
+        if (at == nullptr) {
+            Stop(r, ReadStopNoLine);
+            return false;
+        }
+        memcpy(at, text, static_cast<size_t>(length));
+        at[length] = '\0';
+        entry = PackedEntry(at, capacity);
+        r->blockLines++;
+    } else {
+        char* own;
+        if (text == r->line) {
+            own = static_cast<char*>(HeapResize(r->line, static_cast<size_t>(capacity) + 1));
+            if (own != nullptr) {
+                r->line = nullptr;
+                r->lineCapacity = 0;
+            }
+        } else {
+            own = AllocateLineQuiet(capacity);
+            if (own != nullptr) memcpy(own, text, static_cast<size_t>(length));
+        }
+        if (own == nullptr) {
+            Stop(r, ReadStopNoLine);
+            return false;
+        }
+        own[length] = '\0';
+        entry = OwnEntry(own);
     }
-    memcpy(at, text, static_cast<size_t>(length));
-    at[length] = '\0';
-    PutLastLine(f, PackedEntry(at, capacity));
-    r->blockLines++;
+    PutLastLine(f, EntryWithLineEnd(entry, end));
+    r->endCounts[end]++;
     ResetLine(r);
     return true;
 }
 
 // Ends the gathered line; blanks still held back are trailing and dropped.
-bool EndLine(LineReader* r) { return StoreLine(r, r->line, r->length); }
+bool EndLine(LineReader* r, LineEnd end) { return StoreLine(r, r->line, r->length, end); }
+
+LineEnd EndOfByte(unsigned char c) { return c == CR ? LineEndCr : LineEndLf; }
+
+// The second byte of a CR LF or LF CR pair: the last line ends with both.
+void CompletePair(LineReader* r) {
+    FileBuffer* f = r->file;
+    LineEntry* e = LineEntryAt(f, f->lineCount - 1);
+    if (e == nullptr) return;
+    LineEnd was = EntryLineEnd(*e);
+    LineEnd now = was == LineEndCr ? LineEndCrLf : LineEndLfCr;
+    *e = EntryWithLineEnd(*e, now);
+    r->endCounts[was]--;
+    r->endCounts[now]++;
+}
+
+// What the reader learnt of how the file was stored, kept in the buffer.
+void NoteHowStored(LineReader* r, bool anyLine) {
+    FileBuffer* f = r->file;
+    int kinds = 0;
+    for (int k = LineEndLf; k < LineEndKinds; k++)
+        if (r->endCounts[k] > 0) kinds++;
+    f->finalLineEnd = anyLine && !r->lastUnterminated;
+    LineEnd first = LineEndOf(f, 0);
+    f->lineEnd = first != LineEndOfFile ? first : LineEndLf;
+    f->mixedLineEnds = kinds > 1;
+    f->nulsRead = r->notes.sawNul && !r->notes.saw250;
+}
 
 }  // namespace
 
@@ -221,11 +302,7 @@ bool ReaderFeed(LineReader* r, const char* bytes, size_t count) {
                 int64_t keep = q - p;
                 if (r->settings.stripTrailing)
                     while (keep > 0 && p[keep - 1] == ' ') keep--;
-                if (keep > ReadLineMax) {
-                    Stop(r, ReadStopLineTooLong);
-                    return false;
-                }
-                if (!StoreLine(r, p, static_cast<int32_t>(keep))) return false;
+                if (!StoreLine(r, p, keep, EndOfByte(static_cast<unsigned char>(*q)))) return false;
                 r->lastTerminator = static_cast<unsigned char>(*q);
                 p = q + 1;
                 continue;
@@ -239,9 +316,10 @@ bool ReaderFeed(LineReader* r, const char* bytes, size_t count) {
         if (c == CR || c == LF) {
             int other = c == CR ? LF : CR;
             if (r->gathered == 0 && r->lastTerminator == other) {
+                CompletePair(r);
                 r->lastTerminator = 0;   // the pair is complete
             } else {
-                ok = EndLine(r);
+                ok = EndLine(r, EndOfByte(c));
                 r->lastTerminator = c;
             }
         } else if (c == NUL) {
@@ -261,22 +339,27 @@ bool ReaderFeed(LineReader* r, const char* bytes, size_t count) {
     return true;
 }
 
+void ReaderAbandon(LineReader* r) {
+    HeapFree(r->line);
+    r->line = nullptr;
+    r->lineCapacity = 0;
+}
+
 int ReaderFinish(LineReader* r) {
     FileBuffer* f = r->file;
-    if (r->stop == ReadStopLineTooLong) {
-        FreeFileText(f);
-        return -1;
-    }
-    // A last line left empty (after stripping) by the end of the file is not kept.
+    // A last line left empty (after stripping) by the end of the file is not
+    // kept: the line before it then ends the file with its line end.
     if (r->stop == ReadStopNone && r->gathered > 0) {
         r->pendingBlanks = 0;
-        if (r->length > 0) EndLine(r);
+        if (r->length > 0 && EndLine(r, LineEndOfFile)) r->lastUnterminated = true;
     }
+    ReaderAbandon(r);
     CommitBlockLines(r);
     // The table grew in large steps; give back what the lines do not use
     // (entries are plain values, so the table may move).
     TrimLineTable(f);
-    if (f->lineCount == 0) {
+    bool anyLine = f->lineCount > 0;
+    if (!anyLine) {
         if (f->lineTable == nullptr && GrowLineTableQuiet(f) != 0) return -1;
         char* text = AllocateLineQuiet(ReadLineMinCapacity);
         if (text == nullptr) {
@@ -285,6 +368,7 @@ int ReaderFinish(LineReader* r) {
         }
         PutLastLine(f, OwnEntry(text));   // capacity ReadLineMinCapacity
     }
+    NoteHowStored(r, anyLine);
     return 0;
 }
 

@@ -31,8 +31,6 @@ struct Chunk {
 };
 Chunk chunk;
 
-const char EndOfLineTable[EndOfLineChoiceCount][3] = {"\r\n", "\n", "\r", "\n\r"};
-
 void WriteChunk() {
     if (chunk.used > 0 && !chunk.failed && DosWrite(chunk.handle, chunk.bytes, chunk.used) != chunk.used) {
         chunk.failed = true;
@@ -311,11 +309,25 @@ int SaveInPlace(SaveJob& job) {
 
 }  // namespace
 
-const char* EndOfLineBytes(int index, int* length) {
-    if (index < 0 || index >= EndOfLineChoiceCount) index = 0;
-    *length = (int)strlen(EndOfLineTable[index]);
-    return EndOfLineTable[index];
+LineEnd ForcedLineEnd(int choice) {
+    switch (choice) {
+    case EndOfLineCrLf: return LineEndCrLf;
+    case EndOfLineLf: return LineEndLf;
+    case EndOfLineCr: return LineEndCr;
+    case EndOfLineLfCr: return LineEndLfCr;
+    default: return LineEndOfFile;
+    }
 }
+
+LineEnd LineEndToWrite(const FileBuffer* file, int32_t line, int choice) {
+    LineEnd end = ForcedLineEnd(choice);
+    if (end == LineEndOfFile) end = LineEndOf(file, line);
+    return end != LineEndOfFile ? end : file->lineEnd;
+}
+
+bool FinalLineEndToWrite(const FileBuffer* file, bool eolAtEof) { return eolAtEof || file->finalLineEnd; }
+
+bool NulsToWrite(const FileBuffer* file, bool write250AsNul) { return write250AsNul || file->nulsRead; }
 
 SaveSettings CurrentSaveSettings() {
     return {OptionSetting(SettingEndOfLine), OptionSwitch(SwitchEolAtEof),
@@ -349,13 +361,13 @@ int ChunkEnd() {
 int ChunkErrno() { return chunk.err; }
 
 int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& settings) {
-    int eolLength;
-    const char* eol = EndOfLineBytes(settings.endOfLine, &eolLength);
+    bool nuls = NulsToWrite(file, settings.write250AsNul);
+    bool final = FinalLineEndToWrite(file, settings.eolAtEof);
     ChunkStart(handle);
     for (int32_t i = 0; i < file->lineCount; i++) {
         const char* text = LineTextOf(file, i);
         int32_t length = LineLengthOf(file, i);
-        if (!settings.write250AsNul) {
+        if (!nuls) {
             ChunkPut(text, length);
         } else {
             for (int32_t from = 0; from < length;) {
@@ -366,7 +378,11 @@ int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& sett
                 from = to + 1;
             }
         }
-        if (i + 1 < file->lineCount || settings.eolAtEof) ChunkPut(eol, eolLength);
+        if (i + 1 < file->lineCount || final) {
+            int eolLength;
+            const char* eol = LineEndBytes(LineEndToWrite(file, i, settings.endOfLine), &eolLength);
+            ChunkPut(eol, eolLength);
+        }
     }
     return ChunkEnd();
 }

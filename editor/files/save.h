@@ -18,14 +18,22 @@
 
 #include "editor/text/filebuffer.h"
 
-// "End of line": the bytes of each choice.
-constexpr int EndOfLineChoiceCount = 4;
-// The sequence of choice index (out of range: CR LF); its length in *length.
-const char* EndOfLineBytes(int index, int* length);
+// The line end an "End of line" choice forces on every line: LineEndOfFile
+// for "As read" (and anything out of range), where each line keeps its own.
+LineEnd ForcedLineEnd(int choice);
+// The line end written after line of file under that choice: the forced
+// one, else the one the line was read with, else the file's own.
+LineEnd LineEndToWrite(const FileBuffer* file, int32_t line, int choice);
+// Whether a line end follows the last line: when the file was read with
+// one (a new file has one), or always with "EOL at EOF" on.
+bool FinalLineEndToWrite(const FileBuffer* file, bool eolAtEof);
+// Whether byte 250 goes out as NUL: with "Write 250 as nul" on, and always
+// for a file whose NUL bytes were read as 250.
+bool NulsToWrite(const FileBuffer* file, bool write250AsNul);
 
 struct SaveSettings {
-    int32_t endOfLine;      // 0 CR LF, 1 LF, 2 CR, 3 LF CR
-    bool eolAtEof;          // a sequence after the last line too
+    int32_t endOfLine;      // the "End of line" choice (EndOfLineAsRead ...)
+    bool eolAtEof;          // a line end after the last line in any case
     bool write250AsNul;     // byte 250 goes out as 0
     bool backupOnSave;
 };

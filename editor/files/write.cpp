@@ -80,8 +80,6 @@ uint8_t AskAboutExistingFile(const char* name) {
 }
 
 int WriteMarkTo(int handle, int endOfLine) {
-    int eolLength;
-    const char* eol = EndOfLineBytes(endOfLine, &eolLength);
     ChunkStart(handle);
     FinishMark();
     if (!MarkDefined || CurrentFile == nullptr || CurrentFile->lineCount < 1) return ChunkEnd();
@@ -109,7 +107,11 @@ int WriteMarkTo(int handle, int endOfLine) {
             }
             if (from < to) ChunkPut(text + from, to - from);
         }
-        if (line < end) ChunkPut(eol, eolLength);
+        if (line < end) {
+            int eolLength;
+            const char* eol = LineEndBytes(LineEndToWrite(CurrentFile, line, endOfLine), &eolLength);
+            ChunkPut(eol, eolLength);
+        }
     }
     return ChunkEnd();
 }

@@ -87,7 +87,11 @@ int ApplyOptionLine(const char* line) {
             case 'c':
                 if (ParseDecimal(value, &number)) *static_cast<int32_t*>(item.variable) = number & 0xFF;
                 break;
-            default:   // choices are not kept in the file
+            case 'm':
+                if (ParseDecimal(value, &number))
+                    *static_cast<ChoiceList*>(item.variable)->index = ClampSetting(i, number);
+                break;
+            default:
                 break;
             }
             return 0;
@@ -111,11 +115,9 @@ int FormatOptionFile(char* text, int size) {
     for (int i = 0; i < SwitchCount; i++)
         put("%s=%c\n", OptionTable[GroupSwitches].keys[i], SwitchValues[i] ? '1' : '0');
     put("; settings\n", nullptr, 0);
-    for (int i = 0; i < SettingCount; i++) {
-        uint16_t kind = OptionTable[GroupSettings].items[i].kind & 0xFF;
-        if (kind == 'm') continue;
-        put("%s=%d\n", OptionTable[GroupSettings].keys[i], SettingValues[i]);
-    }
+    // Choices too, as the index of the choice (a file without them reads
+    // as before: the choices keep their defaults).
+    for (int i = 0; i < SettingCount; i++) put("%s=%d\n", OptionTable[GroupSettings].keys[i], SettingValues[i]);
     return n;
 }
 
@@ -139,10 +141,15 @@ int ReadOptionFile(const char* name, bool quiet) {
             whole = rest[m - 1] == '\n';
         }
         if (readError) break;
+        size_t length = static_cast<size_t>(n > OptionLineMax ? OptionLineMax : n);
         if (n > OptionLineMax) line[OptionLineMax] = '\0';
         char* end = strchr(line, '\n');
         if (end != nullptr) *end = '\0';
-        if (ApplyOptionLine(line) != 0) {
+        // A NUL byte ends the text ApplyOptionLine sees; one among the first
+        // four bytes must not turn a bad line into an empty one.
+        const void* nul = memchr(line, '\0', length < 4 ? length : 4);
+        bool badKey = nul != nullptr && nul != end && line[0] != ';' && (length < 4 || line[3] != '=');
+        if (badKey || ApplyOptionLine(line) != 0) {
             LoadBoxCalls.messageWait("Error in option file");
             result = -1;
             break;

@@ -8,8 +8,8 @@
 // The defaults, once for the values' start and once for ResetOptions.
 #define KO_COLOUR_DEFAULTS \
     0x17, 0x70, 0x74, 0x70, 0x13, 0x3F, 0x30, 0x30, 0x90, 0x3F, 0x13, 0x5E, 0x4F, 0xE0, 0x71, 0x20
-#define KO_SWITCH_DEFAULTS 1, 0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 0, 0
-#define KO_SETTING_DEFAULTS 3, 72, 1, 120, 200, 0xB0, 0xDB, 0xDC, 0, 0
+#define KO_SWITCH_DEFAULTS 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0
+#define KO_SETTING_DEFAULTS 3, 72, 1, 0, 200, 0xB0, 0xDB, 0xDC, 0, 0
 
 uint8_t ColourValues[ColourCount] = {KO_COLOUR_DEFAULTS};
 uint8_t SwitchValues[SwitchCount] = {KO_SWITCH_DEFAULTS};
@@ -72,7 +72,9 @@ OptionItem SwitchItems[SwitchCount] = {
 
 }  // namespace
 
-ChoiceList EndOfLineChoices = {&SettingValues[SettingEndOfLine], 4, {"CRLF", "LF  ", "CR  ", "LFCR"}};
+// Padded to one width, so a label drawn over another covers it.
+ChoiceList EndOfLineChoices = {
+    &SettingValues[SettingEndOfLine], 5, {"As read", "CRLF   ", "LF     ", "CR     ", "LFCR   "}};
 ChoiceList PrinterPortChoices = {
     &SettingValues[SettingPrinterPort], 7, {"LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"}};
 
@@ -110,7 +112,7 @@ const SettingRange SettingRanges[SettingCount] = {
     {0, 255, false, 0},        // scroll bar character
     {0, 255, false, 0},        // vertical divider character
     {0, 255, false, 0},        // horizontal divider character
-    {0, 3, true, 0},           // end of line choice
+    {0, 4, true, 0},           // end of line choice
     {0, 6, true, 0},           // printer port choice
 };
 

@@ -33,8 +33,10 @@ enum SettingIndex : int {
     SettingCount
 };
 
-// Choices of "End of line" and "Printer port".
-enum : int { EndOfLineCrLf, EndOfLineLf, EndOfLineCr, EndOfLineLfCr };
+// Choices of "End of line" and "Printer port". As read: each file with the
+// line ends it was read with (see editor/text/lineend.h); the others force
+// their line end on every line of every file.
+enum : int { EndOfLineAsRead, EndOfLineCrLf, EndOfLineLf, EndOfLineCr, EndOfLineLfCr };
 enum : int { PortLpt1, PortLpt2, PortLpt3, PortCom1, PortCom2, PortCom3, PortCom4 };
 
 constexpr int ChoiceMax = 7;

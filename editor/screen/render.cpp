@@ -223,14 +223,20 @@ void ComposeStatusLine(char* out, int width) {
     memset(out, ' ', (size_t)width);
     out[width] = 0;
     const char* name = CurrentFile ? CurrentFile->name : "";
+    int line = (int)(CurrentWindow->cursorLine + 1), column = (int)(CursorTextColumn() + 1);
+    // The name keeps width - 50 characters, fewer when long line and column
+    // numbers would otherwise run into the bookmark labels.
+    char numbers[64];
+    int prefix = FormatIntoSized(numbers, (int)sizeof numbers, "%d/%d ", CurrentFileIndex + 1, FileCount);
+    prefix += FormatIntoSized(numbers, (int)sizeof numbers, "   L:%d  C:%d", line, column);
     int n = width - 50;
+    if (n > width - 29 - prefix) n = width - 29 - prefix;
     if (n < 0) n = 0;
     size_t len = strlen(name);
     if ((int)len >= n) name += len - (size_t)n;
     char first[StatusLineMax * 2 + 64];
     int k = FormatIntoSized(first, (int)sizeof first, "%d/%d %s   L:%d  C:%d  %dK %s",
-                            CurrentFileIndex + 1, FileCount, name,
-                            (int)(CurrentWindow->cursorLine + 1), (int)(CursorTextColumn() + 1),
+                            CurrentFileIndex + 1, FileCount, name, line, column,
                             (int)FreeMemoryFigure(), Recording ? "Rec" : "   ");
     if (k > (int)sizeof first - 1) k = (int)sizeof first - 1;
     memcpy(out, first, (size_t)(k < width ? k : width));

@@ -42,6 +42,10 @@ void FreeFileText(FileBuffer* file) {
     file->blocks = nullptr;
     file->blockCount = 0;
     file->blockCapacity = 0;
+    file->lineEnd = LineEndLf;
+    file->finalLineEnd = 0;
+    file->mixedLineEnds = 0;
+    file->nulsRead = 0;
 }
 
 int SetFileName(FileBuffer* file, const char* name) {
@@ -67,6 +71,7 @@ int CreateBlankBuffer(const char* name, FileBuffer* file) {
         FreeFileText(file);
         return -1;
     }
+    file->finalLineEnd = 1;
     return 0;
 }
 

@@ -35,6 +35,15 @@ struct FileBuffer {
     char name[FileNameMax];
     uint8_t modified;
     uint8_t readOnly;
+    // How the text was stored on disk, so that saving writes it back the
+    // same: the file's own line end (the first one read; LF when there was
+    // none, and for a new file), whether a line end follows the last line,
+    // whether lines ended in more than one way, and whether NUL bytes were
+    // read as 250 (then 250 is written as NUL again).
+    LineEnd lineEnd;
+    uint8_t finalLineEnd;
+    uint8_t mixedLineEnds;
+    uint8_t nulsRead;
     // Read blocks, sorted by base address.
     TextBlock* blocks;
     int32_t blockCount;
@@ -51,9 +60,11 @@ void SetCurrentFile(int index);
 // Clears every field (no table, no lines, flags 0, view 0); frees nothing.
 void ClearFileBuffer(FileBuffer* file);
 // Frees every line, the line table and the read blocks; the record is then
-// as ClearFileBuffer leaves it, but keeps its name.
+// as ClearFileBuffer leaves it (the way the text was stored forgotten too),
+// but keeps its name.
 void FreeFileText(FileBuffer* file);
-// A buffer of one empty line named name. -1 with "Out of memory c.b.f."
+// A buffer of one empty line named name, to be saved with LF line ends and
+// a line end after the last line. -1 with "Out of memory c.b.f."
 // (after "Out of memory m.l.") when the table cannot be had, -1 when the
 // line cannot be added, else 0.
 int CreateBlankBuffer(const char* name, FileBuffer* file);

@@ -26,6 +26,8 @@ void Report(const char* text) {
 constexpr uint64_t PointerBits = (1ull << 48) - 1;
 constexpr uint64_t PackedBit = 1ull << 63;
 constexpr int CapacityShift = 48;
+constexpr int LineEndShift = 60;
+constexpr uint64_t LineEndBits = 7ull << LineEndShift;
 
 bool ValidLine(const FileBuffer* file, int32_t line) {
     return file != nullptr && file->lineTable != nullptr && line >= 0 && line < file->lineCount;
@@ -62,6 +64,16 @@ LineEntry PackedEntry(char* text, int32_t capacity) {
 }
 
 char* EntryText(LineEntry e) { return reinterpret_cast<char*>(e.bits & PointerBits); }
+
+LineEnd EntryLineEnd(LineEntry e) {
+    auto end = static_cast<LineEnd>((e.bits & LineEndBits) >> LineEndShift);
+    return end < LineEndKinds ? end : LineEndOfFile;
+}
+
+LineEntry EntryWithLineEnd(LineEntry e, LineEnd end) {
+    if (end >= LineEndKinds) end = LineEndOfFile;
+    return LineEntry{(e.bits & ~LineEndBits) | (static_cast<uint64_t>(end) << LineEndShift)};
+}
 
 bool EntryPacked(LineEntry e) { return (e.bits & PackedBit) != 0; }
 
@@ -174,6 +186,7 @@ int GrowLine(FileBuffer* file, int32_t line, int32_t n) {
         return -1;
     }
     size_t bytes = static_cast<size_t>(old + n) + 1;
+    LineEnd end = EntryLineEnd(*e);
     char* text;
     if (EntryPacked(*e)) {
         text = static_cast<char*>(HeapAlloc(bytes));
@@ -188,7 +201,7 @@ int GrowLine(FileBuffer* file, int32_t line, int32_t n) {
         Report("Out of memory m.s.n.");
         return -1;
     }
-    *e = OwnEntry(text);   // its capacity is now old + n
+    *e = EntryWithLineEnd(OwnEntry(text), end);   // its capacity is now old + n
     return 0;
 }
 
@@ -314,10 +327,13 @@ int SplitLine(int32_t line, int32_t column) {
         Report("Out of memory (split)");
         return -1;
     }
-    char* first = EntryText(*LineEntryAt(file, line));
+    e = LineEntryAt(file, line);   // the table may have moved
+    char* first = EntryText(*e);
+    LineEnd end = EntryLineEnd(*e);
+    *e = EntryWithLineEnd(*e, LineEndOfFile);
     memcpy(text, first + column, static_cast<size_t>(moved) + 1);
     MoveLineGap(file, line + 1);
-    *SpareEntry(file, 0) = OwnEntry(text);
+    *SpareEntry(file, 0) = EntryWithLineEnd(OwnEntry(text), end);
     TakeSpareEntries(file, 1);
     first[column] = '\0';
     FollowLineChange(line, +1);
@@ -339,8 +355,10 @@ int JoinLines(int32_t line) {
     } else if (nextLength > 0 && OwnLine(file, line) != 0) {
         return -1;
     }
-    memcpy(EntryText(*LineEntryAt(file, line)) + length, EntryText(*LineEntryAt(file, line + 1)),
-           static_cast<size_t>(nextLength) + 1);
+    LineEntry* e = LineEntryAt(file, line);
+    const LineEntry* next = LineEntryAt(file, line + 1);
+    memcpy(EntryText(*e) + length, EntryText(*next), static_cast<size_t>(nextLength) + 1);
+    *e = EntryWithLineEnd(*e, EntryLineEnd(*next));
     DeleteLine(line + 1);
     return 0;
 }
@@ -382,6 +400,11 @@ int32_t LineLengthOf(const FileBuffer* file, int32_t line) {
 char* LineTextOf(const FileBuffer* file, int32_t line) {
     const LineEntry* e = LineEntryAt(file, line);
     return e != nullptr ? EntryText(*e) : nullptr;
+}
+
+LineEnd LineEndOf(const FileBuffer* file, int32_t line) {
+    const LineEntry* e = LineEntryAt(file, line);
+    return e != nullptr ? EntryLineEnd(*e) : LineEndOfFile;
 }
 
 int32_t LineLength(int32_t line) { return LineLengthOf(CurrentFile, line); }

@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "editor/core/editstate.h"
+#include "editor/text/lineend.h"
 
 struct FileBuffer;
 
@@ -32,23 +33,28 @@ constexpr int32_t EmptyLineCapacity = 4;    // AppendEmptyLine
 constexpr int32_t ReadLineMinCapacity = 20; // a line read from a file, an empty file's line
 
 // One line's place in the table: 8 bytes. The text pointer sits in the low
-// 48 bits (user-space addresses on x86-64 and aarch64 fit there); a line
-// packed in a read block carries its capacity in bits 48..62 and bit 63 set.
-// A line with a buffer of its own keeps the high bits 0: its capacity is the
-// size of that heap block less one. Use the Entry* functions, never the bits.
+// 48 bits (user-space addresses on x86-64 and aarch64 fit there); the line's
+// LineEnd in bits 60..62; a line packed in a read block carries its capacity
+// in bits 48..59 and bit 63 set. A line with a buffer of its own keeps bits
+// 48..59 and 63 clear: its capacity is the size of that heap block less one.
+// A line read too long to be packed gets a buffer of its own. Use the Entry*
+// functions, never the bits.
 struct LineEntry {
     uint64_t bits;
 };
 static_assert(sizeof(void*) == 8, "the line table folds flags into 64-bit pointers");
 
 // An entry for a buffer of its own (capacity: its heap block size - 1), or
-// for text packed in a read block with the given capacity (below 32768).
+// for text packed in a read block with the given capacity (at most
+// PackedCapacityMax); both with LineEndOfFile.
 LineEntry OwnEntry(char* text);
 LineEntry PackedEntry(char* text, int32_t capacity);
 char* EntryText(LineEntry e);
 int32_t EntryCapacity(LineEntry e);
 bool EntryPacked(LineEntry e);
-constexpr int32_t PackedCapacityMax = 32767;
+LineEnd EntryLineEnd(LineEntry e);
+LineEntry EntryWithLineEnd(LineEntry e, LineEnd end);
+constexpr int32_t PackedCapacityMax = 4095;
 
 // The smallest multiple of 20 that is >= length, at least 20 (a line read from a file).
 int32_t ReadCapacityFor(int32_t length);
@@ -57,8 +63,11 @@ int32_t ReadCapacityFor(int32_t length);
 int InsertChar(char character, int32_t column, int32_t line);
 int InsertText(const char* source, int32_t count, int32_t column, int32_t line);
 int AppendChar(char character, int32_t line);
+// The second half keeps the line end the line had; the first half ends
+// with the file's own.
 int SplitLine(int32_t line, int32_t column);
-// Nothing (0) when line < 0 or line + 1 >= line count; -1 when growing failed.
+// Nothing (0) when line < 0 or line + 1 >= line count; -1 when growing
+// failed. The joined line ends as the second line did.
 int JoinLines(int32_t line);
 void DeleteChar(int32_t line, int32_t column);
 void DeleteLines(int32_t first, int32_t last);
@@ -76,6 +85,8 @@ TextPosition CursorPosition();
 // The same on a given buffer.
 int32_t LineLengthOf(const FileBuffer* file, int32_t line);
 char* LineTextOf(const FileBuffer* file, int32_t line);
+// The line end a line was read with, or LineEndOfFile (also out of range).
+LineEnd LineEndOf(const FileBuffer* file, int32_t line);
 
 bool PositionBefore(TextPosition a, TextPosition b);
 bool PositionBeforeOrEqual(TextPosition a, TextPosition b);

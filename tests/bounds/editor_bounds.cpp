@@ -1,8 +1,8 @@
 // ko on very large files: a file of 2 GB and a byte (past every 32-bit
 // offset) loaded whole within a budget that holds it, and loaded in part
 // within a small one ("Out of memory l.a.", the part kept read-only so a
-// save cannot cut the file); a line of 100 MB without a terminator refused
-// with "Line too long". After each the editor moves, takes typing and
+// save cannot cut the file); a line of 100 MB without a terminator loaded
+// whole and saved back. After each the editor moves, takes typing and
 // leaves normally, and the child's peak memory stays within the stated
 // limit.
 #include <gtest/gtest.h>
@@ -142,46 +142,56 @@ TEST_F(KoBigFile, ABudgetThatHoldsItLoadsEveryLine) {
 }
 
 // A 100 MB line with no terminator, opened from the editor and named on
-// the command line before another file.
-TEST(KoBounds, AHundredMegabyteLineIsRefusedWithItsMessage) {
+// the command line before another file: it loads whole, takes typing at
+// both ends and is saved back byte for byte with the typing, within about
+// the memory of its own size.
+TEST(KoBounds, AHundredMegabyteLineOpensWholeAndSavesBack) {
     BoundsDir dir("ko-bounds-");
     ASSERT_FALSE(dir.path.empty());
-    if (!DiskHasRoom(dir.path, 128u << 20)) GTEST_SKIP() << "the disk holding /tmp has no room for 100 MB";
+    if (!DiskHasRoom(dir.path, 256u << 20)) GTEST_SKIP() << "the disk holding /tmp has no room for 2 x 100 MB";
+    const uint64_t size = 100u << 20;
     const std::string line = dir.path + "/line.txt", small = dir.path + "/small.txt";
-    ASSERT_EQ(MakeBigFile(line, 100u << 20, "x", 100u << 20), 0);
+    ASSERT_EQ(MakeBigFile(line, size, "x", size), 0);
     std::ofstream(small) << "small\n";
 
     double t0 = BoundsNow();
     ScenarioResult opened = RunScenario(
-        Ko({small}, {Key("Alt+L"), Text(line.c_str()), Key("Enter"), Snap(), Key("Enter"), Snap(), Text("typed "),
-                     Key("Shift+Alt+S"), Key("Alt+Q"), Text("y")},
+        Ko({small}, {Key("Alt+L"), Text(line.c_str()), Key("Enter"), Snap(), Text("typed "), Key("End"), Text("!"),
+                     Snap(), Key("Shift+Alt+S"), Key("Alt+Q"), Text("y")},
            0));
     printf("100 MB line, opened: %.2f s, peak %ld MB\n", BoundsNow() - t0, PeakMb(opened));
     ASSERT_SCENARIO_OK(opened);
     EXPECT_EQ(opened.exitStatus, 0);
     ASSERT_EQ(opened.snaps.size(), 2u);
-    EXPECT_TRUE(opened.snaps[0].Contains("Line too long")) << opened.snaps[0].Dump();
-    EXPECT_TRUE(StatusHas(opened.snaps[1], "small.txt   L:1")) << opened.snaps[1].Dump();
-    std::ifstream in(small);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "typed small\r\n");
+    EXPECT_TRUE(StatusHas(opened.snaps[0], "line.txt   L:1 ")) << opened.snaps[0].Dump();
+    EXPECT_EQ(opened.snaps[0].Text(1, 0, 10), "xxxxxxxxxx") << opened.snaps[0].Dump();
+    EXPECT_TRUE(StatusHas(opened.snaps[1], "C:" + std::to_string(size + 8) + " ")) << opened.snaps[1].Dump();
+    EXPECT_TRUE(StatusHas(opened.snaps[1], "Chg")) << opened.snaps[1].Dump();
+    struct stat st;
+    ASSERT_EQ(stat(line.c_str(), &st), 0);
+    EXPECT_EQ(uint64_t(st.st_size), size + 7);
+    std::ifstream in(line, std::ios::binary);
+    std::string head(6, '\0'), tail(2, '\0');
+    in.read(&head[0], 6);
+    in.seekg(-2, std::ios::end);
+    in.read(&tail[0], 2);
+    EXPECT_EQ(head, "typed ");
+    EXPECT_EQ(tail, "x!");   // no line end added after it
     EXPECT_GT(PeakMb(opened), 0);
-    EXPECT_LE(PeakMb(opened), PeakLimit(32));
+    EXPECT_LE(PeakMb(opened), PeakLimit(long(size >> 20) * 5 / 4 + 32));
     RemoveTree(opened.dir);
 
     std::ofstream(small) << "small\n";
     ScenarioResult named = RunScenario(
-        Ko({line, small}, {Snap(), Key("Enter"), Snap(), Key("Enter"), Snap(), Key("End"), Text("!"), Snap(),
-                           Key("Alt+Q"), Text("y")},
-           0));
+        Ko({line, small}, {Snap(), Key("Alt+="), Snap(), Key("End"), Text("!"), Snap(), Key("Alt+Q"), Text("y")}, 0));
     ASSERT_SCENARIO_OK(named);
     EXPECT_EQ(named.exitStatus, 0);
-    ASSERT_EQ(named.snaps.size(), 4u);
-    EXPECT_TRUE(named.snaps[0].Contains("Line too long")) << named.snaps[0].Dump();
-    EXPECT_TRUE(named.snaps[1].Contains("Error reading")) << named.snaps[1].Dump();
-    EXPECT_TRUE(StatusHas(named.snaps[2], "small.txt   L:1")) << named.snaps[2].Dump();
-    EXPECT_EQ(named.snaps[3].Text(1, 0, 7), "small! ");
-    EXPECT_LE(PeakMb(named), PeakLimit(32));
+    ASSERT_EQ(named.snaps.size(), 3u);
+    EXPECT_TRUE(StatusHas(named.snaps[0], "1/2 ")) << named.snaps[0].Dump();
+    EXPECT_EQ(named.snaps[0].Text(1, 0, 6), "typed ") << named.snaps[0].Dump();
+    EXPECT_TRUE(StatusHas(named.snaps[1], "small.txt   L:1")) << named.snaps[1].Dump();
+    EXPECT_EQ(named.snaps[2].Text(1, 0, 7), "small! ");
+    EXPECT_LE(PeakMb(named), PeakLimit(long(size >> 20) * 5 / 4 + 32));
     RemoveTree(named.dir);
 }
 

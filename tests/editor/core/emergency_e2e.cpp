@@ -170,11 +170,10 @@ struct FourFiles {
 
     void Check(const std::string& what) {
         const std::string d = dir.path + "/";
-        // The text as a save writes it: CR LF after every line (the default
-        // end of line, and EOL at EOF on).
-        EXPECT_EQ(Read(d + "a.txt.save"), "A1alpha\r\nbeta\r\n") << what;
-        EXPECT_EQ(Read(d + "b.txt.save.1"), "B2bravo\r\n") << what;
-        EXPECT_EQ(Read(d + "c.txt.save.2"), "C3charlie\r\n") << what << ": the read-only buffer too";
+        // The text as a save writes it: the line ends as read.
+        EXPECT_EQ(Read(d + "a.txt.save"), "A1alpha\nbeta\n") << what;
+        EXPECT_EQ(Read(d + "b.txt.save.1"), "B2bravo\n") << what;
+        EXPECT_EQ(Read(d + "c.txt.save.2"), "C3charlie\n") << what << ": the read-only buffer too";
         // Readable only as the original is, whatever the umask.
         EXPECT_EQ(Octal(Mode(d + "a.txt.save")), "0640") << what;
         EXPECT_EQ(Octal(Mode(d + "b.txt.save.1")), "0644") << what;
@@ -266,8 +265,8 @@ TEST(KoEmergencySave, EveryEndingSavesEveryModifiedBufferBesideItsFile) {
     }
 }
 
-// The text a save writes of settings other than the defaults (no line end
-// after the last line, byte 250 as NUL), a buffer with no file on disk yet,
+// The text a save writes of settings other than the defaults (CR LF forced
+// on every line, byte 250 as NUL), a buffer with no file on disk yet,
 // and a file whose every emergency name is taken: that one is given up, the
 // others still go out.
 TEST(KoEmergencySave, SavesAsTheSettingsSayNewFilesPrivateAndGivesUpWhenNoNameIsFree) {
@@ -276,7 +275,7 @@ TEST(KoEmergencySave, SavesAsTheSettingsSayNewFilesPrivateAndGivesUpWhenNoNameIs
     TmuxScratch dir;
     ASSERT_EQ(TmuxMakeScratch(dir, "ko-emergency-e2e-"), 0);
     const std::string d = dir.path + "/";
-    Write(d + "ko.opt", "seo=0\nsw2=1\n");
+    Write(d + "ko.opt", "tel=1\nsw2=1\n");
     Write(d + "n.txt", "x\xFAy\nz\n", 0604);
     Write(d + "full.txt", "full\n");
     Write(d + "full.txt.save", "taken 0\n");
@@ -301,9 +300,9 @@ TEST(KoEmergencySave, SavesAsTheSettingsSayNewFilesPrivateAndGivesUpWhenNoNameIs
     ASSERT_EQ(kill(p.pid, SIGTERM), 0);
     EXPECT_EQ(PtyWaitExit(p), 128 + SIGTERM);
 
-    EXPECT_EQ(Read(d + "n.txt.save"), std::string("Nx\0y\r\nz", 7));
+    EXPECT_EQ(Read(d + "n.txt.save"), std::string("Nx\0y\r\nz\r\n", 9));
     EXPECT_EQ(Octal(Mode(d + "n.txt.save")), "0604");
-    EXPECT_EQ(Read(d + "new.txt.save"), "fresh");
+    EXPECT_EQ(Read(d + "new.txt.save"), "fresh\r\n");
     EXPECT_EQ(Octal(Mode(d + "new.txt.save")), "0600");
     EXPECT_FALSE(Exists(d + "new.txt")) << "the emergency save writes nothing but emergency files";
     EXPECT_FALSE(Exists(d + "full.txt.save.100"));
@@ -321,7 +320,7 @@ TEST(KoEmergencySave, SignalsDuringTheSaveNeitherCutItShortNorRestartIt) {
     ASSERT_NE(ko, "") << "ko is not in KO_BIN";
     TmuxScratch dir;
     ASSERT_EQ(TmuxMakeScratch(dir, "ko-emergency-e2e-"), 0);
-    const std::string text = NumberedLines(200000, "\n"), saved = "X" + NumberedLines(200000, "\r\n");
+    const std::string text = NumberedLines(200000, "\n"), saved = "X" + NumberedLines(200000, "\n");
     Write(dir.path + "/big.txt", text);
     PtyProgram p;
     std::string screen;
@@ -379,7 +378,7 @@ TEST(KoEmergencySave, ASignalDuringAQuestionOrAChildStillSaves) {
         }
         ASSERT_EQ(kill(p.pid, SIGTERM), 0);
         EXPECT_EQ(PtyWaitExit(p), 128 + SIGTERM) << c.what;
-        EXPECT_EQ(Read(dir.path + "/r.txt.save"), "Rrescue me\r\n") << c.what;
+        EXPECT_EQ(Read(dir.path + "/r.txt.save"), "Rrescue me\n") << c.what;
         EXPECT_EQ(Read(dir.path + "/r.txt"), "rescue me\n") << c.what;
     }
 }
@@ -422,7 +421,7 @@ TEST(KoEmergencySave, AStalledTerminalDoesNotHoldTheSaveBack) {
     EXPECT_TRUE(WaitUntilExists(dir.path + "/s.txt.save", 3000)) << "the save waits for the terminal";
     fcntl(p.master, F_SETFL, flags);
     EXPECT_EQ(PtyWaitExit(p), 128 + SIGTERM);
-    EXPECT_TRUE(Read(dir.path + "/s.txt.save") == "S" + NumberedLines(20000, "\r\n"))
+    EXPECT_TRUE(Read(dir.path + "/s.txt.save") == "S" + NumberedLines(20000, "\n"))
         << "the emergency file is not the text";
 }
 

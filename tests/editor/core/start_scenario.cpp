@@ -265,7 +265,7 @@ TEST(StartScenario, TerminatedModifiedFilesGoBesideTheirOwn) {
     EXPECT_TRUE(r.exited) << r.where;
     EXPECT_EQ(r.File("a.txt"), "text\n");                  // never over the file itself
     EXPECT_EQ(r.File("a.txt.save"), "an older rescue\n");  // nor over anything else
-    EXPECT_EQ(r.File("a.txt.save.1"), "!text\r\n");
+    EXPECT_EQ(r.File("a.txt.save.1"), "!text\n");
     EXPECT_FALSE(r.HasFile("b.txt.save"));                  // not modified
 }
 
@@ -308,7 +308,7 @@ TEST(StartScenario, AnEmergencyFileThatCannotBeWrittenIsGivenUpAndTheNextStillGo
         EXPECT_FALSE(r.HasFile("a.txt.save")) << c.what << ": nothing cut short is left";
         EXPECT_FALSE(r.HasFile("a.txt.save.1")) << c.what;
         EXPECT_EQ(r.File("a.txt"), "text\n") << c.what;
-        EXPECT_EQ(r.File("b.txt.save"), "?bee\r\n") << c.what;
+        EXPECT_EQ(r.File("b.txt.save"), "?bee\n") << c.what;
     }
 }
 

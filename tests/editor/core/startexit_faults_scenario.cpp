@@ -66,7 +66,7 @@ TEST(StartExitFaults, EveryCallOfStartUpFailsInTurn) {
     CleanRun clean = Clean();
     ASSERT_SCENARIO_OK(clean.r);
     ASSERT_EQ(clean.r.snaps.size(), 2u) << "a clean exit shows nothing";
-    ASSERT_EQ(clean.disk.text, "xold text\r\n");
+    ASSERT_EQ(clean.disk.text, "xold text\n");
     ASSERT_NE(clean.disk.macros, "");
     int points = 0;
     for (int kind = 0; kind < DosFaultAnyFile; kind++) {

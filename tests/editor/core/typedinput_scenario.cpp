@@ -19,8 +19,8 @@ std::string AfterEnd(HeadlessStep insert) {
 }
 
 TEST(Paste, GoesInAsItStandsWhereTypingIndents) {
-    EXPECT_EQ(AfterEnd(Text("\nab")), "    indented\r\n    ab\r\n");
-    EXPECT_EQ(AfterEnd(Paste("\nab\r\ncd\rx\t!")), "    indented\r\nab\r\ncd\r\nx\t!\r\n");
+    EXPECT_EQ(AfterEnd(Text("\nab")), "    indented\n    ab\n");
+    EXPECT_EQ(AfterEnd(Paste("\nab\r\ncd\rx\t!")), "    indented\nab\ncd\nx\t!\n");
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ TEST(TypingBeyondTheEnd, PadsTheLineInsteadOfDroppingTheCharacter) {
                Text("x"), Key("Shift+Alt+S"), Key("Alt+Q"), Text("y")};
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(r.File("a.txt"), "      x\r\n");
+    EXPECT_EQ(r.File("a.txt"), "      x\n");
 }
 
 }  // namespace

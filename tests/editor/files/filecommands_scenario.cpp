@@ -43,7 +43,7 @@ TEST(SaveScenario, WritesTheEditedTextAndClearsTheChangeMark) {
     ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "hello\nworld\n"}},
                              {Text("x"), Snap(), Key("Shift+Alt+S"), Snap()});
     ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(r.File("a.txt"), "xhello\r\nworld\r\n");
+    EXPECT_EQ(r.File("a.txt"), "xhello\nworld\n");
     EXPECT_NE(Status(r.snaps[0]).find("Chg"), std::string::npos) << r.snaps[0].Dump();
     EXPECT_EQ(Status(r.snaps[1]).find("Chg"), std::string::npos) << r.snaps[1].Dump();
 }
@@ -54,11 +54,13 @@ TEST(SaveScenario, AnUnchangedNewBufferWritesNothing) {
     EXPECT_FALSE(r.HasFile("new.txt"));
 }
 
-TEST(SaveScenario, WithoutEolAtEofTheLastLineHasNoTerminator) {
-    ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "one\ntwo\nthree\n"}, {"ko.opt", "seo=0\n"}},
-                             {Text("1"), Key("Shift+Alt+S")});
-    ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(r.File("a.txt"), "1one\r\ntwo\r\nthree");
+TEST(SaveScenario, TheLastLineEndsAsReadUnlessEolAtEofAddsALineEnd) {
+    for (const char* option : {"seo=0\n", "seo=1\n"}) {
+        ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "one\ntwo\nthree"}, {"ko.opt", option}},
+                                 {Text("1"), Key("Shift+Alt+S")});
+        ASSERT_SCENARIO_OK(r);
+        EXPECT_EQ(r.File("a.txt"), option[4] == '1' ? "1one\ntwo\nthree\n" : "1one\ntwo\nthree") << option;
+    }
 }
 
 TEST(SaveScenario, BackupsRotateOverThreeGenerations) {
@@ -67,8 +69,8 @@ TEST(SaveScenario, BackupsRotateOverThreeGenerations) {
                               {"ko.opt", "sbs=1\ntbg=3\n"}},
                              {Text("1"), Key("Shift+Alt+S"), Text("2"), Key("Shift+Alt+S")});
     ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(r.File("a.txt"), "12v0\r\n");
-    EXPECT_EQ(r.File("a.tb1"), "1v0\r\n");
+    EXPECT_EQ(r.File("a.txt"), "12v0\n");
+    EXPECT_EQ(r.File("a.tb1"), "1v0\n");
     EXPECT_EQ(r.File("a.tb2"), "v0\n");
     EXPECT_EQ(r.File("a.tb3"), "old 1\n");
     EXPECT_FALSE(r.HasFile("a.tb4"));
@@ -83,7 +85,7 @@ TEST(ExitScenario, SavesEveryModifiedFileAndSkipsReadOnlyOnes) {
     s.steps = {Text("1"), Key("Alt+="), Text("2"), Key("Shift+Alt+O"), Key("Alt+X"), Text("y")};
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(r.File("a.txt"), "1a\r\n");
+    EXPECT_EQ(r.File("a.txt"), "1a\n");
     EXPECT_EQ(r.File("b.txt"), "b\n");
     EXPECT_EQ(r.File("c.txt"), "c\n");
 }
@@ -93,7 +95,7 @@ TEST(SaveAsScenario, SavesUnderTheNewNameAndKeepsTheOld) {
                              Answer({Key("Shift+Alt+A"), Snap()}, "b.txt"));
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("New name for this file ?  (Alt-D for directory)")) << r.snaps[0].Dump();
-    EXPECT_EQ(r.File("b.txt"), "text\r\n");   // saved although not modified
+    EXPECT_EQ(r.File("b.txt"), "text\n");   // saved although not modified
     EXPECT_EQ(r.File("a.txt"), "text\n");
     EXPECT_NE(Status(r.screen).find("b.txt"), std::string::npos) << r.screen.Dump();
 }
@@ -106,7 +108,7 @@ struct ExistingCase {
 
 TEST(SaveAsScenario, AnExistingNameIsOverwrittenOnlyWithO) {
     const ExistingCase cases[] = {
-        {"o", "text\r\n", ""},
+        {"o", "text\n", ""},
         {"a", "other\n", "Use the WRITE option to append to a file"},
         {"c", "other\n", ""},
     };
@@ -158,7 +160,7 @@ struct CloseCase {
 
 TEST(CloseScenario, AModifiedFileAsksAndEachAnswerDoesItsPart) {
     const CloseCase cases[] = {
-        {"y", "1text\r\n", false},
+        {"y", "1text\n", false},
         {"n", "text\n", false},
         {"Esc", "text\n", true},
     };
@@ -261,13 +263,13 @@ TEST(WriteScenario, NothingMarkedWritesTheWholeFileToANewOne) {
                              Answer({Key("Shift+Alt+W"), Snap()}, "out.txt"));
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("File to write to ? (Alt-D for directory)")) << r.snaps[0].Dump();
-    EXPECT_EQ(r.File("out.txt"), "one\r\ntwo");   // no terminator after the last line
+    EXPECT_EQ(r.File("out.txt"), "one\ntwo");   // no terminator after the last line
 }
 
 TEST(WriteScenario, AnExistingFileIsOverwrittenAppendedToOrLeft) {
     const ExistingCase cases[] = {
-        {"o", "one\r\ntwo", ""},
-        {"a", "old\none\r\ntwo", ""},
+        {"o", "one\ntwo", ""},
+        {"a", "old\none\ntwo", ""},
         {"c", "old\n", ""},
     };
     for (const ExistingCase& c : cases) {
@@ -285,7 +287,7 @@ TEST(WriteScenario, AMarkedRunIsWrittenAndACancelledPromptStillUnmarks) {
                              Answer({Key("Right"), Key("Shift+Down"), Key("Shift+Right"), Key("Shift+Alt+W")},
                                     "out.txt"));
     ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(r.File("out.txt"), "ne\r\ntw");
+    EXPECT_EQ(r.File("out.txt"), "ne\ntw");
     ScenarioResult c = RunKo({"a.txt"}, {{"a.txt", "one\n"}},
                              {Key("Shift+Right"), Key("Shift+Alt+W"), Key("Esc"), Snap()});
     ASSERT_SCENARIO_OK(c);
@@ -296,7 +298,7 @@ TEST(PrintScenario, PrintsTheWholeFileAndFormFeedSendsOneByte) {
     DosSetDevicePath("LPT1", "printer.out");
     ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "one\ntwo\n"}}, {Key("Alt+P"), Snap()});
     ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(r.File("printer.out"), "one\r\ntwo");
+    EXPECT_EQ(r.File("printer.out"), "one\ntwo");
     // Nothing is marked afterwards: the text has one colour.
     EXPECT_EQ(r.snaps[0].Attr(1, 0), r.snaps[0].Attr(1, 10)) << r.snaps[0].Dump();
     ScenarioResult f = RunKo({"a.txt"}, {{"a.txt", "one\n"}}, {Key("Shift+Alt+F")});
@@ -326,7 +328,7 @@ TEST(ShellScenario, SavesModifiedFilesRunsTheInterpreterAndComesBack) {
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("Shell to DOS?")) << r.snaps[0].Dump();
-    EXPECT_EQ(r.File("seen.txt"), "1text\r\n");   // saved before the shell ran
+    EXPECT_EQ(r.File("seen.txt"), "1text\n");   // saved before the shell ran
     EXPECT_EQ(r.snaps[1].Text(1, 0, 5), "1text") << r.snaps[1].Dump();
     EXPECT_FALSE(r.snaps[1].userScreen);
     EXPECT_TRUE(r.snaps[1].Contains("File")) << r.snaps[1].Dump();
@@ -341,8 +343,10 @@ struct EolScenarioCase {
 
 TEST(SaveScenario, EachEndOfLineChoiceAndEolAtEof) {
     const EolScenarioCase cases[] = {
-        {0, "", "xone\r\ntwo\r\n"},     {1, "", "xone\ntwo\n"},     {2, "", "xone\rtwo\r"},
-        {3, "", "xone\n\rtwo\n\r"},     {1, "seo=0\n", "xone\ntwo"}, {3, "seo=0\n", "xone\n\rtwo"},
+        {0, "", "xone\ntwo\n"},           {1, "", "xone\r\ntwo\r\n"}, {2, "", "xone\ntwo\n"},
+        {3, "", "xone\rtwo\r"},           {4, "", "xone\n\rtwo\n\r"},
+        // The choice kept in ko.opt, and a file read without a line end at its end.
+        {0, "tel=3\n", "xone\rtwo\r"},    {5, "", "xone\ntwo\n"},
     };
     for (const EolScenarioCase& c : cases) {
         std::vector<HeadlessStep> steps = {Key("Alt+O"), Text("t")};
@@ -353,6 +357,12 @@ TEST(SaveScenario, EachEndOfLineChoiceAndEolAtEof) {
         ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "one\ntwo\n"}, {"ko.opt", c.option}}, steps);
         ASSERT_SCENARIO_OK(r) << c.steps;
         EXPECT_EQ(r.File("a.txt"), c.bytes) << c.steps << " " << c.option;
+    }
+    for (const char* option : {"tel=1\n", "tel=1\nseo=1\n"}) {
+        ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "one\ntwo"}, {"ko.opt", option}},
+                                 {Text("x"), Key("Shift+Alt+S")});
+        ASSERT_SCENARIO_OK(r) << option;
+        EXPECT_EQ(r.File("a.txt"), strlen(option) > 6 ? "xone\r\ntwo\r\n" : "xone\r\ntwo") << option;
     }
 }
 
@@ -380,7 +390,7 @@ TEST(ShellScenario, TwoShellsInARowAndAReadOnlyFileStaysUnsaved) {
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("count.txt"), "ran\nran\n");
-    EXPECT_EQ(r.File("a.txt"), "1a\r\n");
+    EXPECT_EQ(r.File("a.txt"), "1a\n");
     EXPECT_EQ(r.File("b.txt"), "b\n");
     EXPECT_EQ(r.snaps[0].Text(1, 0, 2), "2b") << r.snaps[0].Dump();
 }

@@ -42,7 +42,7 @@ bool Shows(const ScreenShot& shot, const char* text) { return shot.Contains(text
 TEST(LoadFaults, EveryOpenReadAndAllocationOfALoadFailsInTurn) {
     ScenarioResult clean = RunScenario(OpenFurtherFile());
     ASSERT_SCENARIO_OK(clean);
-    ASSERT_EQ(clean.File("b.txt"), "z" + Crlf(BigText()));
+    ASSERT_EQ(clean.File("b.txt"), "z" + BigText());
     int points = 0;
     for (int kind : {DosFaultOpen, DosFaultRead, DosFaultAlloc}) {
         long calls = CallsBetween(clean, kind, 0, 1);
@@ -58,17 +58,17 @@ TEST(LoadFaults, EveryOpenReadAndAllocationOfALoadFailsInTurn) {
             std::string b = r.File("b.txt");
             bool loaded = r.snaps[1].Text(24, 0, 10) == "2/2 b.txt " && !r.snaps[1].Contains("(Press any key)");
             if (loaded) {
-                EXPECT_EQ(b, "z" + Crlf(BigText())) << what;
+                EXPECT_EQ(b, "z" + BigText()) << what;
             } else {
                 // Said, and the text on disk is whole: b.txt as it was, or
                 // saved in full when the load got all of it after all.
                 EXPECT_TRUE(Shows(r.snaps[1], "Can't open b.txt") || Shows(r.snaps[1], "Error reading") ||
                             Shows(r.snaps[1], "Out of memory") || Shows(r.snaps[1], "Last operation caused error"))
                     << what << "\n" << r.snaps[1].Dump();
-                EXPECT_TRUE(b == BigText() || b == "z" + Crlf(BigText())) << what << ": b.txt has " << b.size()
+                EXPECT_TRUE(b == BigText() || b == "z" + BigText()) << what << ": b.txt has " << b.size()
                                                                           << " bytes";
             }
-            EXPECT_TRUE(r.File("a.txt") == "A\n" || r.File("a.txt") == "zA\r\n") << what;
+            EXPECT_TRUE(r.File("a.txt") == "A\n" || r.File("a.txt") == "zA\n") << what;
             // The save went through, unless what was loaded is a part kept
             // from being written (read-only), and then the file is whole.
             std::string status = r.snaps[2].Text(24, 0, 80);

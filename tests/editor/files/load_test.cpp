@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,21 +143,21 @@ TEST_F(Loading, OnlyOrdinaryFilesAreOpened) {
     EXPECT_EQ(OpenForReading("adir", "rb", true), -1);
 }
 
-TEST_F(Loading, ALineTooLongGivesTheFileUp) {
+TEST_F(Loading, LongLinesLoadWhole) {
     Write("long.txt", "short\n" + std::string(600, 'x') + "\n");
-    EXPECT_EQ(ReadFile("long.txt", &FileTable[0]), -1);
-    EXPECT_EQ(Said, (Strings{"Line too long"}));
-    EXPECT_EQ(FileTable[0].lineCount, 0);
-    EXPECT_EQ(FileTable[0].lineTable, nullptr);
+    ASSERT_EQ(ReadFile("long.txt", &FileTable[0]), 0);
+    EXPECT_TRUE(Said.empty());
+    EXPECT_EQ(Lines(&FileTable[0]), (Strings{"short", std::string(600, 'x')}));
+    EXPECT_EQ(FileTable[0].readOnly, 0);
     EXPECT_EQ(InfoOpen, 0);
-    // Stripped to 500 it loads.
+    // Trailing blanks are kept unless stripping is asked for.
     Write("blanks.txt", std::string(500, 'y') + std::string(100, ' ') + "\n");
-    Said.clear();
-    ASSERT_EQ(ReadFile("blanks.txt", &FileTable[0]), 0);
-    EXPECT_EQ(Lines(&FileTable[0]), (Strings{std::string(500, 'y')}));
-    SetOptionSwitch(SwitchStripTrailingBlanks, false);
-    EXPECT_EQ(ReadFile("blanks.txt", &FileTable[1]), -1);
-    EXPECT_EQ(Said, (Strings{"Line too long"}));
+    ASSERT_EQ(ReadFile("blanks.txt", &FileTable[1]), 0);
+    EXPECT_EQ(Lines(&FileTable[1]), (Strings{std::string(500, 'y') + std::string(100, ' ')}));
+    SetOptionSwitch(SwitchStripTrailingBlanks, true);
+    ASSERT_EQ(ReadFile("blanks.txt", &FileTable[2]), 0);
+    EXPECT_EQ(Lines(&FileTable[2]), (Strings{std::string(500, 'y')}));
+    EXPECT_TRUE(Said.empty());
 }
 
 TEST_F(Loading, APartReadIsKeptButNeverWritten) {
@@ -227,15 +228,15 @@ TEST_F(Loading, CommandLineMixesMatchesDirectoriesAndNewNames) {
     char* argv[] = {const_cast<char*>("ko"), const_cast<char*>("sub"), const_cast<char*>("sub/?.txt"),
                     const_cast<char*>("nothere.txt"), const_cast<char*>(".rc")};
     ASSERT_EQ(LoadCommandLineFiles(5, argv), 0);
-    ASSERT_EQ(FileCount, 2);
-    EXPECT_STREQ(FileTable[0].name, "sub/a.txt");
-    EXPECT_STREQ(FileTable[1].name, ".rc");   // named exactly, a dot file loads
-    // The directory cannot be opened; b.txt is too long; nothere.txt is declined.
-    ASSERT_GE(Said.size(), 4u);
+    ASSERT_EQ(FileCount, 3);
+    // Both matches, in the directory's order; the long line loads.
+    EXPECT_EQ((std::set<std::string>{FileTable[0].name, FileTable[1].name}),
+              (std::set<std::string>{"sub/a.txt", "sub/b.txt"}));
+    EXPECT_STREQ(FileTable[2].name, ".rc");   // named exactly, a dot file loads
+    // The directory cannot be opened; nothere.txt is declined.
+    ASSERT_GE(Said.size(), 2u);
     EXPECT_EQ(Said[0], "Can't open sub");
-    EXPECT_EQ(Said[1], "Line too long");
-    EXPECT_EQ(Said[2], "Error reading\nsub/b.txt");
-    EXPECT_EQ(Said[3], "nothere.txt does not exist. Create it?");
+    EXPECT_EQ(Said[1], "nothere.txt does not exist. Create it?");
     for (FileBuffer& f : FileTable) {
         FreeFileText(&f);
         ClearFileBuffer(&f);

@@ -1,5 +1,6 @@
-// The common reader alone: terminators, NUL and 250, tabs, trailing blanks,
-// the line limit, capacities, feeding in pieces, and running out of memory.
+// The common reader alone: terminators and the line end each line keeps,
+// NUL and 250, tabs, trailing blanks, lines of any length, capacities,
+// feeding in pieces, and running out of memory.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +21,11 @@ struct ReadResult {
     ReadNotes notes;
     Lines lines;
     std::vector<int32_t> capacities;
+    std::vector<int> ends;   // LineEnd of each line
+    int lineEnd;
+    bool finalLineEnd;
+    bool mixed;
+    bool nulsRead;
 };
 
 // Reads bytes into a fresh buffer, in pieces of `piece` bytes (0: at once).
@@ -31,10 +37,12 @@ ReadResult Read(const std::string& bytes, ReadSettings settings, size_t piece = 
     if (piece == 0) piece = bytes.size() + 1;
     for (size_t at = 0; at < bytes.size(); at += piece)
         if (!ReaderFeed(&r, bytes.data() + at, std::min(piece, bytes.size() - at))) break;
-    ReadResult out{ReaderFinish(&r), r.stop, r.notes, {}, {}};
+    ReadResult out{ReaderFinish(&r), r.stop, r.notes, {}, {}, {}, f->lineEnd, f->finalLineEnd != 0,
+                   f->mixedLineEnds != 0, f->nulsRead != 0};
     for (int32_t i = 0; i < f->lineCount; i++) {
         out.lines.push_back(LineTextOf(f, i));
         out.capacities.push_back(EntryCapacity(*LineEntryAt(f, i)));
+        out.ends.push_back(LineEndOf(f, i));
     }
     FreeFileText(f);
     delete f;
@@ -103,38 +111,81 @@ TEST(Reader, NotesAndCapacities) {
     EXPECT_EQ(r.capacities, (std::vector<int32_t>{20}));
 }
 
-TEST(Reader, TheLineLimit) {
+// Each line keeps the line end it was read with (a pair completed across
+// pieces too); the file notes its first line end, whether one ends the
+// file, whether they were mixed and whether NULs were read as 250.
+TEST(Reader, HowTheTextWasStored) {
+    constexpr int F = LineEndOfFile, Lf = LineEndLf, CrLf = LineEndCrLf, Cr = LineEndCr, LfCr = LineEndLfCr;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> ends;
+        int lineEnd;
+        bool final, mixed, nuls;
+    } cases[] = {
+        {"empty file", "", {F}, Lf, false, false, false},
+        {"one line, no line end", "abc", {F}, Lf, false, false, false},
+        {"one empty line", "\n", {Lf}, Lf, true, false, false},
+        {"LF", "a\nb\n", {Lf, Lf}, Lf, true, false, false},
+        {"CR LF, last line open", "a\r\nb", {CrLf, F}, CrLf, false, false, false},
+        {"CR", "a\rb\r", {Cr, Cr}, Cr, true, false, false},
+        {"LF CR", "a\n\rb\n\r", {LfCr, LfCr}, LfCr, true, false, false},
+        {"CR LF first, then LF", "a\r\nb\nc\n", {CrLf, Lf, Lf}, CrLf, true, true, false},
+        {"CR then CR LF", "a\r\r\n", {Cr, CrLf}, Cr, true, true, false},
+        {"LF after CR LF is an empty line", "a\r\n\nb", {CrLf, Lf, F}, CrLf, false, true, false},
+        {"NULs", std::string("a\0\n", 3), {Lf}, Lf, true, false, true},
+        {"NUL and 250", std::string("\0\xFA\n", 3), {Lf}, Lf, true, false, false},
+    };
+    for (const auto& c : cases) {
+        for (size_t piece : {size_t{0}, size_t{1}}) {
+            ReadResult r = Read(c.bytes, Plain, piece);
+            EXPECT_EQ(r.ends, c.ends) << c.name << " in pieces of " << piece;
+            EXPECT_EQ(r.lineEnd, c.lineEnd) << c.name;
+            EXPECT_EQ(r.finalLineEnd, c.final) << c.name;
+            EXPECT_EQ(r.mixed, c.mixed) << c.name;
+            EXPECT_EQ(r.nulsRead, c.nuls) << c.name;
+        }
+    }
+    // Stripping drops a last line of blanks: the line before it ends the file.
+    ReadResult r = Read("ab\n   ", Strip);
+    EXPECT_EQ(r.lines, Lines{"ab"});
+    EXPECT_TRUE(r.finalLineEnd);
+}
+
+// No line is too long: each loads whole, whatever it holds and however it
+// arrives, with the capacity of a line read.
+TEST(Reader, LinesOfAnyLength) {
     const struct {
         const char* name;
         std::string bytes;
         ReadSettings settings;
-        bool fits;
         size_t firstLength;
     } cases[] = {
-        {"512 fits", std::string(512, 'a') + "\n", Plain, true, 512},
-        {"513 is too long", std::string(513, 'a') + "\nb\n", Plain, false, 0},
-        {"600 with 100 blanks, stripped", std::string(500, 'a') + std::string(100, ' ') + "\n", Strip, true, 500},
-        {"600 with 100 blanks, kept", std::string(500, 'a') + std::string(100, ' ') + "\n", Plain, false, 0},
-        {"blanks past any buffer, stripped", std::string(400, 'a') + std::string(5000, ' ') + "\nz", Strip, true, 400},
-        {"text after many blanks", std::string(400, 'a') + std::string(300, ' ') + "b\n", Strip, false, 0},
-        {"tabs past the limit", std::string(510, 'a') + "\tb", Tabs, false, 0},
-        {"last line too long", "ok\n" + std::string(1000, 'c'), Plain, false, 0},
+        {"512", std::string(512, 'a') + "\n", Plain, 512},
+        {"513", std::string(513, 'a') + "\nb\n", Plain, 513},
+        {"600 with 100 blanks, stripped", std::string(500, 'a') + std::string(100, ' ') + "\n", Strip, 500},
+        {"600 with 100 blanks, kept", std::string(500, 'a') + std::string(100, ' ') + "\n", Plain, 600},
+        {"blanks past any buffer, stripped", std::string(400, 'a') + std::string(5000, ' ') + "\nz", Strip, 400},
+        {"text after many blanks", std::string(400, 'a') + std::string(5000, ' ') + "b\n", Strip, 5401},
+        {"tabs expanded far", std::string(510, 'a') + "\tb", Tabs, 514},
+        {"past a packed line", std::string(5000, 'p') + "\n", Plain, 5000},
+        {"one line of five megabytes", std::string(5 << 20, 'm'), Plain, size_t{5} << 20},
     };
     for (const auto& c : cases) {
-        for (size_t piece : {size_t{0}, size_t{7}}) {
+        for (size_t piece : {size_t{0}, size_t{7}, size_t{65536}}) {
+            if (piece == 7 && c.bytes.size() > 100000) continue;
             ReadResult r = Read(c.bytes, c.settings, piece);
-            if (c.fits) {
-                EXPECT_EQ(r.finish, 0) << c.name;
-                ASSERT_FALSE(r.lines.empty()) << c.name;
-                EXPECT_EQ(r.lines[0].size(), c.firstLength) << c.name;
-                EXPECT_LE(r.lines.size(), 2u) << c.name;
-            } else {
-                EXPECT_EQ(r.finish, -1) << c.name;
-                EXPECT_EQ(r.stop, ReadStopLineTooLong) << c.name;
-                EXPECT_TRUE(r.lines.empty()) << c.name;   // the lines are given up
-            }
+            EXPECT_EQ(r.finish, 0) << c.name;
+            EXPECT_EQ(r.stop, ReadStopNone) << c.name;
+            ASSERT_FALSE(r.lines.empty()) << c.name;
+            EXPECT_EQ(r.lines[0].size(), c.firstLength) << c.name << " in pieces of " << piece;
+            EXPECT_EQ(r.capacities[0], ReadCapacityFor(static_cast<int32_t>(c.firstLength))) << c.name;
         }
     }
+    // The last line, long and with no line end, after a short one.
+    ReadResult r = Read("ok\n" + std::string(100000, 'c'), Plain, 4096);
+    EXPECT_EQ(r.lines, (Lines{"ok", std::string(100000, 'c')}));
+    EXPECT_FALSE(r.finalLineEnd);
 }
 
 TEST(Reader, RunningOutOfMemoryKeepsTheLinesSoFar) {
@@ -192,7 +243,6 @@ TEST(Reader, AnyBytesInAnyPiecesKeepTheInvariants) {
         ASSERT_FALSE(whole.lines.empty());
         for (size_t i = 0; i < whole.lines.size(); i++) {
             const std::string& line = whole.lines[i];
-            EXPECT_LE(line.size(), static_cast<size_t>(ReadLineMax));
             EXPECT_EQ(line.find('\0'), std::string::npos);
             EXPECT_EQ(whole.capacities[i], ReadCapacityFor(static_cast<int32_t>(line.size())));
             if (settings.stripTrailing && !line.empty()) {

@@ -56,7 +56,7 @@ TEST(SaveTerminal, AltXSavesTheEditedBytes) {
     AWAIT(t, "Save all files, and exit?");
     TmuxKeys(t, "y");
     AWAIT(t, "status=0");
-    EXPECT_EQ(FileBytes(s.dir + "/notes.txt"), "New first line\r\nsecond!\r\n");
+    EXPECT_EQ(FileBytes(s.dir + "/notes.txt"), "New first line\nsecond!\n");
     struct stat st;
     ASSERT_EQ(stat((s.dir + "/notes.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -89,7 +89,7 @@ TEST(SaveTerminal, TheDosShellRunsOnTheUserScreenAndTheEditorComesBack) {
     std::string back = TmuxScreen(t);
     EXPECT_NE(back.find("Xalpha"), std::string::npos) << back;
     EXPECT_EQ(back.find("in the shell"), std::string::npos) << back;
-    EXPECT_EQ(FileBytes(s.dir + "/seen.txt"), "Xalpha\r\n");
+    EXPECT_EQ(FileBytes(s.dir + "/seen.txt"), "Xalpha\n");
     TmuxKeys(t, "M-q");
     AWAIT(t, "Quit without saving?");
     TmuxKeys(t, "y");

@@ -27,8 +27,9 @@ namespace {
 using Files = std::vector<std::pair<std::string, std::string>>;
 
 const char* const OldText = "old text\n";
-const char* const NewText = "new old text\r\n";
-const char* const LaterText = "more new old text\r\n";
+// Saved as read: LF, as the old text has them.
+const char* const NewText = "new old text\n";
+const char* const LaterText = "more new old text\n";
 
 struct SaveCase {
     const char* name;
@@ -52,10 +53,10 @@ std::string LargeTail() {
 
 std::string OldTextOf(const SaveCase& c) { return c.large ? OldText + LargeTail() : OldText; }
 std::string NewTextOf(const SaveCase& c) {
-    return c.shorter ? "ext\r\n" : c.large ? NewText + Crlf(LargeTail()) : NewText;
+    return c.shorter ? "ext\n" : c.large ? NewText + LargeTail() : NewText;
 }
 std::string LaterTextOf(const SaveCase& c) {
-    return c.shorter ? "more ext\r\n" : c.large ? LaterText + Crlf(LargeTail()) : LaterText;
+    return c.shorter ? "more ext\n" : c.large ? LaterText + LargeTail() : LaterText;
 }
 
 int StartWithHardLink(int argc, char** argv) {

@@ -61,17 +61,99 @@ TEST_F(Saving, WritesEveryEndOfLineChoiceWithAndWithoutATerminatorAtTheEnd) {
     EXPECT_TRUE(Said.empty());
 }
 
-TEST_F(Saving, Byte250BecomesNulOnlyWhenAsked) {
-    SetOptionSetting(SettingEndOfLine, EndOfLineLf);
+TEST_F(Saving, Byte250BecomesNulWhenAskedOrWhenTheFileHadNuls) {
     Buffer("nul.bin", std::string("a\0b\xFA" "c\n\xFA", 7));   // both read as 250
     f->readOnly = 0;   // the reader marks a file with both read-only
     SetOptionSwitch(SwitchWrite250AsNul, false);
     ASSERT_EQ(SaveBuffer(f), 0);
-    EXPECT_EQ(FileBytes("nul.bin"), std::string("a\xFA" "b\xFA" "c\n\xFA\n"));
+    EXPECT_EQ(FileBytes("nul.bin"), std::string("a\xFA" "b\xFA" "c\n\xFA"));
     f->readOnly = 0;
     SetOptionSwitch(SwitchWrite250AsNul, true);
     ASSERT_EQ(SaveBuffer(f), 0);
-    EXPECT_EQ(FileBytes("nul.bin"), std::string("a\0b\0c\n\0\n", 8));
+    EXPECT_EQ(FileBytes("nul.bin"), std::string("a\0b\0c\n\0", 7));
+    // NULs alone: they go back as NUL whatever the switch says.
+    for (bool asked : {false, true}) {
+        Buffer("nuls.bin", std::string("x\0\0y\n\0", 6));
+        SetOptionSwitch(SwitchWrite250AsNul, asked);
+        ASSERT_EQ(SaveBuffer(f), 0);
+        EXPECT_EQ(FileBytes("nuls.bin"), std::string("x\0\0y\n\0", 6)) << asked;
+    }
+}
+
+// With the default settings a file opened and saved keeps its bytes,
+// whatever they are.
+TEST_F(Saving, EveryKindOfFileOpenedAndSavedKeepsItsBytes) {
+    std::string binary;
+    uint32_t seed = 11;
+    for (int i = 0; i < 70000; i++) {
+        seed = seed * 1664525u + 1013904223u;
+        if ((seed >> 24) != 250) binary += static_cast<char>(seed >> 24);   // NULs, not both
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"LF", "#!/bin/sh\necho hi\n"},
+        {"CR LF", "one\r\ntwo\r\n"},
+        {"CR", "one\rtwo\r"},
+        {"LF CR", "one\n\rtwo\n\r"},
+        {"no line end after the last line", "one\ntwo"},
+        {"CR LF, none at the end", "one\r\ntwo"},
+        {"mixed line ends", "a\r\nb\nc\rd\n\re\r\n\nf"},
+        {"empty lines and pairs", "\n\r\n\r\r\n\n\n"},
+        {"trailing blanks", "line break  \nnext   \n   "},
+        {"tabs", "all:\n\tcc -o x x.c\t# tab\n"},
+        {"NUL bytes", std::string("a\0b\n\0\0\n", 7)},
+        {"bytes that are no UTF-8", "caf\xE9 \x80\xFF\xC3(\n\xB0\xB1\xB2"},
+        {"a long line", std::string(100000, 'L') + "\n" + std::string(70000, 'M')},
+        {"binary", binary},
+        {"empty", ""},
+        {"one line end", "\n"},
+    };
+    for (const auto& c : cases) {
+        WorkDirectory::Write("f.txt", c.bytes);
+        FreeFileText(f);
+        ClearFileBuffer(f);
+        ASSERT_EQ(ReadFile("f.txt", f), 0) << c.what;
+        ASSERT_EQ(f->readOnly, 0) << c.what;
+        f->modified = 1;
+        ASSERT_EQ(SaveBuffer(f), 0) << c.what;
+        EXPECT_TRUE(FileBytes("f.txt") == c.bytes) << c.what;
+    }
+}
+
+// A fixed "End of line" still forces its line end on every line; the end
+// of the file follows the file unless "EOL at EOF" asks for a line end.
+TEST_F(Saving, AChosenLineEndIsForcedOnEveryLine) {
+    const struct {
+        int endOfLine;
+        bool eolAtEof;
+        const char* read;
+        const char* written;
+    } cases[] = {
+        {EndOfLineCrLf, false, "a\nb\n", "a\r\nb\r\n"},
+        {EndOfLineCrLf, false, "a\nb", "a\r\nb"},
+        {EndOfLineCrLf, true, "a\nb", "a\r\nb\r\n"},
+        {EndOfLineLf, false, "a\r\nb\rc\n\rd\r\n", "a\nb\nc\nd\n"},
+        {EndOfLineAsRead, true, "a\r\nb", "a\r\nb\r\n"},
+        {EndOfLineAsRead, false, "a\r\nb", "a\r\nb"},
+    };
+    for (const auto& c : cases) {
+        Buffer("out.txt", c.read);
+        SetOptionSetting(SettingEndOfLine, c.endOfLine);
+        SetOptionSwitch(SwitchEolAtEof, c.eolAtEof);
+        ASSERT_EQ(SaveBuffer(f), 0);
+        EXPECT_EQ(FileBytes("out.txt"), c.written) << c.endOfLine << " " << c.eolAtEof << " " << c.read;
+    }
+    // A new file: LF, and a line end after its last line.
+    ResetOptions();
+    FreeFileText(f);
+    ASSERT_EQ(CreateBlankBuffer("new.txt", f), 0);
+    ASSERT_EQ(InsertText("hi", 2, 0, 0), 0);
+    ASSERT_EQ(SplitLine(0, 2), 0);
+    ASSERT_EQ(InsertText("there", 5, 0, 1), 0);
+    ASSERT_EQ(SaveBuffer(f), 0);
+    EXPECT_EQ(FileBytes("new.txt"), "hi\nthere\n");
 }
 
 TEST_F(Saving, AReadOnlyBufferIsNeverWritten) {
@@ -137,7 +219,7 @@ TEST_F(Saving, EveryFailingWriteKeepsTheFileWholeAlsoWithHardLinks) {
                 ASSERT_EQ(link("a.txt", "other"), 0);
             }
             Buffer("a.txt", Many("y") + "new");
-            std::string fresh = Many("y", "\r\n") + "new\r\n";
+            std::string fresh = Many("y") + "new";   // as read: LF, no line end at the end
             Said.clear();
             DosInjectWriteFailure(nth, EIO);
             int r = SaveBuffer(f);
@@ -173,7 +255,7 @@ TEST_F(Saving, KeepsPermissionBits) {
         struct stat st;
         ASSERT_EQ(stat("p.sh", &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
-        EXPECT_EQ(FileBytes("p.sh"), "new\r\n");
+        EXPECT_EQ(FileBytes("p.sh"), "new");
     }
 }
 
@@ -187,7 +269,7 @@ TEST_F(Saving, ThroughASymbolicLinkWritesItsFileAndKeepsTheLink) {
     struct stat st;
     ASSERT_EQ(lstat("link.txt", &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(FileBytes("real/target.txt"), "new\r\n");
+    EXPECT_EQ(FileBytes("real/target.txt"), "new");
     // The backup lies beside the file it keeps.
     EXPECT_EQ(FileBytes("real/target.tb1"), "old\n");
     EXPECT_EQ(Names(), (std::set<std::string>{"link.txt", "real"}));
@@ -213,8 +295,8 @@ TEST_F(Saving, EveryHardLinkSeesTheNewText) {
     SetOptionSwitch(SwitchBackupOnSave, true);
     Buffer("a.txt", "new text");
     ASSERT_EQ(SaveBuffer(f), 0);
-    EXPECT_EQ(FileBytes("a.txt"), "new text\r\n");
-    EXPECT_EQ(FileBytes("b.txt"), "new text\r\n");
+    EXPECT_EQ(FileBytes("a.txt"), "new text");
+    EXPECT_EQ(FileBytes("b.txt"), "new text");
     EXPECT_EQ(FileBytes("a.tb1"), "old\n");
     struct stat after;
     ASSERT_EQ(stat("b.txt", &after), 0);
@@ -224,7 +306,7 @@ TEST_F(Saving, EveryHardLinkSeesTheNewText) {
     // Shorter text cuts the file.
     Buffer("b.txt", "x");
     ASSERT_EQ(SaveBuffer(f), 0);
-    EXPECT_EQ(FileBytes("a.txt"), "x\r\n");
+    EXPECT_EQ(FileBytes("a.txt"), "x");
 }
 
 TEST_F(Saving, BackupsRotateOverSeveralSaves) {
@@ -235,10 +317,10 @@ TEST_F(Saving, BackupsRotateOverSeveralSaves) {
         Buffer("r.txt", "v" + std::to_string(v));
         ASSERT_EQ(SaveBuffer(f), 0);
     }
-    EXPECT_EQ(FileBytes("r.txt"), "v4\r\n");
-    EXPECT_EQ(FileBytes("r.tb1"), "v3\r\n");
-    EXPECT_EQ(FileBytes("r.tb2"), "v2\r\n");
-    EXPECT_EQ(FileBytes("r.tb3"), "v1\r\n");
+    EXPECT_EQ(FileBytes("r.txt"), "v4");
+    EXPECT_EQ(FileBytes("r.tb1"), "v3");
+    EXPECT_EQ(FileBytes("r.tb2"), "v2");
+    EXPECT_EQ(FileBytes("r.tb3"), "v1");
     EXPECT_EQ(Names(), (std::set<std::string>{"r.txt", "r.tb1", "r.tb2", "r.tb3"}));
 }
 
@@ -257,7 +339,7 @@ TEST_F(Saving, ABackupThatCannotBeMadeStopsTheSave) {
 TEST_F(Saving, ANewFileIsMadeAndAFailedOneLeavesNothing) {
     Buffer("fresh.txt", "hello");
     ASSERT_EQ(SaveBuffer(f), 0);
-    EXPECT_EQ(FileBytes("fresh.txt"), "hello\r\n");
+    EXPECT_EQ(FileBytes("fresh.txt"), "hello");
     Buffer("second.txt", "hello");
     DosInjectDiskLimit(3);
     EXPECT_EQ(SaveBuffer(f), -1);
@@ -298,7 +380,7 @@ TEST_F(Saving, SaveAllSavesEveryModifiedBufferAndReportsAFailure) {
     FileTable[1].modified = 0;
     ASSERT_EQ(mkdir("f2", 0755), 0);   // cannot be saved over
     EXPECT_EQ(SaveAllModified(), -1);
-    EXPECT_EQ(FileBytes("f0"), "text 0\n");
+    EXPECT_EQ(FileBytes("f0"), "text 0");   // read without a line end at the end
     EXPECT_FALSE(DosExists("f1"));
     EXPECT_EQ(FileTable[0].modified, 0);
     EXPECT_EQ(FileTable[2].modified, 1);

@@ -75,8 +75,8 @@ struct AnswerCase {
 
 TEST_F(Writing, AnExistingFileIsOverwrittenAppendedToOrLeft) {
     const AnswerCase cases[] = {
-        {'O', 0, "one\r\ntwo"},
-        {'A', 0, "old\none\r\ntwo"},
+        {'O', 0, "one\ntwo"},
+        {'A', 0, "old\none\ntwo"},
         {'C', -2, "old\n"},
     };
     Buffer("a.txt", "one\ntwo\n");
@@ -98,8 +98,13 @@ TEST_F(Writing, AnExistingFileIsOverwrittenAppendedToOrLeft) {
     Said.clear();
     filetest::Typed = "new.txt";
     EXPECT_EQ(WriteMarkedText(false), 0);
-    EXPECT_EQ(FileBytes("new.txt"), "one\r\ntwo");
+    EXPECT_EQ(FileBytes("new.txt"), "one\ntwo");
     EXPECT_EQ(Said, std::vector<std::string>{"File to write to ?"});
+    // A chosen line end goes between the lines.
+    SetOptionSetting(SettingEndOfLine, EndOfLineCrLf);
+    filetest::Typed = "crlf.txt";
+    EXPECT_EQ(WriteMarkedText(false), 0);
+    EXPECT_EQ(FileBytes("crlf.txt"), "one\r\ntwo");
 }
 
 TEST_F(Writing, NothingMarkedOrNoNameWritesNothing) {

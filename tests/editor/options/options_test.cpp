@@ -96,16 +96,18 @@ TEST_F(Options, Defaults) {
     EXPECT_EQ(OptionColourOf("cix"), 0xE0);
     EXPECT_TRUE(OptionSwitch(SwitchAutoIndent));
     EXPECT_FALSE(OptionSwitchOn("sww"));
-    EXPECT_TRUE(OptionSwitchOn("sst"));
+    EXPECT_FALSE(OptionSwitchOn("sst"));   // a file keeps its trailing blanks
+    EXPECT_FALSE(OptionSwitchOn("seo"));   // and its end as it was
     EXPECT_FALSE(OptionSwitchOn("sxt"));
     EXPECT_TRUE(OptionSwitchOn("srm"));
     EXPECT_EQ(OptionSetting(SettingTabSpacing), 3);
     EXPECT_EQ(OptionSettingOf("twc"), 72);
-    EXPECT_EQ(OptionSettingOf("tss"), 120);
+    EXPECT_EQ(OptionSettingOf("tss"), 0);   // no screen saver
     EXPECT_EQ(OptionSettingOf("tmr"), 200);
     EXPECT_EQ(OptionSettingOf("thd"), 0xDC);
-    EXPECT_EQ(*EndOfLineChoices.index, EndOfLineCrLf);
-    EXPECT_STREQ(EndOfLineChoices.labels[1], "LF  ");
+    EXPECT_EQ(*EndOfLineChoices.index, EndOfLineAsRead);
+    EXPECT_STREQ(EndOfLineChoices.labels[EndOfLineAsRead], "As read");
+    EXPECT_STREQ(EndOfLineChoices.labels[EndOfLineLf], "LF     ");
     EXPECT_EQ(PrinterPortChoices.count, 7);
 }
 
@@ -130,7 +132,8 @@ TEST_F(Options, LinesOfTheFile) {
         {"tss=99999999999", 0, "tss", 32767},
         {"tbg=12", 0, "tbg", 9},
         {"tsb=432", 0, "tsb", 432 & 0xFF},
-        {"tel=1", 0, "tel", 0},         // choices are not kept in the file
+        {"tel=1", 0, "tel", EndOfLineCrLf},   // choices are kept as their index
+        {"tel=9", 0, "tel", EndOfLineAsRead},
         {"zzz=1", 0, "ctx", 0x17},      // unknown key: ignored
         {"; comment", 0, "ctx", 0x17},
         {"", 0, "ctx", 0x17},           // blank lines are skipped
@@ -153,9 +156,10 @@ TEST_F(Options, TheWrittenFileHasItsExactForm) {
     std::string expected =
         "; colours\r\nctx=17\r\nctl=70\r\ncmn=74\r\ncsb=70\r\nclb=13\r\ncmk=3f\r\ncmu=30\r\ncmt=30\r\n"
         "cmb=90\r\ncmh=3f\r\ncdv=13\r\ncbm=5e\r\ncmx=4f\r\ncix=e0\r\ncac=71\r\ncmo=20\r\n"
-        "; switches\r\nsai=1\r\nsww=0\r\nsbb=0\r\nshb=1\r\nssb=1\r\nsst=1\r\nsxt=0\r\nseo=1\r\n"
+        "; switches\r\nsai=1\r\nsww=0\r\nsbb=0\r\nshb=1\r\nssb=1\r\nsst=0\r\nsxt=0\r\nseo=0\r\n"
         "sw2=0\r\nsbs=0\r\nsrm=1\r\nswm=0\r\nswo=0\r\n"
-        "; settings\r\ntts=3\r\ntwc=72\r\ntbg=1\r\ntss=120\r\ntmr=200\r\ntsb=176\r\ntvd=219\r\nthd=220\r\n";
+        "; settings\r\ntts=3\r\ntwc=72\r\ntbg=1\r\ntss=0\r\ntmr=200\r\ntsb=176\r\ntvd=219\r\nthd=220\r\n"
+        "tel=0\r\ntpp=0\r\n";
     EXPECT_EQ(ReadBack("ko.opt"), expected);
 }
 
@@ -165,19 +169,50 @@ TEST_F(Options, WritingAndReadingReproducesEverything) {
     const int32_t settings[] = {8, 60, 4, 300, 50, 177, 186, 205};
     for (int i = 0; i < 8; i++) SettingValues[i] = settings[i];
     *EndOfLineChoices.index = EndOfLineLfCr;
+    *PrinterPortChoices.index = PortCom2;
     ASSERT_EQ(WriteOptionFile("saved.opt"), 0);
     uint8_t colours[ColourCount], switches[SwitchCount];
     memcpy(colours, ColourValues, sizeof colours);
     memcpy(switches, SwitchValues, sizeof switches);
     ResetOptions();
-    *PrinterPortChoices.index = PortCom2;
     ASSERT_EQ(ReadOptionFile("saved.opt", false), 0);
     EXPECT_EQ(memcmp(colours, ColourValues, sizeof colours), 0);
     EXPECT_EQ(memcmp(switches, SwitchValues, sizeof switches), 0);
     for (int i = 0; i < 8; i++) EXPECT_EQ(SettingValues[i], settings[i]) << i;
-    EXPECT_EQ(*EndOfLineChoices.index, EndOfLineCrLf);   // neither written nor read
+    EXPECT_EQ(*EndOfLineChoices.index, EndOfLineLfCr);
     EXPECT_EQ(*PrinterPortChoices.index, PortCom2);
     EXPECT_TRUE(Said.empty());
+    // A file written before the choices were kept leaves them as they are.
+    Write("old.opt", "; settings\r\ntts=3\r\ntwc=72\r\ntbg=1\r\ntss=120\r\ntmr=200\r\n");
+    ASSERT_EQ(ReadOptionFile("old.opt", false), 0);
+    EXPECT_EQ(*EndOfLineChoices.index, EndOfLineLfCr);
+    EXPECT_EQ(*PrinterPortChoices.index, PortCom2);
+    EXPECT_EQ(OptionSetting(SettingScreenSaveTime), 120);
+}
+
+// A NUL byte where the key should be makes a bad line, as any other
+// character not followed by '=' in the fourth place does.
+TEST_F(Options, ALineStartingWithANulIsABadLine) {
+    const struct {
+        std::string text;
+        int result;
+    } cases[] = {
+        {std::string("\0tts=4\n", 7), -1},
+        {std::string("\0\n", 2), -1},
+        {std::string("t\0s=4\n", 7), -1},
+        {std::string("\0ts=4\n", 6), 0},          // '=' is the fourth: an unknown key, ignored
+        {std::string(";\0 comment\n", 11), 0},
+        {std::string("tts=4\0junk\n", 11), 0},    // after the key it only ends the value
+    };
+    for (const auto& c : cases) {
+        Write("nul.opt", "ctx=1f\n" + c.text + "twc=10\n");
+        ResetOptions();
+        Said.clear();
+        EXPECT_EQ(ReadOptionFile("nul.opt", true), c.result) << c.text.size();
+        EXPECT_EQ(OptionColourOf("ctx"), 0x1F);
+        EXPECT_EQ(OptionSetting(SettingWrapColumn), c.result == 0 ? 10 : 72);
+        EXPECT_EQ(Said.size(), c.result == 0 ? 0u : 1u);
+    }
 }
 
 TEST_F(Options, ABadLineStopsReadingButEarlierLinesStay) {

@@ -73,10 +73,11 @@ TEST(OptionMenusScenario, SwitchesFlipByHotKeyAndTheScrollBarFollows) {
 
 TEST(OptionMenusScenario, SettingsStepEndOfLineAndSavingUsesIt) {
     std::vector<HeadlessStep> steps = {Key("Alt+O"), Text("t"), Snap()};
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 5; i++) {
         steps.push_back(Text("e"));
         steps.push_back(Snap());
     }
+    steps.push_back(Text("e"));
     steps.push_back(Text("e"));     // LF
     steps.push_back(Key("Esc"));
     steps.push_back(Text("x"));
@@ -89,8 +90,8 @@ TEST(OptionMenusScenario, SettingsStepEndOfLineAndSavingUsesIt) {
     EXPECT_EQ(b.bottom - b.top + 1, 13);
     int row = b.top + 2 + 8, v = b.left + 19 + 3;   // after "Backup generations" with its marker
     EXPECT_EQ(r.snaps[0].Text(row, b.left + 1, 11), "End of line");
-    const char* shown[] = {"CRLF", "LF  ", "CR  ", "LFCR", "CRLF"};
-    for (int i = 0; i < 5; i++) EXPECT_EQ(r.snaps[i].Text(row, v, 4), shown[i]) << i << r.snaps[i].Dump();
+    const char* shown[] = {"As read", "CRLF   ", "LF     ", "CR     ", "LFCR   ", "As read"};
+    for (int i = 0; i < 6; i++) EXPECT_EQ(r.snaps[i].Text(row, v, 7), shown[i]) << i << r.snaps[i].Dump();
     EXPECT_EQ(r.File("a.txt"), "xhello\nworld\n");
 }
 
