@@ -6,6 +6,7 @@
 
 #include "editor/core/dispatch.h"
 #include "editor/core/editstate.h"
+#include "editor/files/save.h"
 #include "editor/options/options.h"
 #include "editor/screen/windows.h"
 #include "editor/system/format.h"
@@ -73,8 +74,11 @@ void InformationBoxCommand() {
     FinishMark();
     int64_t lines = MarkLineCount(), chars = MarkCharCount();
     if (chars > INT32_MAX) chars = INT32_MAX;
-    char text[80];
-    FormatIntoSized(text, (int)sizeof text, "Lines:      %d\nCharacters: %d", (int)lines, (int)chars);
+    char saving[64];
+    DescribeSaving(CurrentFile, CurrentSaveSettings(), true, saving, (int)sizeof saving);
+    char text[160];
+    FormatIntoSized(text, (int)sizeof text, "Lines:      %d\nCharacters: %d\nSaves:      %s", (int)lines,
+                    (int)chars, saving);
     MessageBox(text);
 }
 

@@ -329,6 +329,18 @@ bool FinalLineEndToWrite(const FileBuffer* file, bool eolAtEof) { return eolAtEo
 
 bool NulsToWrite(const FileBuffer* file, bool write250AsNul) { return write250AsNul || file->nulsRead; }
 
+void DescribeSaving(const FileBuffer* file, const SaveSettings& settings, bool nuls, char* text, int size) {
+    LineEnd forced = ForcedLineEnd(settings.endOfLine);
+    const char* ends = forced != LineEndOfFile ? LineEndName(forced)
+                       : file->mixedLineEnds     ? "mixed"
+                                                 : LineEndName(file->lineEnd);
+    const char* last = FinalLineEndToWrite(file, settings.eolAtEof)
+                           ? LineEndName(LineEndToWrite(file, file->lineCount - 1, settings.endOfLine))
+                           : "none";
+    FormatIntoSized(text, size, "%s, %s at end%s", ends, last,
+                    nuls && NulsToWrite(file, settings.write250AsNul) ? ", 250 as NUL" : "");
+}
+
 SaveSettings CurrentSaveSettings() {
     return {OptionSetting(SettingEndOfLine), OptionSwitch(SwitchEolAtEof),
             OptionSwitch(SwitchWrite250AsNul), OptionSwitch(SwitchBackupOnSave)};

@@ -31,6 +31,12 @@ bool FinalLineEndToWrite(const FileBuffer* file, bool eolAtEof);
 // for a file whose NUL bytes were read as 250.
 bool NulsToWrite(const FileBuffer* file, bool write250AsNul);
 
+struct SaveSettings;
+// What saving file with settings writes, for the user: "LF, LF at end",
+// "CR LF, none at end", "mixed, LF at end"; with nuls, ", 250 as NUL" when
+// byte 250 goes out as NUL.
+void DescribeSaving(const FileBuffer* file, const SaveSettings& settings, bool nuls, char* text, int size);
+
 struct SaveSettings {
     int32_t endOfLine;      // the "End of line" choice (EndOfLineAsRead ...)
     bool eolAtEof;          // a line end after the last line in any case

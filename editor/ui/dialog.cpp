@@ -80,7 +80,33 @@ int32_t ReadNumber(const char* text, int base) {
     return (int32_t)v;
 }
 
+namespace {
+
+constexpr int NoteMax = 64;
+
+// The note's row, blanked and written anew.
+void DrawNote(const PopupBox& box, int row, DialogNote note, uint8_t attr) {
+    char text[NoteMax];
+    text[0] = 0;
+    note(text, (int)sizeof text);
+    int width = box.right - box.left - 1;
+    if (width > NoteMax) width = NoteMax;
+    if (width < 0) width = 0;
+    char line[NoteMax + 1];
+    memset(line, ' ', (size_t)width);
+    line[width] = 0;
+    size_t n = strlen(text);
+    memcpy(line, text, n < (size_t)width ? n : (size_t)width);
+    PutText(row, box.left + 1, line, attr);
+}
+
+}  // namespace
+
 uint16_t OptionDialog(int count, const char* title, const OptionItem* items) {
+    return OptionDialogWithNote(count, title, items, nullptr);
+}
+
+uint16_t OptionDialogWithNote(int count, const char* title, const OptionItem* items, DialogNote note) {
     if (count < 0) count = 0;
     if (count > MaxDialogItems) count = MaxDialogItems;
     int w = (int)strlen(title);
@@ -88,10 +114,18 @@ uint16_t OptionDialog(int count, const char* title, const OptionItem* items) {
         int n = (int)strlen(items[i].label);
         if (n > w) w = n;
     }
+    int boxWidth = w + 11;
+    if (note != nullptr) {
+        char text[NoteMax];
+        text[0] = 0;
+        note(text, (int)sizeof text);
+        if ((int)strlen(text) + 2 > boxWidth) boxWidth = (int)strlen(text) + 2;
+    }
     SaveCursor();
-    PopupBox box = OpenPopup(w + 11, count + 3, RoleColour(RoleMenu));
+    PopupBox box = OpenPopup(boxWidth, count + 3 + (note != nullptr ? 1 : 0), RoleColour(RoleMenu));
     uint8_t menuText = RoleColour(RoleMenuText);
-    PutText(box.top, box.left + (w + 11 - (int)strlen(title)) / 2, title, menuText);
+    int noteRow = box.top + 2 + count;
+    PutText(box.top, box.left + (boxWidth - (int)strlen(title)) / 2, title, menuText);
     int v = box.left + w + 3;
     uint8_t hot[MaxDialogItems];
     char value[64];
@@ -103,6 +137,7 @@ uint16_t OptionDialog(int count, const char* title, const OptionItem* items) {
         ValueText(items[i], value, (int)sizeof value);
         PutText(row, v, value, menuText);
     }
+    if (note != nullptr) DrawNote(box, noteRow, note, menuText);
     ShowMouse();
     uint16_t k;
     for (;;) {
@@ -168,6 +203,7 @@ uint16_t OptionDialog(int count, const char* title, const OptionItem* items) {
                 break;
             }
         }
+        if (note != nullptr && !ended) DrawNote(box, noteRow, note, menuText);
         if (ended || k == KeyEnter || k == KeyEsc || k == RightRelease) break;
     }
     ClosePopup(box);

@@ -12,6 +12,11 @@
 // hot key of a kind-0 item as typed (case kept). Values change as the
 // user goes.
 uint16_t OptionDialog(int count, const char* title, const OptionItem* items);
+// The same with a note under the items: a line of text that note writes
+// into its buffer, asked again after every change the user makes (so it
+// can say what the values now mean). Null: no note.
+typedef void (*DialogNote)(char* text, int size);
+uint16_t OptionDialogWithNote(int count, const char* title, const OptionItem* items, DialogNote note);
 
 // Reads a number as the dialogs do: leading blanks and a sign, digits of
 // the base (10 or 16) until the first other character, none gives 0.

@@ -6,18 +6,27 @@
 #include "editor/ui/optionmenus.h"
 
 #include "editor/core/editor.h"
+#include "editor/files/save.h"
 #include "editor/files/write.h"
 #include "editor/options/options.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
+#include "editor/system/format.h"
 #include "editor/ui/boxes.h"
 #include "editor/ui/dialog.h"
 
 namespace {
 
-void GroupDialog(int group) {
+void GroupDialog(int group, DialogNote note = nullptr) {
     const OptionGroup& g = OptionTable[group];
-    OptionDialog(g.count, g.title, g.items);
+    OptionDialogWithNote(g.count, g.title, g.items, note);
+}
+
+// Under the settings: what the current file will get when it is saved.
+void SavingNote(char* text, int size) {
+    char saving[48];
+    DescribeSaving(CurrentFile, CurrentSaveSettings(), false, saving, (int)sizeof saving);
+    FormatIntoSized(text, size, "Saves: %s", saving);
 }
 
 }  // namespace
@@ -38,7 +47,7 @@ void SwitchesDialog() {
 }
 
 void SettingsDialog() {
-    GroupDialog(GroupSettings);
+    GroupDialog(GroupSettings, CurrentFile != nullptr ? SavingNote : nullptr);
     RedrawAllWindows();
 }
 

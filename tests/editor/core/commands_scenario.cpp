@@ -171,8 +171,20 @@ TEST(InformationScenario, CountsNothingWhenNothingIsMarked) {
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("Lines:      0")) << r.snaps[0].Dump();
     EXPECT_TRUE(r.snaps[0].Contains("Characters: 0"));
+    EXPECT_TRUE(r.snaps[0].Contains("Saves:      LF, LF at end")) << r.snaps[0].Dump();
     EXPECT_FALSE(r.snaps[1].Contains("Lines:"));
     EXPECT_EQ(r.snaps[1].Text(1, 0, 3), "abc");
+}
+
+// The box says how the file will be saved: its own line ends, its end,
+// and NULs read as 250 going back as NUL.
+TEST(InformationScenario, SaysHowTheFileWillBeSaved) {
+    ScenarioResult r = RunKo(std::string("a\0b\r\nc", 6), {Key("Enter"), Key("Shift+Alt+T"), Snap(), Key("Enter")});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_TRUE(r.snaps[0].Contains("Saves:      CR LF, none at end, 250 as NUL")) << r.snaps[0].Dump();
+    r = RunKo("a\r\nb\nc\n", {Key("Shift+Alt+T"), Snap(), Key("Enter")});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_TRUE(r.snaps[0].Contains("Saves:      mixed, LF at end")) << r.snaps[0].Dump();
 }
 
 TEST(ReadInsertScenario, InsertsAtTheCursorAndMarksTheFileChanged) {

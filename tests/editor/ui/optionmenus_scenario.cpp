@@ -3,6 +3,8 @@
 // writing and reading option files the user names.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/editor/ui/menudriver.h"
 
 namespace {
@@ -87,11 +89,17 @@ TEST(OptionMenusScenario, SettingsStepEndOfLineAndSavingUsesIt) {
     ASSERT_SCENARIO_OK(r);
     Box b = FindBox(r.snaps[0]);
     ASSERT_TRUE(b.Found()) << r.snaps[0].Dump();
-    EXPECT_EQ(b.bottom - b.top + 1, 13);
+    EXPECT_EQ(b.bottom - b.top + 1, 14);   // ten settings and the note under them
     int row = b.top + 2 + 8, v = b.left + 19 + 3;   // after "Backup generations" with its marker
     EXPECT_EQ(r.snaps[0].Text(row, b.left + 1, 11), "End of line");
     const char* shown[] = {"As read", "CRLF   ", "LF     ", "CR     ", "LFCR   ", "As read"};
-    for (int i = 0; i < 6; i++) EXPECT_EQ(r.snaps[i].Text(row, v, 7), shown[i]) << i << r.snaps[i].Dump();
+    // The note says what the file (read with CR LF) will get.
+    const char* note[] = {"Saves: CR LF, CR LF at end", "Saves: CR LF, CR LF at end", "Saves: LF, LF at end  ",
+                          "Saves: CR, CR at end  ",     "Saves: LF CR, LF CR at end", "Saves: CR LF, CR LF at end"};
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(r.snaps[i].Text(row, v, 7), shown[i]) << i << r.snaps[i].Dump();
+        EXPECT_EQ(r.snaps[i].Text(b.top + 12, b.left + 1, (int)strlen(note[i])), note[i]) << i << r.snaps[i].Dump();
+    }
     EXPECT_EQ(r.File("a.txt"), "xhello\nworld\n");
 }
 
