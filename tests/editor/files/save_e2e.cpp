@@ -1,5 +1,6 @@
 // ko in a real terminal (tmux): a file edited and saved with Alt+X and y
-// holds exactly the new bytes; the DOS shell runs the command interpreter
+// holds exactly the new bytes, and a shell script so saved still runs; the
+// DOS shell runs the command interpreter
 // of COMSPEC on the user's screen and the editor's screen comes back.
 #include <gtest/gtest.h>
 
@@ -62,6 +63,38 @@ TEST(SaveTerminal, AltXSavesTheEditedBytes) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // Nothing else was left beside it.
     EXPECT_EQ(ShellOutput("ls -A " + ShellQuote(s.dir)), "notes.txt\nrun.sh\n");
+}
+
+// A shell script with LF line ends, one letter changed and saved with
+// Alt+X, still runs: its bytes are the old ones but for that letter (no CR
+// added, no final line end dropped, the blanks at the end of a line kept),
+// and it keeps its mode.
+TEST(SaveTerminal, AShellScriptChangedByOneLetterStillRuns) {
+    if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    Workspace s;
+    ASSERT_TRUE(s.ok) << "KO_BIN must name the directory of a built ko";
+    const std::string script = "#!/bin/sh\n# say it  \n\techo hallo > said.txt\n";
+    s.Write("greet.sh", script);
+    chmod((s.dir + "/greet.sh").c_str(), 0755);
+    s.Write("run.sh", s.ko + " greet.sh; echo status=$?; ./greet.sh; echo ran=$?; sleep 30\n");
+    TmuxTerminal t;
+    ASSERT_EQ(TmuxStart(t, "ko-script-e2e", "sh run.sh", s.dir), 0);
+    AWAIT(t, "1/1 greet.sh");
+    TmuxKeys(t, "Down Down Home Right Right Right Right Right Right Right");
+    TmuxKeys(t, "DC");
+    TmuxKeys(t, "e");
+    AWAIT(t, "hello");
+    TmuxKeys(t, "M-x");
+    AWAIT(t, "Save all files, and exit?");
+    TmuxKeys(t, "y");
+    AWAIT(t, "ran=0");
+    std::string changed = script;
+    changed.replace(changed.find("hallo"), 5, "hello");
+    EXPECT_EQ(FileBytes(s.dir + "/greet.sh"), changed);
+    EXPECT_EQ(FileBytes(s.dir + "/said.txt"), "hello\n");
+    struct stat st;
+    ASSERT_EQ(stat((s.dir + "/greet.sh").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
 }
 
 TEST(SaveTerminal, TheDosShellRunsOnTheUserScreenAndTheEditorComesBack) {
