@@ -119,7 +119,7 @@ int InsertLinesAt(int32_t line, int32_t column, const char* text, int64_t n, Lin
         FreeStaged(staged, made);
         return -1;
     }
-    LineText(line)[column + first.length] = 0;
+    CutLine(line, (int32_t)(column + first.length));
 
     MoveLineGap(file, line + 1);
     memcpy(SpareEntry(file, 0), staged, sizeof(LineEntry) * (size_t)breaks);

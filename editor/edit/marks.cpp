@@ -134,15 +134,8 @@ void EmitMark(Emitter& e) {
     EmitColumns(e, f.line, 0, f.column);
 }
 
-// Removes count characters at column of a line, in place (a line only
-// shrinks here, so its buffer always holds the result).
-void DeleteSpan(int32_t line, int32_t column, int32_t count) {
-    char* text = LineText(line);
-    int32_t len = LineLength(line);
-    if (!text || column < 0 || column >= len || count <= 0) return;
-    if (count > len - column) count = len - column;
-    memmove(text + column, text + column + count, (size_t)(len - column - count) + 1);
-}
+// Removes count characters at column of a line, in place.
+void DeleteSpan(int32_t line, int32_t column, int32_t count) { DeleteChars(line, column, count); }
 
 }  // namespace
 

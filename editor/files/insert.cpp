@@ -86,6 +86,7 @@ void Splice(InsertWork& w, int32_t line, const char* tail) {
     *LineEntryAt(f, line + m) = EntryWithLineEnd(*LineEntryAt(f, line + m), end);
     w.added = 0;
     strcat(LineText(line + m), tail);   // room for the tail was kept in every line
+    ForgetLineLength(LineText(line + m));
     if (m > 0) FollowLineChange(line, m);
 }
 

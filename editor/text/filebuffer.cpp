@@ -27,6 +27,7 @@ void ClearFileBuffer(FileBuffer* file) {
 
 void FreeFileText(FileBuffer* file) {
     if (file == nullptr) return;
+    ForgetLineLengths();
     // Own buffers one by one; packed lines go with their blocks.
     for (int32_t i = 0; i < file->lineCount; i++) {
         const LineEntry* e = LineEntryAt(file, i);

@@ -37,7 +37,40 @@ int32_t GapLength(const FileBuffer* file) { return file->tableCapacity - file->l
 
 LineEntry* EntryOf(FileBuffer* file, int32_t line) { return LineEntryAt(file, line); }
 
-int32_t Length(const LineEntry* e) { return static_cast<int32_t>(strlen(EntryText(*e))); }
+// The lengths of the last few long lines measured, so that working on a
+// line of many megabytes does not scan it for its end at every step. Every
+// change of a line's length goes through this file, which keeps the memo
+// right: a change notes the new length, giving a buffer back forgets it.
+constexpr int32_t MemoMinLength = 4096;   // shorter lines are measured each time
+constexpr int MemoSlots = 4;
+struct LengthMemo {
+    const char* text;
+    int32_t length;
+};
+LengthMemo memo[MemoSlots];
+int memoNext = 0;
+
+void ForgetLength(const char* text) {
+    for (LengthMemo& m : memo)
+        if (m.text == text) m = LengthMemo{nullptr, 0};
+}
+
+void NoteLength(const char* text, int32_t length) {
+    ForgetLength(text);
+    if (text == nullptr || length < MemoMinLength) return;
+    memo[memoNext] = LengthMemo{text, length};
+    memoNext = (memoNext + 1) % MemoSlots;
+}
+
+int32_t MeasureText(const char* text) {
+    for (const LengthMemo& m : memo)
+        if (m.text == text && text != nullptr) return m.length;
+    int32_t length = static_cast<int32_t>(strlen(text));
+    NoteLength(text, length);
+    return length;
+}
+
+int32_t Length(const LineEntry* e) { return MeasureText(EntryText(*e)); }
 
 // Makes room for one more line entry, growing the table when it is full.
 int EnsureTableRoom(FileBuffer* file, bool quiet) {
@@ -153,8 +186,13 @@ char* AllocateLine(int32_t capacity) {
     return text;
 }
 
+void ForgetLineLengths() {
+    for (LengthMemo& m : memo) m = LengthMemo{nullptr, 0};
+}
+
 void ReleaseLine(FileBuffer* file, LineEntry* entry) {
     if (entry == nullptr || EntryText(*entry) == nullptr) return;
+    ForgetLength(EntryText(*entry));
     if (!EntryPacked(*entry)) {
         HeapFree(EntryText(*entry));
     } else if (file != nullptr) {
@@ -187,21 +225,25 @@ int GrowLine(FileBuffer* file, int32_t line, int32_t n) {
     }
     size_t bytes = static_cast<size_t>(old + n) + 1;
     LineEnd end = EntryLineEnd(*e);
+    int32_t length = Length(e);
     char* text;
     if (EntryPacked(*e)) {
         text = static_cast<char*>(HeapAlloc(bytes));
         if (text != nullptr) {
-            memcpy(text, EntryText(*e), static_cast<size_t>(Length(e)) + 1);
+            memcpy(text, EntryText(*e), static_cast<size_t>(length) + 1);
             ReleaseLine(file, e);
         }
     } else {
-        text = static_cast<char*>(HeapResize(EntryText(*e), bytes));
+        char* was = EntryText(*e);
+        text = static_cast<char*>(HeapResize(was, bytes));
+        if (text != nullptr) ForgetLength(was);
     }
     if (text == nullptr) {
         Report("Out of memory m.s.n.");
         return -1;
     }
     *e = EntryWithLineEnd(OwnEntry(text), end);   // its capacity is now old + n
+    NoteLength(text, length);
     return 0;
 }
 
@@ -262,6 +304,7 @@ int InsertChar(char character, int32_t column, int32_t line) {
     char* text = EntryText(*e);
     memmove(text + column + 1, text + column, static_cast<size_t>(length - column) + 1);
     text[column] = ByteOf(character);
+    NoteLength(text, length + 1);
     return 0;
 }
 
@@ -298,6 +341,7 @@ int InsertText(const char* source, int32_t count, int32_t column, int32_t line) 
     char* text = EntryText(*e);
     memmove(text + column + count, text + column, static_cast<size_t>(length - column) + 1);
     for (int32_t i = 0; i < count; i++) text[column + i] = ByteOf(source[i]);
+    NoteLength(text, length + count);
     HeapFree(own);
     return 0;
 }
@@ -336,6 +380,8 @@ int SplitLine(int32_t line, int32_t column) {
     *SpareEntry(file, 0) = EntryWithLineEnd(OwnEntry(text), end);
     TakeSpareEntries(file, 1);
     first[column] = '\0';
+    NoteLength(first, column);
+    NoteLength(text, moved);
     FollowLineChange(line, +1);
     return 0;
 }
@@ -359,6 +405,7 @@ int JoinLines(int32_t line) {
     const LineEntry* next = LineEntryAt(file, line + 1);
     memcpy(EntryText(*e) + length, EntryText(*next), static_cast<size_t>(nextLength) + 1);
     *e = EntryWithLineEnd(*e, EntryLineEnd(*next));
+    NoteLength(EntryText(*e), length + nextLength);
     DeleteLine(line + 1);
     return 0;
 }
@@ -370,7 +417,28 @@ void DeleteChar(int32_t line, int32_t column) {
     if (column < 0 || column >= length) return;
     char* text = EntryText(*e);
     memmove(text + column, text + column + 1, static_cast<size_t>(length - column));
+    NoteLength(text, length - 1);
 }
+
+void DeleteChars(int32_t line, int32_t column, int32_t count) {
+    LineEntry* e = EntryOf(CurrentFile, line);
+    if (e == nullptr) return;
+    int32_t length = Length(e);
+    if (column < 0 || column >= length || count <= 0) return;
+    if (count > length - column) count = length - column;
+    char* text = EntryText(*e);
+    memmove(text + column, text + column + count, static_cast<size_t>(length - column - count) + 1);
+    NoteLength(text, length - count);
+}
+
+void CutLine(int32_t line, int32_t column) {
+    LineEntry* e = EntryOf(CurrentFile, line);
+    if (e == nullptr || column < 0 || column >= Length(e)) return;
+    EntryText(*e)[column] = '\0';
+    NoteLength(EntryText(*e), column);
+}
+
+void ForgetLineLength(const char* text) { ForgetLength(text); }
 
 void DeleteLines(int32_t first, int32_t last) {
     FileBuffer* file = CurrentFile;
@@ -378,6 +446,7 @@ void DeleteLines(int32_t first, int32_t last) {
     if (first == 0 && last == file->lineCount - 1) {
         // A file keeps at least one line: the first stays, emptied.
         EntryText(*LineEntryAt(file, 0))[0] = '\0';
+        ForgetLength(EntryText(*LineEntryAt(file, 0)));
         if (last == 0) return;
         first = 1;
     }
@@ -394,7 +463,7 @@ void DeleteLine(int32_t line) { DeleteLines(line, line); }
 
 int32_t LineLengthOf(const FileBuffer* file, int32_t line) {
     const LineEntry* e = LineEntryAt(file, line);
-    return e != nullptr ? static_cast<int32_t>(strlen(EntryText(*e))) : 0;
+    return e != nullptr ? MeasureText(EntryText(*e)) : 0;
 }
 
 char* LineTextOf(const FileBuffer* file, int32_t line) {

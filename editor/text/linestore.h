@@ -8,8 +8,8 @@
 // only its length + 1 bytes, until a change lengthens them: then the line
 // moves to a buffer of its own of capacity + 1 bytes (or grows, as the
 // capacity rules say). So code outside the store may change a line's bytes
-// in place only within its length (overwrite, case, shrinking with a new
-// NUL); anything that lengthens a line goes through the operations below.
+// in place only keeping its length (overwrite, case); anything that
+// lengthens or shortens a line goes through the operations below.
 // Every growth step goes through the platform heap; a failure shows its own
 // "Out of memory ..." message and leaves the text as it was.
 //
@@ -70,6 +70,10 @@ int SplitLine(int32_t line, int32_t column);
 // failed. The joined line ends as the second line did.
 int JoinLines(int32_t line);
 void DeleteChar(int32_t line, int32_t column);
+// Removes count characters at column (fewer when the line ends first).
+void DeleteChars(int32_t line, int32_t column, int32_t count);
+// Ends the line at column (nothing when column is not inside it).
+void CutLine(int32_t line, int32_t column);
 void DeleteLines(int32_t first, int32_t last);
 void DeleteLine(int32_t line);
 int AppendEmptyLine(FileBuffer* file);
@@ -109,6 +113,13 @@ int GrowLineTableQuiet(FileBuffer* file);
 int OwnLine(FileBuffer* file, int32_t line);
 // Gives a line's buffer back (its own block, or its place in a read block).
 void ReleaseLine(FileBuffer* file, LineEntry* entry);
+// The store remembers the lengths of a few long lines it measured; a line
+// whose length changes without it (a line built apart and then lengthened
+// in place) is forgotten with ForgetLineLength, and freeing a whole file's
+// text forgets every one. Lengths may change only through the store: code
+// outside it changes a line's bytes in place only keeping its length.
+void ForgetLineLength(const char* text);
+void ForgetLineLengths();
 
 // The table keeps one gap of unused entries (tableCapacity - lineCount of
 // them) at the place of the last insertion or removal of lines, so that

@@ -457,3 +457,62 @@ TEST_F(LineStore, TheViewIsSavedAndRestoredPerFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Long lines have their lengths remembered by the store: through every
+// change of their length (and a line freed and its buffer reused) the
+// length it gives is the real one.
+TEST_F(LineStore, LongLinesKeepTheirRealLengthThroughEveryChange) {
+    const std::string big(20000, 'b');
+    for (bool packed : {true, false}) {
+        Fill(CurrentFile, {big, "short", big + "c"}, packed);
+        std::vector<std::string> model = {big, "short", big + "c"};
+        auto check = [&](const char* step) {
+            ASSERT_EQ(Lines(CurrentFile), model) << step;
+            for (int32_t i = 0; i < CurrentFile->lineCount; i++) {
+                ASSERT_EQ(LineLength(i), static_cast<int32_t>(strlen(LineText(i)))) << step << " line " << i;
+                ASSERT_GE(LineCapacity(i), LineLength(i)) << step;
+            }
+        };
+        check("read");
+        ASSERT_EQ(InsertChar('x', LineLength(0), 0), 0);
+        model[0] += "x";
+        check("a character at the end");
+        ASSERT_EQ(InsertChar('y', 10, 0), 0);
+        model[0].insert(10, "y");
+        check("a character inside");
+        ASSERT_EQ(InsertText("0123456789", 10, LineLength(2), 2), 0);
+        model[2] += "0123456789";
+        check("text at the end");
+        DeleteChar(0, 0);
+        model[0].erase(0, 1);
+        check("a character deleted");
+        DeleteChars(2, 5, 7000);
+        model[2].erase(5, 7000);
+        check("a run deleted");
+        ASSERT_EQ(SplitLine(0, 12000), 0);
+        model.insert(model.begin() + 1, model[0].substr(12000));
+        model[0].resize(12000);
+        check("split");
+        CutLine(0, 5000);
+        model[0].resize(5000);
+        check("cut");
+        ASSERT_EQ(JoinLines(0), 0);
+        model[0] += model[1];
+        model.erase(model.begin() + 1);
+        check("joined");
+        DeleteLine(0);
+        model.erase(model.begin());
+        check("deleted");
+        // A new line may get a buffer given back before: its length is its own.
+        ASSERT_EQ(AppendEmptyLine(CurrentFile), 0);
+        model.push_back("");
+        check("a line added");
+        DeleteLines(0, CurrentFile->lineCount - 1);
+        model = {""};
+        check("everything deleted");
+    }
+}
+
+}  // namespace
