@@ -317,7 +317,7 @@ int RewriteOrRestore(SaveJob& job, const char* newFrom, const char* restoreFrom)
 
 // Where the old text's copy may go when no name can be made beside its
 // file, in the order tried: the user's cache directory ($XDG_CACHE_HOME/ko/,
-// else ~/.cache/ko/, made when missing), else the temporary directory
+// else ~/.cache/ko/, made private when missing), else the temporary directory
 // ($TMPDIR, else /tmp). The copy is named after the file, so that it can
 // be found: ".<name>.XXXXXX" in the cache, ".ko-<name>.XXXXXX" in the
 // temporary directory.
@@ -338,9 +338,9 @@ int CopyPlaceName(int place, const char* base, char* out, int size) {
         else
             return -1;
         if (n >= (int)sizeof directory - 3) return -1;
-        if (!DosExists(directory)) DosMakeDirectory(directory);
+        if (!DosExists(directory)) DosMakePrivateDirectory(directory);
         strcat(directory, "/ko");
-        if (!DosExists(directory)) DosMakeDirectory(directory);
+        if (!DosExists(directory)) DosMakePrivateDirectory(directory);
         n = FormatIntoSized(out, size, "%s/%s", directory, base);
     } else {
         const char* tmp = DosGetEnv("TMPDIR");
@@ -352,10 +352,12 @@ int CopyPlaceName(int place, const char* base, char* out, int size) {
 
 // The old text copied whole into a new private file in the first place
 // that takes it, and flushed; its name in job.oldCopy. 0, or -1 when no
-// place would (nothing is left of the attempts).
+// place would (nothing is left of the attempts). A place that failed
+// before one took the copy is no error of the command.
 int CopyOldTextElsewhere(SaveJob& job) {
     const char* slash = strrchr(job.target, '/');
     const char* base = slash != nullptr ? slash + 1 : job.target;
+    uint8_t critical = LastCriticalError;
     for (int place = 0; place < CopyPlaceCount; place++) {
         char beside[DosPathMax];
         if (CopyPlaceName(place, base, beside, (int)sizeof beside) != 0) continue;
@@ -366,7 +368,10 @@ int CopyOldTextElsewhere(SaveJob& job) {
         }
         int err = 0;
         int r = CopyFileInto(job.target, h, &err);
-        if (FinishAfter(h, r, &err) == 0) return 0;
+        if (FinishAfter(h, r, &err) == 0) {
+            LastCriticalError = critical;
+            return 0;
+        }
         DosDelete(job.oldCopy);
         job.oldCopy[0] = 0;
     }

@@ -214,7 +214,27 @@ TEST(SaveLockedDirectory, AWritableFileIsRewrittenInPlaceAndNoCopyIsLeft) {
         if (geteuid() == 0) {
             EXPECT_EQ(st.st_uid, Nobody) << c.name;
         }
+        if (c.place == InCache) {
+            ASSERT_EQ(stat((r.dir + "/cache/ko").c_str(), &st), 0) << c.name;
+            EXPECT_EQ(st.st_mode & 07777, 0700u) << c.name << ": the cache directory is the user's alone";
+        }
     }
+}
+
+TEST(SaveLockedDirectory, APlaceThatRefusesTheCopyIsPassedOverWithoutAnError) {
+    const LockedCase& c = SavedCases[0];
+    Scenario s = LockedScenario(c, false);
+    // The opens of the save: the check that the file may be written, the
+    // temporary beside it (refused), then the copy in the cache.
+    s.faults = {{DosFaultOpen, 3, EROFS, 0}};
+    ScenarioResult r = RunLocked(c, s);
+    if (Unlockable(r)) GTEST_SKIP() << "the directory cannot be locked here";
+    ASSERT_SCENARIO_OK(r);
+    ASSERT_EQ(r.snaps.size(), 2u);
+    EXPECT_FALSE(Modified(r.snaps[1])) << r.snaps[1].Dump();
+    EXPECT_FALSE(r.snaps[1].Contains("Last operation caused error")) << r.snaps[1].Dump();
+    EXPECT_EQ(r.File("a.txt"), NewText);
+    EXPECT_EQ(Copies(r), std::vector<std::string>{});
 }
 
 TEST(SaveLockedDirectory, WithNoPlaceForTheOldTextNothingIsWrittenAndTheDirectoryIsNamed) {
