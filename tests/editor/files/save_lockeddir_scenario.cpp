@@ -16,7 +16,6 @@
 
 #include <grp.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,9 +78,6 @@ int StartLocked(int argc, char** argv) {
         if (cache && chown("cache", Nobody, Nobody) != 0) return CannotLock;
         if (temporary && chown("tmp", Nobody, Nobody) != 0) return CannotLock;
         if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) return CannotLock;
-        // Changing the user makes the process undumpable, which the leak
-        // checker's look at itself at exit needs.
-        prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
     } else {
         if (!cache) chmod("cache", 0555);
         if (!temporary) chmod("tmp", 0555);
@@ -109,7 +105,7 @@ ScenarioResult RunLocked(const LockedCase& c, const Scenario& s) {
     return r;
 }
 
-bool Unlockable(const ScenarioResult& r) { return r.exited && r.exitStatus == CannotLock; }
+bool CouldNotLock(const ScenarioResult& r) { return r.exited && r.exitStatus == CannotLock; }
 
 // Every copy of the old text left in the places for it (full paths).
 std::vector<std::string> Copies(const ScenarioResult& r) {
@@ -199,7 +195,7 @@ const LockedCase SavedCases[] = {
 TEST(SaveLockedDirectory, AWritableFileIsRewrittenInPlaceAndNoCopyIsLeft) {
     for (const LockedCase& c : SavedCases) {
         ScenarioResult r = RunLocked(c, LockedScenario(c, true));
-        if (Unlockable(r)) GTEST_SKIP() << "the directory cannot be locked here";
+        if (CouldNotLock(r)) GTEST_SKIP() << "the directory cannot be locked here";
         ASSERT_SCENARIO_OK(r) << c.name;
         ASSERT_EQ(r.snaps.size(), 3u) << c.name;
         for (int i : {1, 2}) {
@@ -228,7 +224,7 @@ TEST(SaveLockedDirectory, APlaceThatRefusesTheCopyIsPassedOverWithoutAnError) {
     // temporary beside it (refused), then the copy in the cache.
     s.faults = {{DosFaultOpen, 3, EROFS, 0}};
     ScenarioResult r = RunLocked(c, s);
-    if (Unlockable(r)) GTEST_SKIP() << "the directory cannot be locked here";
+    if (CouldNotLock(r)) GTEST_SKIP() << "the directory cannot be locked here";
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_FALSE(Modified(r.snaps[1])) << r.snaps[1].Dump();
@@ -240,7 +236,7 @@ TEST(SaveLockedDirectory, APlaceThatRefusesTheCopyIsPassedOverWithoutAnError) {
 TEST(SaveLockedDirectory, WithNoPlaceForTheOldTextNothingIsWrittenAndTheDirectoryIsNamed) {
     const LockedCase c = {"no place for the copy", Nowhere, false, false, false, false};
     ScenarioResult r = RunLocked(c, LockedScenario(c, false));
-    if (Unlockable(r)) GTEST_SKIP() << "the directory cannot be locked here";
+    if (CouldNotLock(r)) GTEST_SKIP() << "the directory cannot be locked here";
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 2u);
     const ScreenShot& box = r.snaps[1];
@@ -257,7 +253,7 @@ TEST(SaveLockedDirectory, WithNoPlaceForTheOldTextNothingIsWrittenAndTheDirector
 TEST(SaveLockedDirectory, BackupsThatCannotBeMadeStopTheSave) {
     const LockedCase c = {"backups", InCache, false, false, false, true};
     ScenarioResult r = RunLocked(c, LockedScenario(c, false));
-    if (Unlockable(r)) GTEST_SKIP() << "the directory cannot be locked here";
+    if (CouldNotLock(r)) GTEST_SKIP() << "the directory cannot be locked here";
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_TRUE(Modified(r.snaps[1])) << r.snaps[1].Dump();
@@ -274,7 +270,7 @@ TEST(SaveLockedDirectory, EveryCallOfTheSaveFailsInTurnAndNothingIsLost) {
     for (const LockedCase* cp : SweptCases) {
         const LockedCase& c = *cp;
         ScenarioResult counted = RunLocked(c, LockedScenario(c, false));
-        if (Unlockable(counted)) GTEST_SKIP() << "the directory cannot be locked here";
+        if (CouldNotLock(counted)) GTEST_SKIP() << "the directory cannot be locked here";
         ASSERT_SCENARIO_OK(counted) << c.name;
         ASSERT_EQ(counted.File("a.txt"), NewTextOf(c)) << c.name;
         int points = 0;
@@ -316,7 +312,7 @@ TEST(SaveLockedDirectory, EveryCallOfTheSaveFailsInTurnAndNothingIsLost) {
 TEST(SaveLockedDirectory, AnIoErrorInTheSaveIsReportedAndTheEditorGoesOn) {
     const LockedCase& c = SavedCases[0];
     ScenarioResult counted = RunLocked(c, LockedScenario(c, false));
-    if (Unlockable(counted)) GTEST_SKIP() << "the directory cannot be locked here";
+    if (CouldNotLock(counted)) GTEST_SKIP() << "the directory cannot be locked here";
     ASSERT_SCENARIO_OK(counted);
     long points = 0;
     for (int kind = 0; kind < DosFaultAnyFile; kind++) {
@@ -342,7 +338,7 @@ TEST(SaveLockedDirectory, AKillAtAnyStepOfTheSaveLeavesTheOldOrTheNewTextOrTheCo
     for (const LockedCase* cp : cases) {
         const LockedCase& c = *cp;
         ScenarioResult counted = RunLocked(c, LockedScenario(c, false));
-        if (Unlockable(counted)) GTEST_SKIP() << "the directory cannot be locked here";
+        if (CouldNotLock(counted)) GTEST_SKIP() << "the directory cannot be locked here";
         ASSERT_SCENARIO_OK(counted) << c.name;
         long calls = CallsBetween(counted, DosFaultAnyFile, 0, 1);
         EXPECT_GT(calls, 6) << c.name;
@@ -374,7 +370,7 @@ TEST(SaveLockedDirectory, AKillAtAnyStepOfTheSaveLeavesTheOldOrTheNewTextOrTheCo
 TEST(SaveLockedDirectory, WhenTheOldTextCannotGoBackItsCopyIsKeptAndNamed) {
     const LockedCase& c = SavedCases[3];   // large: the rewrite can fail halfway
     ScenarioResult counted = RunLocked(c, LockedScenario(c, false));
-    if (Unlockable(counted)) GTEST_SKIP() << "the directory cannot be locked here";
+    if (CouldNotLock(counted)) GTEST_SKIP() << "the directory cannot be locked here";
     ASSERT_SCENARIO_OK(counted);
     long writes = CallsBetween(counted, DosFaultWrite, 0, 1);
     // Writing back opens the file once more than a whole save does.
