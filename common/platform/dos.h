@@ -112,6 +112,8 @@ int DosSetAttributes(const char* name, uint8_t attributes);
 int DosGetFileTime(const char* name, uint16_t* date, uint16_t* time);
 int DosSetFileTime(const char* name, uint16_t date, uint16_t time);
 int DosMakeDirectory(const char* name);
+// A directory only its owner may enter, list or change (mode 0700).
+int DosMakePrivateDirectory(const char* name);
 int DosRemoveDirectory(const char* name);
 
 // What a name is, beyond the DOS view: for saving in place of a file
@@ -208,7 +210,8 @@ enum : int {
     DosFaultRename,    // DosRename, DosReplace
     DosFaultDelete,    // DosDelete, DosRemoveDirectory
     DosFaultChange,    // DosSetAttributes, DosSetFileTime, DosSetHandlePermissions,
-                       // DosSetHandleOwner, DosSetLength, DosMakeDirectory
+                       // DosSetHandleOwner, DosSetLength, DosMakeDirectory,
+                       // DosMakePrivateDirectory
     DosFaultAlloc,     // HeapAlloc, HeapResize (a failure is a null result)
     DosFaultAnyFile,   // any call of the kinds open .. change, in the order made
     DosFaultKindCount

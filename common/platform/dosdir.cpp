@@ -138,6 +138,14 @@ int StatusOf(const char* name, bool follow, DosFileStatus* status) {
     return 0;
 }
 
+// mkdir with the permission bits given (the umask still applies).
+int MakeDirectory(const char* name, mode_t permissions) {
+    if (BadName(name)) return DosFailWith(DosErrPathNotFound, ENOENT);
+    if (int err = DosTakeFault(DosFaultChange)) return DosFailName(err, DosAccessWrite, name);
+    if (mkdir(name, permissions) != 0) return DosFailName(errno, DosAccessWrite, name);
+    return 0;
+}
+
 }  // namespace
 
 uint8_t DosAttributesOf(const struct stat* st, const char* baseName) {
@@ -265,12 +273,9 @@ int DosSetFileTime(const char* name, uint16_t date, uint16_t time) {
     return 0;
 }
 
-int DosMakeDirectory(const char* name) {
-    if (BadName(name)) return DosFailWith(DosErrPathNotFound, ENOENT);
-    if (int err = DosTakeFault(DosFaultChange)) return DosFailName(err, DosAccessWrite, name);
-    if (mkdir(name, 0777) != 0) return DosFailName(errno, DosAccessWrite, name);
-    return 0;
-}
+int DosMakeDirectory(const char* name) { return MakeDirectory(name, 0777); }
+
+int DosMakePrivateDirectory(const char* name) { return MakeDirectory(name, 0700); }
 
 int DosRemoveDirectory(const char* name) {
     if (BadName(name)) return DosFailWith(DosErrPathNotFound, ENOENT);

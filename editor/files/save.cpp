@@ -21,6 +21,8 @@ constexpr int ChunkSize = 1 << 16;
 constexpr int MessageMax = DosPathMax + 200;
 // Permission bits of a file made new (the process umask still applies).
 constexpr unsigned NewFilePermissions = 0666;
+// The old text's copy kept away from its file: the user's alone.
+constexpr unsigned PrivateFilePermissions = 0600;
 
 struct Chunk {
     int handle;
@@ -72,7 +74,7 @@ struct SaveJob {
     SaveSettings settings;
     char target[DosPathMax];        // the real file (links resolved)
     char temporary[DosPathMax];     // the new text, "" when none
-    char oldCopy[DosPathMax];       // the old text (hard links), "" when none
+    char oldCopy[DosPathMax];       // the old text (in place), "" when none
     DosFileStatus status;           // of the target, when it exists
 };
 
@@ -179,23 +181,69 @@ int WriteTemporary(SaveJob& job, int* err) {
     return h < 0 ? -1 : WriteNewText(job, h, err);
 }
 
-// WriteTemporary, and on failure the cleaning up and the message.
-int WriteTemporaryOrSay(SaveJob& job) {
-    int err = 0;
-    if (WriteTemporary(job, &err) == 0) return 0;
-    bool created = job.temporary[0] != 0;
-    return GiveUp(job, created ? "Error writing %s" : "Can't open %s", err);
+// The directory a temporary beside the target goes in, as the messages
+// show it: ending in one '/', the current one for a bare name.
+void TemporaryDirectoryOf(const SaveJob& job, char* out, int size) {
+    const char* slash = strrchr(job.target, '/');
+    if (slash != nullptr) {
+        FormatIntoSized(out, size, "%s", job.target);
+        out[slash - job.target + 1 < size ? slash - job.target + 1 : size - 1] = 0;
+    } else if (DosGetCurrentDirectory(out, size - 1) == 0) {
+        if (strcmp(out, "/") != 0) strcat(out, "/");
+    } else {
+        FormatIntoSized(out, size, "./");
+    }
 }
 
-// Rewrites the target in place with the bytes of the file from: written
-// over it, cut to length, flushed. 0 or -1 (errno in *err).
-int RewriteInPlace(const char* target, const char* from, int* err) {
-    int h = DosOpen(target, "r+b");
+// No temporary could be made beside the target: nothing was written. The
+// message names the file, the directory that refused and the reason.
+int SayNoTemporary(SaveJob& job, int err) {
+    char directory[DosPathMax];
+    TemporaryDirectoryOf(job, directory, (int)sizeof directory);
+    RemoveTemporaries(job);
+    char text[MessageMax];
+    FormatIntoSized(text, (int)sizeof text, "Error writing %s\nCan't create a temporary file in %s\n%s", job.name,
+                    directory, FailureReason(err));
+    FileBoxCalls.messageWait(text);
+    return -1;
+}
+
+// Failures of making a name that say the directory takes no new names, though
+// the file in it may still be written in place.
+bool DirectoryRefuses(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+// WriteTemporary, and on failure the cleaning up and the message; but when
+// the directory refused the temporary, nothing is said and *refused gets
+// the errno, for the caller to save in place instead. 0 or -1.
+int WriteTemporaryOrSay(SaveJob& job, int* refused) {
+    int err = 0;
+    *refused = 0;
+    uint8_t critical = LastCriticalError;
+    if (WriteTemporary(job, &err) == 0) return 0;
+    if (job.temporary[0] != 0) return GiveUp(job, "Error writing %s", err);
+    if (!DirectoryRefuses(err)) return SayNoTemporary(job, err);
+    // Handled here: a write-protected directory is no error of the command
+    // while the file itself can still be written.
+    LastCriticalError = critical;
+    *refused = err;
+    return -1;
+}
+
+// Rewrites the target in place: written over with the bytes of the file
+// from (null: the job's new text), cut to length, flushed. 0 or -1 (errno
+// in *err).
+int RewriteInPlace(SaveJob& job, const char* from, int* err) {
+    int h = DosOpen(job.target, "r+b");
     if (h < 0) {
         *err = DosLastErrno();
         return -1;
     }
-    int r = CopyFileInto(from, h, err);
+    int r;
+    if (from != nullptr) {
+        r = CopyFileInto(from, h, err);
+    } else if ((r = job.writer(h)) != 0) {
+        *err = ChunkErrno();
+    }
     if (r == 0) {
         int64_t length = DosTell(h);
         if (length < 0 || DosSetLength(h, length) != 0) {
@@ -228,10 +276,123 @@ int SaveNewFile(SaveJob& job) {
     return 0;
 }
 
+// Backups before a rewrite in place: the rotation takes the old text's
+// copy as backup 1, which then is what a failed rewrite restores from (its
+// name into restoreFrom). 0, or -1 (said; the copy and the temporary gone).
+int BackUpFromCopy(SaveJob& job, char* restoreFrom) {
+    if (MakeBackups(job.target, job.oldCopy) != 0 || BackupName(job.target, 1, restoreFrom, DosPathMax) < 0) {
+        RemoveTemporaries(job);
+        FileBoxCalls.messageWait("Error making backup. File not saved");
+        return -1;
+    }
+    job.oldCopy[0] = 0;
+    return 0;
+}
+
+// The rewrite in place, with the old text safe in restoreFrom: the target
+// gets the new text (from the file newFrom, or null: from the writer). Should
+// that fail, the old text is written back; should even that fail, its copy
+// stays and the message says where. The temporaries go once the new text
+// is on disk.
+int RewriteOrRestore(SaveJob& job, const char* newFrom, const char* restoreFrom) {
+    int err = 0;
+    if (RewriteInPlace(job, newFrom, &err) == 0) {
+        RemoveTemporaries(job);
+        return 0;
+    }
+    int ignored = 0;
+    if (RewriteInPlace(job, restoreFrom, &ignored) == 0) return GiveUp(job, "Error writing %s", err);
+    // The file is damaged and the old text could not go back: keep its copy
+    // and say where it is.
+    job.oldCopy[0] = 0;
+    char text[MessageMax];
+    FormatIntoSized(text, (int)sizeof text, "Error writing %s\n%s\nThe old text is kept in %s", job.name,
+                    FailureReason(err), restoreFrom);
+    RemoveTemporaries(job);
+    FileBoxCalls.messageWait(text);
+    return -1;
+}
+
+// Where the old text's copy may go when no name can be made beside its
+// file, in the order tried: the user's cache directory ($XDG_CACHE_HOME/ko/,
+// else ~/.cache/ko/, made private when missing), else the temporary directory
+// ($TMPDIR, else /tmp). The copy is named after the file, so that it can
+// be found: ".<name>.XXXXXX" in the cache, ".ko-<name>.XXXXXX" in the
+// temporary directory.
+enum : int { CopyInCache, CopyInTemporaryDirectory, CopyPlaceCount };
+
+// The name to make the copy beside (DosCreateTemporary) in that place;
+// 0, or -1 when there is no such place.
+int CopyPlaceName(int place, const char* base, char* out, int size) {
+    char directory[DosPathMax];
+    int n;
+    if (place == CopyInCache) {
+        const char* xdg = DosGetEnv("XDG_CACHE_HOME");
+        const char* home = DosGetEnv("HOME");
+        if (xdg != nullptr && xdg[0] == '/')
+            n = FormatIntoSized(directory, (int)sizeof directory, "%s", xdg);
+        else if (home != nullptr && home[0] != 0)
+            n = FormatIntoSized(directory, (int)sizeof directory, "%s/.cache", home);
+        else
+            return -1;
+        if (n >= (int)sizeof directory - 3) return -1;
+        if (!DosExists(directory)) DosMakePrivateDirectory(directory);
+        strcat(directory, "/ko");
+        if (!DosExists(directory)) DosMakePrivateDirectory(directory);
+        n = FormatIntoSized(out, size, "%s/%s", directory, base);
+    } else {
+        const char* tmp = DosGetEnv("TMPDIR");
+        if (tmp == nullptr || tmp[0] != '/') tmp = "/tmp";
+        n = FormatIntoSized(out, size, "%s/ko-%s", tmp, base);
+    }
+    return n < size ? 0 : -1;
+}
+
+// The old text copied whole into a new private file in the first place
+// that takes it, and flushed; its name in job.oldCopy. 0, or -1 when no
+// place would (nothing is left of the attempts). A place that failed
+// before one took the copy is no error of the command.
+int CopyOldTextElsewhere(SaveJob& job) {
+    const char* slash = strrchr(job.target, '/');
+    const char* base = slash != nullptr ? slash + 1 : job.target;
+    uint8_t critical = LastCriticalError;
+    for (int place = 0; place < CopyPlaceCount; place++) {
+        char beside[DosPathMax];
+        if (CopyPlaceName(place, base, beside, (int)sizeof beside) != 0) continue;
+        int h = DosCreateTemporary(beside, job.oldCopy, DosPathMax, PrivateFilePermissions);
+        if (h < 0) {
+            job.oldCopy[0] = 0;
+            continue;
+        }
+        int err = 0;
+        int r = CopyFileInto(job.target, h, &err);
+        if (FinishAfter(h, r, &err) == 0) {
+            LastCriticalError = critical;
+            return 0;
+        }
+        DosDelete(job.oldCopy);
+        job.oldCopy[0] = 0;
+    }
+    return -1;
+}
+
+// The directory refused the temporary (errno refused), but the file may be
+// written: the old text is copied away from the directory first, and the
+// file rewritten in place with the new text straight from the writer. Its
+// permissions, owner and links stay as they are. Backups still need new
+// names beside the file; where they cannot be made the save stops there.
+int SaveWithCopyElsewhere(SaveJob& job, int refused) {
+    if (CopyOldTextElsewhere(job) != 0) return SayNoTemporary(job, refused);
+    char restoreFrom[DosPathMax];
+    FormatIntoSized(restoreFrom, (int)sizeof restoreFrom, "%s", job.oldCopy);
+    if (job.backups && BackUpFromCopy(job, restoreFrom) != 0) return -1;
+    return RewriteOrRestore(job, nullptr, restoreFrom);
+}
+
 // One link to the file: the temporary takes its place by rename.
 int SaveByReplacing(SaveJob& job) {
-    int err = 0;
-    if (WriteTemporaryOrSay(job) != 0) return -1;
+    int err = 0, refused = 0;
+    if (WriteTemporaryOrSay(job, &refused) != 0) return refused ? SaveWithCopyElsewhere(job, refused) : -1;
     bool backedUp = false;
     if (job.backups) {
         if (MakeBackups(job.target) != 0) {
@@ -262,9 +423,8 @@ int SaveByReplacing(SaveJob& job) {
 // and goes once the file is rewritten: a save cut short in the middle of
 // the rewrite leaves the old text where the user looks for it.
 int SaveInPlace(SaveJob& job) {
-    const char* name = job.name;
-    int err = 0;
-    if (WriteTemporaryOrSay(job) != 0) return -1;
+    int err = 0, refused = 0;
+    if (WriteTemporaryOrSay(job, &refused) != 0) return refused ? SaveWithCopyElsewhere(job, refused) : -1;
     int h = CreateBeside(job, job.oldCopy, &err);
     if (h < 0) return GiveUp(job, "Error writing %s", err);
     int r = CopyFileInto(job.target, h, &err);
@@ -273,13 +433,7 @@ int SaveInPlace(SaveJob& job) {
     char restoreFrom[DosPathMax];
     FormatIntoSized(restoreFrom, (int)sizeof restoreFrom, "%s", job.oldCopy);
     if (job.backups) {
-        if (MakeBackups(job.target, job.oldCopy) != 0 ||
-            BackupName(job.target, 1, restoreFrom, sizeof restoreFrom) < 0) {
-            RemoveTemporaries(job);
-            FileBoxCalls.messageWait("Error making backup. File not saved");
-            return -1;
-        }
-        job.oldCopy[0] = 0;
+        if (BackUpFromCopy(job, restoreFrom) != 0) return -1;
     } else {
         char first[DosPathMax];
         if (BackupName(job.target, 1, first, sizeof first) > 0 && !DosExists(first) &&
@@ -288,23 +442,7 @@ int SaveInPlace(SaveJob& job) {
             FormatIntoSized(restoreFrom, (int)sizeof restoreFrom, "%s", first);
         }
     }
-    if (RewriteInPlace(job.target, job.temporary, &err) != 0) {
-        int ignored = 0;
-        if (RewriteInPlace(job.target, restoreFrom, &ignored) != 0) {
-            // The file is damaged and the old text could not go back: keep
-            // its copy and say where it is.
-            job.oldCopy[0] = 0;
-            char text[MessageMax];
-            FormatIntoSized(text, (int)sizeof text, "Error writing %s\n%s\nThe old text is kept in %s",
-                            name, FailureReason(err), restoreFrom);
-            RemoveTemporaries(job);
-            FileBoxCalls.messageWait(text);
-            return -1;
-        }
-        return GiveUp(job, "Error writing %s", err);
-    }
-    RemoveTemporaries(job);
-    return 0;
+    return RewriteOrRestore(job, job.temporary, restoreFrom);
 }
 
 }  // namespace

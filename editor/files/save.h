@@ -9,7 +9,12 @@
 // they may be set); a name that is a symbolic link writes the file it leads
 // to and stays a link; a file with several hard links is rewritten in place,
 // after the new text and a copy of the old one are safely on disk beside
-// it, so every link sees the new text. Read-only buffers are never written.
+// it, so every link sees the new text. Where the directory takes no new
+// names (not writable, read-only) but the file itself may be written, the
+// old text is first copied whole to a private file away from it (the
+// user's cache directory ko/, else the temporary directory) and the file
+// is rewritten in place; a failed rewrite puts the old text back, else the
+// copy stays and the message names it. Read-only buffers are never written.
 //
 // Also here: the end-of-line sequences, the chunked writer every text
 // output goes through, and the boxes the file commands talk through.

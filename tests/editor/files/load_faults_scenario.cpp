@@ -11,7 +11,6 @@
 
 #include "common/platform/dos.h"
 #include "editor/core/editor.h"
-#include "tests/editor/files/crlf.h"
 #include "tests/harness/scenario.h"
 
 namespace {

@@ -8,7 +8,6 @@
 // saves and quits. After a kill the same holds for what is on disk.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,17 +18,17 @@
 
 #include "common/platform/dos.h"
 #include "editor/core/editor.h"
-#include "tests/editor/files/crlf.h"
+#include "tests/editor/files/savescript.h"
 #include "tests/harness/scenario.h"
 
 namespace {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-const char* const OldText = "old text\n";
-// Saved as read: LF, as the old text has them.
-const char* const NewText = "new old text\n";
-const char* const LaterText = "more new old text\n";
+using savescript::LaterText;
+using savescript::Modified;
+using savescript::NewText;
+using savescript::OldText;
 
 struct SaveCase {
     const char* name;
@@ -44,20 +43,9 @@ struct SaveCase {
     bool large;                 // old text of several write chunks after the first line
 };
 
-// The lines a large file has after its first.
-std::string LargeTail() {
-    std::string s;
-    for (int i = 0; i < 3000; i++) s += "line " + std::to_string(i) + std::string(74, '.') + "\n";
-    return s;
-}
-
-std::string OldTextOf(const SaveCase& c) { return c.large ? OldText + LargeTail() : OldText; }
-std::string NewTextOf(const SaveCase& c) {
-    return c.shorter ? "ext\n" : c.large ? NewText + LargeTail() : NewText;
-}
-std::string LaterTextOf(const SaveCase& c) {
-    return c.shorter ? "more ext\n" : c.large ? LaterText + LargeTail() : LaterText;
-}
+std::string OldTextOf(const SaveCase& c) { return savescript::OldTextOf(c.large); }
+std::string NewTextOf(const SaveCase& c) { return savescript::NewTextOf(c.shorter, c.large); }
+std::string LaterTextOf(const SaveCase& c) { return savescript::LaterTextOf(c.shorter, c.large); }
 
 int StartWithHardLink(int argc, char** argv) {
     if (link("a.txt", "b.txt") != 0) return 90;
@@ -96,38 +84,15 @@ Scenario SaveScenario(const SaveCase& c, bool goOn) {
     s.files = c.files;
     if (c.large) s.files = {{"a.txt", OldTextOf(c)}};
     if (c.created) s.steps.push_back(Text("y"));   // create it
-    if (c.shorter) {
-        for (int i = 0; i < 5; i++) s.steps.push_back(Key("Del"));
-    } else {
-        s.steps.push_back(Text(c.created ? "new old text" : "new "));
-    }
-    s.steps.push_back(Snap());
-    s.steps.push_back(Key("Shift+Alt+S"));
-    s.steps.push_back(Snap());
-    // Up to three boxes to put away; without one, Home is harmless.
-    for (int i = 0; i < 3; i++) s.steps.push_back(Key("Home"));
-    if (goOn) {
-        s.steps.push_back(Text("more "));
-        s.steps.push_back(Key("Shift+Alt+S"));
-        s.steps.push_back(Snap());
-    }
-    s.steps.push_back(Key("Alt+Q"));
-    s.steps.push_back(Text("y"));
+    savescript::AddSaveSteps(s.steps, c.created ? "new old text" : "new ", c.shorter, goOn);
     return s;
 }
-
-bool Modified(const ScreenShot& shot) { return shot.Text(24, 0, 80).find("Chg") != std::string::npos; }
 
 // The hidden temporaries a save makes beside the file.
 std::vector<std::string> Temporaries(const ScenarioResult& r) {
     std::vector<std::string> found;
-    DIR* d = opendir(r.dir.c_str());
-    if (d == nullptr) return found;
-    while (dirent* e = readdir(d)) {
-        std::string n = e->d_name;
+    for (const std::string& n : savescript::NamesIn(r.dir))
         if (n.size() > 7 && n.compare(0, 7, ".a.txt.") == 0) found.push_back(n);
-    }
-    closedir(d);
     return found;
 }
 
@@ -243,14 +208,7 @@ TEST(SaveFaults, AnIoErrorInASaveIsReportedAndTheEditorGoesOn) {
             ASSERT_SCENARIO_OK(r) << what;
             // The save's own message names the reason; a failure it passes
             // over (closing the probe) is the critical error's box alone.
-            bool own = ShowsASaveFailure(r.snaps[1]);
-            if (Modified(r.snaps[1])) {
-                EXPECT_TRUE(own || r.snaps[1].Contains("Last operation caused error")) << what << "\n"
-                                                                                     << r.snaps[1].Dump();
-            }
-            if (own) {
-                EXPECT_TRUE(r.snaps[1].Contains("Input/output error")) << what << "\n" << r.snaps[1].Dump();
-            }
+            savescript::ExpectIoErrorSaid(r.snaps[1], ShowsASaveFailure(r.snaps[1]), what);
             EXPECT_EQ(r.File("a.txt"), LaterText) << what;
         }
     }

@@ -357,16 +357,34 @@ TEST_F(Saving, AFileThatMayNotBeWrittenIsLeftAlone) {
     EXPECT_EQ(SaveBuffer(f), -1);
     EXPECT_EQ(FileBytes("ro.txt"), "old\n");
     EXPECT_EQ(Said, std::vector<std::string>{"Can't open ro.txt\nPermission denied"});
-    // A directory that may not be written: no temporary can be made.
+    // A directory that may not be written: no temporary can be made, so a
+    // file that may be written is rewritten in place (its old text copied
+    // to the cache meanwhile); one that may not is still left alone.
     ASSERT_EQ(mkdir("locked", 0755), 0);
+    ASSERT_EQ(mkdir("cache", 0700), 0);
     WorkDirectory::Write("locked/a.txt", "old\n");
+    WorkDirectory::Write("locked/ro.txt", "old\n");
+    chmod("locked/ro.txt", 0444);
     chmod("locked", 0555);
+    const char* was = getenv("XDG_CACHE_HOME");
+    std::string cacheWas = was != nullptr ? was : "";
+    setenv("XDG_CACHE_HOME", (work.dir + "/cache").c_str(), 1);
     Said.clear();
     Buffer("locked/a.txt", "new");
-    EXPECT_EQ(SaveBuffer(f), -1);
+    int savedWritable = SaveBuffer(f);
+    Buffer("locked/ro.txt", "new");
+    int savedReadOnly = SaveBuffer(f);
+    if (was != nullptr) setenv("XDG_CACHE_HOME", cacheWas.c_str(), 1);
+    else unsetenv("XDG_CACHE_HOME");
     chmod("locked", 0755);
-    EXPECT_EQ(FileBytes("locked/a.txt"), "old\n");
-    EXPECT_EQ(Said, std::vector<std::string>{"Can't open locked/a.txt\nPermission denied"});
+    EXPECT_EQ(savedWritable, 0);
+    EXPECT_EQ(savedReadOnly, -1);
+    EXPECT_EQ(FileBytes("locked/a.txt"), "new\r\n");
+    EXPECT_EQ(FileBytes("locked/ro.txt"), "old\n");
+    EXPECT_EQ(Said, std::vector<std::string>{"Can't open locked/ro.txt\nPermission denied"});
+    ASSERT_EQ(chdir("cache/ko"), 0);
+    EXPECT_EQ(Names(), std::set<std::string>{}) << "the old text's copy is left";
+    ASSERT_EQ(chdir(work.dir.c_str()), 0);
 }
 
 TEST_F(Saving, SaveAllSavesEveryModifiedBufferAndReportsAFailure) {
