@@ -55,7 +55,9 @@ TEST(LineEditScenario, EveryKey) {
         {"typing first replaces the text", "abc", {"x", "Enter"}, "100d|x"},
         {"a cursor key first keeps it", "abc", {"Left", "x", "Enter"}, "100d|abxc"},
         {"Home then Del", "abc", {"Home", "Del", "Enter"}, "100d|bc"},
-        {"grey Del is not handled", "abc", {"Home", "Grey Del", "Enter"}, "100d|abc"},
+        {"grey Del deletes as Del does", "abc", {"Home", "Grey Del", "Enter"}, "100d|bc"},
+        {"grey Del in the middle and at the end", "abcd", {"Left", "Left", "Grey Del", "End", "Grey Del", "Enter"},
+         "100d|abd"},
         {"Backspace at the end", "abc", {"Backspace", "Enter"}, "100d|ab"},
         {"Backspace at the start does nothing", "abc", {"Home", "Backspace", "y", "Enter"}, "100d|yabc"},
         {"Tab in an empty field stays", "", {"Tab", "z", "Enter"}, "100d|z"},
@@ -168,6 +170,18 @@ TEST(OptionDialogScenario, ColoursGeometryAndAHexField) {
     EXPECT_EQ(r.snaps[2].Text(4, 44, 4), "0x4f");
     std::string result = r.File("result.txt");
     EXPECT_EQ(result.substr(0, 8), "101b|4f ") << result;
+}
+
+TEST(OptionDialogScenario, BothDelKeysDeleteInAField) {
+    // The Text colour's field shows "17"; Home keeps it, Del takes the 1.
+    for (const char* del : {"Del", "Grey Del"}) {
+        ScenarioResult r = RunDialog(DialogMain, "0", {Text("t"), Key("Home"), Key(del), Snap(), Key("Enter"),
+                                                       Key("Esc")});
+        ASSERT_SCENARIO_OK(r) << del;
+        EXPECT_EQ(r.snaps[0].Text(4, 46, 2), "7 ") << del << "\n" << r.snaps[0].Dump();
+        std::string result = r.File("result.txt");
+        EXPECT_EQ(result.substr(0, 8), "101b|07 ") << del << ": " << result;
+    }
 }
 
 struct DialogCase {
