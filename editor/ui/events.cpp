@@ -170,6 +170,8 @@ uint16_t ReadEvent() {
         t0 = now;
     };
     for (;;) {
+        // A press without a movement shows the pointer too.
+        PointerFollowUse();
         uint32_t now = BiosTicks();
         if ((int64_t)(now - t0) > limit && !saver) {
             HideMouse();
@@ -194,7 +196,7 @@ uint16_t ReadEvent() {
         }
         if (KbdKeyWaiting(nullptr)) {
             if (!saver) {
-                uint16_t k = ReadKey();
+                uint16_t k = ReadTypedKey();
                 if (k != ResizeEvent || MainLoopWaiting) return k;
                 // A box open over the old size closes as Esc would; the
                 // main loop follows the new size once the command ends.
@@ -202,7 +204,7 @@ uint16_t ReadEvent() {
                 return KeyEsc;
             }
             wake(now);
-            if (ReadKey() == ResizeEvent) {
+            if (ReadTypedKey() == ResizeEvent) {
                 // The waking key is dropped, but a new size is never lost.
                 if (MainLoopWaiting) return ResizeEvent;
                 ResizePending = true;
@@ -238,6 +240,12 @@ uint16_t ReadEvent() {
         if (code) return code;
         if (sleep) Sleep(PollSleepMs);
     }
+}
+
+uint16_t ReadTypedKey() {
+    uint16_t k = ReadKey();
+    PointerFollowUse();
+    return k;
 }
 
 uint16_t BiosKeyboardFlags() { return KbdFlags(); }

@@ -1,7 +1,8 @@
 // The one-line editor (LineEdit) and the input box around it (InputLine).
 // The field starts at the hardware cursor; the buffer holds maxLength + 1
-// bytes and never more text than maxLength. Keys come from ReadKey: no
-// mouse events and no screen saver here.
+// bytes and never more text than maxLength. Keys come from ReadKey (by way
+// of ReadTypedKey, which only hides the pointer cell): no mouse events and
+// no screen saver here.
 #include <cstring>
 
 #include "editor/ui/boxes.h"
@@ -43,7 +44,7 @@ uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength
             k = (uint8_t)replay[replayAt++];
         } else {
             replayAt = -1;
-            k = ReadKey();
+            k = ReadTypedKey();
             if (k == ResizeEvent) {
                 // The field ends as Esc would end it (or Enter, where Esc
                 // ends nothing); the new size is followed once the box closes.
