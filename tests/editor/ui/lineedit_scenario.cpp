@@ -142,11 +142,13 @@ int ButtonMain(int argc, char** argv) {
     return 0;
 }
 
-ScenarioResult RunDialog(int (*main)(int, char**), const char* group, std::vector<HeadlessStep> steps) {
+ScenarioResult RunDialog(int (*main)(int, char**), const char* group, std::vector<HeadlessStep> steps,
+                         const char* options = nullptr) {
     Scenario s;
     s.main = main;
     s.args = {"a.txt", group};
     s.files = {{"a.txt", "text\n"}};
+    if (options) s.files.push_back({"ko.opt", options});
     s.steps = std::move(steps);
     return RunScenario(s);
 }
@@ -170,6 +172,33 @@ TEST(OptionDialogScenario, ColoursGeometryAndAHexField) {
     EXPECT_EQ(r.snaps[2].Text(4, 44, 4), "0x4f");
     std::string result = r.File("result.txt");
     EXPECT_EQ(result.substr(0, 8), "101b|4f ") << result;
+}
+
+TEST(OptionDialogScenario, WakingTheScreenSaverShowsTheDialogAgain) {
+    ScenarioResult r = RunDialog(DialogMain, "0",
+                                 {Snap(), Idle(3000), Snap(), Key("Up"), Snap(), Text("t"), Text("4f"), Key("Enter"),
+                                  Key("Esc")},
+                                 "tss=1\n");
+    ASSERT_SCENARIO_OK(r);
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(r.snaps[1].Text(15, 58, 2), "ko") << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[2].Dump(), r.snaps[0].Dump());
+    EXPECT_EQ(r.snaps[2].cells, r.snaps[0].cells);
+    std::string result = r.File("result.txt");
+    EXPECT_EQ(result.substr(0, 8), "101b|4f ") << result;
+}
+
+TEST(LineEditScenario, APromptIsNeverBlankedByTheScreenSaver) {
+    // The line editor reads keys alone: no saver starts while it waits.
+    Scenario s;
+    s.main = InputMain;
+    s.args = {"a.txt", "abc"};
+    s.files = {{"a.txt", "text\n"}, {"ko.opt", "tss=1\n"}};
+    s.steps = {Snap(), Idle(3000), Snap(), Key("Enter")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[1].cells, r.snaps[0].cells) << r.snaps[1].Dump();
+    EXPECT_EQ(r.File("result.txt"), "100d|abc");
 }
 
 TEST(OptionDialogScenario, BothDelKeysDeleteInAField) {
