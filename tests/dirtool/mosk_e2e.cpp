@@ -59,7 +59,7 @@ TEST(MoskTerminal, ListsMarksDeletesListsAZipAndQuits) {
 
 // Row n of the pane with its colours (the SGR sequences tmux writes).
 std::string ColouredRow(const TmuxTerminal& t, int row) {
-    return TmuxRow(ShellOutput("tmux -L " + ShellQuote(t.server) + " capture-pane -p -e -t ko-e2e 2>/dev/null"), row);
+    return TmuxRow(ShellOutput("tmux -L " + ShellQuote(t.server) + " capture-pane -p -e 2>/dev/null"), row);
 }
 
 // Whether a cell of the row has a magenta background (16 colours or the
@@ -90,8 +90,9 @@ TEST(MoskTerminal, ThePointerShowsOnlyWhileTheMouseIsUsed) {
     std::ofstream(dir.path + "/alpha.txt") << "alpha";
     TmuxTerminal tmux;
     ASSERT_EQ(TmuxStart(tmux, "ko-mosk-e2e", mosk, dir.path), 0);
-    ASSERT_TRUE(TmuxWaitFor(tmux, "Sort Name"));
-    usleep(300000);
+    // The summary, on the last row, is drawn after row 12: had the first
+    // frame a pointer, it would show by now.
+    ASSERT_TRUE(TmuxWaitFor(tmux, " files;"));
     EXPECT_FALSE(MagentaOnRow(ColouredRow(tmux, 12))) << "no pointer before the mouse is used";
     TmuxBytes(tmux, "\x1b[<35;41;13M");    // a movement report on row 12, column 40
     EXPECT_TRUE(WaitForPointer(tmux, 12, true)) << ColouredRow(tmux, 12);
