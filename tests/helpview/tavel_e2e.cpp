@@ -55,6 +55,8 @@ TEST(TavelTerminal, ThePointerShowsOnlyWhileTheMouseIsUsed)
     ASSERT_EQ(TmuxStart(tmux, "ko-tavel-e2e", std::string(bin) + "/tavel " + std::string(bin) + "/ko.hlp"), 0);
     std::string screen;
     ASSERT_TRUE(TmuxWaitFor(tmux, "ko help: index", &screen)) << screen;
+    // The key line is the last row of the frame that shows the page.
+    ASSERT_TRUE(TmuxWaitFor(tmux, "F9: back", &screen, 24)) << screen;
     EXPECT_EQ(screen.find(face), std::string::npos) << "no pointer before the mouse is used\n" << screen;
     TmuxBytes(tmux, "\x1b[<35;11;6M");     // moved to row 5, column 10, no button
     EXPECT_TRUE(TmuxWaitFor(tmux, face, &screen, 5)) << screen;
