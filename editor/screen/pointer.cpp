@@ -6,9 +6,10 @@
 // HideMouse / ShowMouse bracket drawing with a depth count.
 //
 // A terminal draws its own pointer: the cell is painted only while the
-// driver says the mouse is in use (moved or a button) and is given back its
-// attribute when a key is typed. PointerVisible stays what the user chose
-// (the toggle command, clicks in the text); painted says what the cell holds.
+// driver says the mouse is in use (a movement, a button, the wheel) and is
+// given back its attribute when a key is typed. PointerVisible stays what
+// the user chose (the toggle command, clicks in the text); painted says
+// what the cell holds.
 #include <cstdint>
 
 #include "common/platform/platform.h"
