@@ -221,6 +221,9 @@ OpRedraw CopyOrMove(bool move) {
         }
         if (!toDirectory) FormatText(destination, sizeof destination, "%s", target);
         if (DosSameFile(source, destination)) {
+            // A refused entry is unmarked as a failed copy is: a mark left
+            // behind would make a later Delete take it instead of the bar's.
+            EntrySetMark(e, false);
             MessageF(move ? "Can't move %s onto itself" : "Can't copy %s onto itself", name);
             break;
         }

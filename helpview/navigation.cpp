@@ -40,21 +40,41 @@ int LinkVisible(const LinkTable* links, const PageView* view, int index)
     return row >= HelpWindowFirstRow && row <= HelpWindowLastRow;
 }
 
+int LinkShown(const LinkTable* links, const PageView* view, int index)
+{
+    return LinkVisible(links, view, index) && links->links[index].firstColumn + 1 <= HelpWindowColumns;
+}
+
+namespace {
+
+// A link on a row of the window whose text lies past its last column.
+bool OffToTheRight(const LinkTable* links, const PageView* view, int index)
+{
+    return LinkVisible(links, view, index) && !LinkShown(links, view, index);
+}
+
+} // namespace
+
+// Next and previous step over links on the window's rows whose text lies
+// past its right edge: the selection is always a link the user can see.
 int RuleNext(const LinkTable* links, const PageView* view)
 {
     int next = view->selected < 0 ? 0 : view->selected + 1;
-    if (LinkVisible(links, view, next)) return next;
+    while (OffToTheRight(links, view, next)) next++;
+    if (LinkShown(links, view, next)) return next;
     for (int i = 0; i < links->count; i++) {
         int line = links->links[i].line;
-        if (line >= view->topLine && line <= view->lastLine) return i;
+        if (line >= view->topLine && line <= view->lastLine && LinkShown(links, view, i)) return i;
     }
     return -1;
 }
 
 int RulePrevious(const LinkTable* links, const PageView* view)
 {
+    if (view->selected < 0) return view->selected;
     int previous = view->selected - 1;
-    if (view->selected >= 0 && LinkVisible(links, view, previous)) return previous;
+    while (previous >= 0 && OffToTheRight(links, view, previous)) previous--;
+    if (LinkShown(links, view, previous)) return previous;
     return view->selected;
 }
 
@@ -68,6 +88,7 @@ int RuleBelow(const LinkTable* links, const PageView* view)
         const LinkEntry& to = links->links[i];
         if (to.line == from.line) continue;
         if (to.line > from.line + 1) break;
+        if (!LinkShown(links, view, i)) continue;
         if (Within(to.firstColumn, from) || Within(to.lastColumn, from)) return i;
     }
     return -1;
@@ -83,6 +104,7 @@ int RuleAbove(const LinkTable* links, const PageView* view)
         const LinkEntry& to = links->links[i];
         if (to.line == from.line) continue;
         if (to.line < from.line - 1) break;
+        if (!LinkShown(links, view, i)) continue;
         if (Within(to.firstColumn, from) || Within(to.lastColumn, from)) return i;
     }
     return -1;

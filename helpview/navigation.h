@@ -30,10 +30,13 @@ void ViewOpen(PageView* view, int page, int lineCount, int topLine);
 // Screen row of a page line (may lie outside the window).
 int ViewRowOfLine(const PageView* view, int line);
 int LinkVisible(const LinkTable* links, const PageView* view, int index);
+// Visible, and the first character of its text lies within the window's
+// columns (a link further right on a long line shows nothing to select).
+int LinkShown(const LinkTable* links, const PageView* view, int index);
 
 // Each returns the link to select: RuleNext and RulePrevious the new
 // selection (RuleNext may give -1, RulePrevious keeps the old one);
-// RuleBelow and RuleAbove an answer or -1.
+// RuleBelow and RuleAbove an answer or -1. Every link they give is shown.
 int RuleNext(const LinkTable* links, const PageView* view);
 int RulePrevious(const LinkTable* links, const PageView* view);
 int RuleBelow(const LinkTable* links, const PageView* view);

@@ -35,6 +35,7 @@ void PlatformFeedKey(const KeyStroke* key) {
     bool ins = key->scan == 0x52 && (key->ascii == 0 || key->ascii == 0xE0) &&
                (key->modifiers & (KbdCtrl | KbdAlt)) == 0;
     if (ins) gFlags ^= KbdInsert;
+    MouseNoteKeyTyped();
     Push(*key);
 }
 

@@ -86,9 +86,18 @@ void PushChar(Out& out, uint8_t ch, uint8_t mods) {
     if (KeyStrokeOfChar(ch, mods, &k) == 0) PushKey(out, k);
 }
 
+// How a keypad key of the terminal becomes a PC keystroke.
+enum KeypadForm : uint8_t {
+    KeypadNamed,   // the PC key of that name, with the modifiers
+    KeypadDigit,   // NumLock on: the digit; with Shift the navigation key
+    KeypadPoint,   // the decimal point: "." (scan of keypad Del), with Shift too
+};
+
 // A keypad key with NumLock on: the digit (or "."), or with Shift the
-// navigation key, as the BIOS gives them.
-void PushKeypadDigit(Out& out, const char* name, uint8_t mods) {
+// navigation key, as the BIOS gives them. Shift with the decimal point
+// stays "." with Shift, which is the key table's Shift+keypad Del (a
+// navigation Del with Shift is a code nothing binds).
+void PushKeypadDigit(Out& out, const char* name, KeypadForm form, uint8_t mods) {
     const PcKey* key = PcKeyByName(name);
     if (!key) return;
     KeyStroke k;
@@ -96,7 +105,7 @@ void PushKeypadDigit(Out& out, const char* name, uint8_t mods) {
         if (KeyStrokeOfKey(key, mods, &k) == 0) PushKey(out, k);
         return;
     }
-    uint16_t word = (mods & KbdShift) ? key->plain : key->shift;
+    uint16_t word = (mods & KbdShift) && form == KeypadDigit ? key->plain : key->shift;
     k.ascii = uint8_t(word & 0xFF);
     k.scan = uint8_t(word >> 8);
     k.modifiers = mods;
@@ -148,31 +157,47 @@ const TildeKey kTildeKeys[] = {
 };
 
 // Keypad keys in application keypad mode (SS3 x) and in the kitty protocol
-// (codes from 57399 on). digit: the key gives its NumLock-on character.
+// (codes from 57399 on). form: whether the key gives its NumLock-on
+// character.
 struct KeypadKey {
     uint8_t ss3;          // SS3 final, or 0
     const char* name;     // the PC key
-    uint8_t digit;
+    KeypadForm form;
     uint8_t typed;        // or a typed character for keys a PC keypad lacks
 };
 const KeypadKey kKittyKeypad[] = {
-    {'p', "Ins", 1, 0}, {'q', "End", 1, 0}, {'r', "Down", 1, 0}, {'s', "PgDn", 1, 0},
-    {'t', "Left", 1, 0}, {'u', "Keypad 5", 1, 0}, {'v', "Right", 1, 0}, {'w', "Home", 1, 0},
-    {'x', "Up", 1, 0}, {'y', "PgUp", 1, 0},
-    {'n', "Del", 1, 0},                 // decimal point
-    {'o', "Keypad /", 0, 0}, {'j', "Keypad *", 0, 0}, {'m', "Keypad -", 0, 0},
-    {'k', "Keypad +", 0, 0}, {'M', "Keypad Enter", 0, 0},
-    {'X', nullptr, 0, '='}, {'l', nullptr, 0, ','},
-    {0, "Left", 0, 0}, {0, "Right", 0, 0}, {0, "Up", 0, 0}, {0, "Down", 0, 0},
-    {0, "PgUp", 0, 0}, {0, "PgDn", 0, 0}, {0, "Home", 0, 0}, {0, "End", 0, 0},
-    {0, "Ins", 0, 0}, {0, "Del", 0, 0}, {0, "Keypad 5", 0, 0},
+    {'p', "Ins", KeypadDigit, 0}, {'q', "End", KeypadDigit, 0}, {'r', "Down", KeypadDigit, 0},
+    {'s', "PgDn", KeypadDigit, 0}, {'t', "Left", KeypadDigit, 0}, {'u', "Keypad 5", KeypadDigit, 0},
+    {'v', "Right", KeypadDigit, 0}, {'w', "Home", KeypadDigit, 0}, {'x', "Up", KeypadDigit, 0},
+    {'y', "PgUp", KeypadDigit, 0},
+    {'n', "Del", KeypadPoint, 0},
+    {'o', "Keypad /", KeypadNamed, 0}, {'j', "Keypad *", KeypadNamed, 0}, {'m', "Keypad -", KeypadNamed, 0},
+    {'k', "Keypad +", KeypadNamed, 0}, {'M', "Keypad Enter", KeypadNamed, 0},
+    {'X', nullptr, KeypadNamed, '='}, {'l', nullptr, KeypadNamed, ','},
+    {0, "Left", KeypadNamed, 0}, {0, "Right", KeypadNamed, 0}, {0, "Up", KeypadNamed, 0},
+    {0, "Down", KeypadNamed, 0}, {0, "PgUp", KeypadNamed, 0}, {0, "PgDn", KeypadNamed, 0},
+    {0, "Home", KeypadNamed, 0}, {0, "End", KeypadNamed, 0}, {0, "Ins", KeypadNamed, 0},
+    {0, "Del", KeypadNamed, 0}, {0, "Keypad 5", KeypadNamed, 0},
 };
 constexpr long kKittyKeypadFirst = 57399;
 constexpr long kKittyPrivateFirst = 57344;
 
+// A keypad key that types a character keeps it with Shift, as keypad + and
+// keypad * do ("=" with Shift is no "+"); Ctrl and Alt make the combination
+// of the typing key with that character.
+void PushKeypadTyped(Out& out, uint8_t ch, uint8_t mods) {
+    KeyStroke k;
+    if (mods & (KbdCtrl | KbdAlt)) {
+        PushChar(out, ch, mods);
+    } else if (KeyStrokeForChar(ch, &k) == 0) {
+        k.modifiers = mods;
+        PushKey(out, k);
+    }
+}
+
 void PushKeypad(Out& out, const KeypadKey& k, uint8_t mods) {
-    if (k.typed) PushChar(out, k.typed, mods);
-    else if (k.digit) PushKeypadDigit(out, k.name, mods);
+    if (k.typed) PushKeypadTyped(out, k.typed, mods);
+    else if (k.form != KeypadNamed) PushKeypadDigit(out, k.name, k.form, mods);
     else PushNamed(out, k.name, mods);
 }
 

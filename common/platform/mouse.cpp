@@ -2,6 +2,10 @@
 // mouse reports. Positions are pixels (cell x 8) within the ranges; press
 // and release counts accumulate until the program asks for them; the
 // installed handler is called on every report that matches its mask.
+//
+// A terminal draws its own pointer: the driver's text pointer shows only
+// while the mouse is in use, from any report (a movement, a button, the
+// wheel) until a key is typed.
 #include <algorithm>
 
 #include "common/platform/keyboard.h"
@@ -29,6 +33,7 @@ struct MouseDriver {
     int wheel;
     int speedX, speedY;
     bool activity;
+    bool inUse;
 };
 
 MouseDriver gMouse{};
@@ -92,6 +97,9 @@ void PlatformFeedMouse(const MouseReport* r) {
     }
     gMouse.buttons = now;
     gMouse.wheel += r->wheel;
+    // A terminal reports only what the user does with the mouse: even a
+    // report on the cell the driver already had means the mouse is in use.
+    gMouse.inUse = true;
     KbdNoteModifiers(r->modifiers);
     if (gMouse.handler && (events & gMouse.handlerMask))
         gMouse.handler(events & gMouse.handlerMask, (uint16_t)gMouse.buttons, gMouse.x, gMouse.y);
@@ -188,4 +196,8 @@ void MouseDrvSetSpeed(int horizontal, int vertical) {
     gMouse.speedY = vertical;
 }
 
-int MouseDrvPointerShown() { return gMouse.present && gMouse.showCount >= 0; }
+int MouseDrvPointerShown() { return gMouse.present && gMouse.showCount >= 0 && gMouse.inUse; }
+
+int MouseDrvInUse() { return gMouse.present && gMouse.inUse; }
+
+void MouseNoteKeyTyped() { gMouse.inUse = false; }

@@ -46,5 +46,10 @@ void MouseDrvSetTextPointer(int type, uint16_t screenMask, uint16_t cursorMask);
 void MouseDrvSetHandler(uint16_t mask, MouseHandler handler);
 // 000Fh: mickeys per 8 pixels; kept, nothing else on a terminal.
 void MouseDrvSetSpeed(int horizontal, int vertical);
-// Where the driver's text pointer is drawn, for the renderer.
+// Whether the driver's text pointer is drawn, for the renderer: shown
+// (show count 0) and the mouse in use.
 int MouseDrvPointerShown();
+// 1 while the mouse is in use: since a report came (a movement, a button,
+// the wheel) and no key was typed after it. Reset clears it. A program
+// that paints a pointer of its own paints it only meanwhile.
+int MouseDrvInUse();

@@ -32,6 +32,8 @@ int KbdQueueLength();
 int MouseTakeActivity();
 // Resets the driver's state at start (present or not).
 void MouseDrvInit(int present);
+// A key was typed: the mouse is no longer in use (its pointer hides).
+void MouseNoteKeyTyped();
 // Sets the modifier bits of the flags word (Shift, Ctrl, Alt).
 void KbdNoteModifiers(uint8_t modifiers);
 // Queues the resize keystroke when programs asked for it.

@@ -4,6 +4,12 @@
 // of the program, as an interrupt would); the main program's own changes to
 // the pointer cell are short and never interleave with it on this platform.
 // HideMouse / ShowMouse bracket drawing with a depth count.
+//
+// A terminal draws its own pointer: the cell is painted only while the
+// driver says the mouse is in use (a movement, a button, the wheel) and is
+// given back its attribute when a key is typed. PointerVisible stays what
+// the user chose (the toggle command, clicks in the text); painted says
+// what the cell holds.
 #include <cstdint>
 
 #include "common/platform/platform.h"
@@ -17,12 +23,34 @@ namespace {
 
 int pointerRow = 0, pointerColumn = 0;
 uint8_t savedAttribute = 0;
+bool painted = false;           // the pointer cell holds paintedAttribute
+uint8_t paintedAttribute = 0;
 int hideDepth = 0;
 bool wasVisible = false;
 
 bool CellOnScreen(int row, int column) {
     return row >= 0 && column >= 0 && row < ScreenRows && column < ScreenColumns &&
            ((long)row * ScreenColumns + column) * 2 + 1 < VideoMemorySize();
+}
+
+// Paints the Mouse colour on the pointer cell while the mouse is in use. A
+// cell drawn over since it was painted gives its new attribute to keep.
+void Paint() {
+    if (!MouseDrvInUse() || !CellOnScreen(pointerRow, pointerColumn)) return;
+    uint8_t now = CellAttr(pointerRow, pointerColumn);
+    if (!painted || now != paintedAttribute) savedAttribute = now;
+    paintedAttribute = RoleColour(RoleMouse);
+    SetCellAttribute(pointerRow, pointerColumn, paintedAttribute);
+    painted = true;
+}
+
+// Gives the cell back its attribute, unless something drew over the
+// pointer meanwhile (then what was drawn stays).
+void Unpaint() {
+    if (!painted) return;
+    painted = false;
+    if (CellOnScreen(pointerRow, pointerColumn) && CellAttr(pointerRow, pointerColumn) == paintedAttribute)
+        SetCellAttribute(pointerRow, pointerColumn, savedAttribute);
 }
 
 void DriverHandler(uint16_t events, uint16_t buttons, int x, int y) {
@@ -32,29 +60,32 @@ void DriverHandler(uint16_t events, uint16_t buttons, int x, int y) {
 }  // namespace
 
 void PointerHandler(uint16_t, uint16_t, int x, int y) {
-    if (PointerVisible && CellOnScreen(pointerRow, pointerColumn))
-        SetCellAttribute(pointerRow, pointerColumn, savedAttribute);
+    Unpaint();
     pointerRow = (int)((unsigned)y >> 3);
     pointerColumn = (int)((unsigned)x >> 3);
-    savedAttribute = CellAttr(pointerRow, pointerColumn);
-    if (PointerVisible && CellOnScreen(pointerRow, pointerColumn))
-        SetCellAttribute(pointerRow, pointerColumn, RoleColour(RoleMouse));
+    if (PointerVisible) Paint();
     PointerMoved = true;
 }
 
 void DrawPointer() {
     if (!MousePresent) return;
-    savedAttribute = CellAttr(pointerRow, pointerColumn);
-    if (CellOnScreen(pointerRow, pointerColumn))
-        SetCellAttribute(pointerRow, pointerColumn, RoleColour(RoleMouse));
+    Paint();
     PointerVisible = true;
 }
 
 void ErasePointer() {
     if (!MousePresent) return;
-    if (CellOnScreen(pointerRow, pointerColumn))
-        SetCellAttribute(pointerRow, pointerColumn, savedAttribute);
+    Unpaint();
     PointerVisible = false;
+}
+
+void PointerFollowUse() {
+    if (!MousePresent) return;
+    if (PointerVisible && MouseDrvInUse()) {
+        if (!painted || CellAttr(pointerRow, pointerColumn) != paintedAttribute) Paint();
+    } else if (!MouseDrvInUse()) {
+        Unpaint();
+    }
 }
 
 void HideMouse() {
@@ -86,6 +117,7 @@ void MouseStart() {
     MouseDrvGetState(&x, &y, &buttons);
     pointerRow = y >> 3;
     pointerColumn = x >> 3;
+    painted = false;
     hideDepth = 0;
     wasVisible = false;
     DrawPointer();

@@ -86,7 +86,8 @@ void ScrollRegionUp(const ScreenRect& rect);
 void ScrollRegionDown(const ScreenRect& rect);
 
 // The software mouse pointer: an attribute painted on the cell under the
-// mouse by PointerHandler, which the driver calls on every movement.
+// mouse by PointerHandler, which the driver calls on every movement. The
+// cell is painted only while the mouse is in use (MouseDrvInUse).
 extern bool MousePresent;
 extern bool PointerVisible;
 extern volatile bool PointerMoved;
@@ -100,5 +101,9 @@ bool PointerShown();
 void WarpPointer(int row, int column);
 void SetPointerRange(int rows, int columns);
 void PointerHandler(uint16_t events, uint16_t buttons, int x, int y);
+// Brings the cell in step with the driver: painted when the pointer is
+// shown and the mouse in use (a button without a movement), given back
+// when a key was typed. The input readers call it as they take input.
+void PointerFollowUse();
 // The hide depth, for tests of the bracket.
 int MouseHideDepth();

@@ -2,6 +2,10 @@
 // row, scroll bar with repeat, drag past the window) and the screen saver.
 // Also the keyboard flags, ticks, sleep and beep as the editor uses them.
 // Reaches the OS only through common/platform.
+//
+// The saver keeps the screen it blanks (every cell, the cursor and its
+// shape) and puts it back on waking: a box waiting for an answer shows
+// again exactly as it was. A "Screen save time" of 0 switches it off.
 #include "editor/ui/events.h"
 
 #include "common/platform/platform.h"
@@ -144,6 +148,43 @@ uint16_t Classify(uint16_t event, bool* sleep) {
     return 0;
 }
 
+// The screen under the saver. Kept whole while the geometry is the one
+// kept; anything else (never expected) redraws the windows instead.
+struct KeptScreen {
+    int rows, columns;
+    int cursorRow, cursorColumn, cursorStart, cursorEnd;
+    uint16_t cells[VideoMaxRows * VideoMaxColumns];
+};
+KeptScreen kept;
+
+void KeepScreen() {
+    kept.rows = ScreenRows;
+    kept.columns = ScreenColumns;
+    if ((long)kept.rows * kept.columns > (long)(sizeof kept.cells / sizeof kept.cells[0])) kept.rows = 0;
+    kept.cursorRow = CursorRow();
+    kept.cursorColumn = CursorColumn();
+    VideoGetCursorShape(&kept.cursorStart, &kept.cursorEnd);
+    long i = 0;
+    for (int r = 0; r < kept.rows; r++)
+        for (int c = 0; c < kept.columns; c++, i++)
+            kept.cells[i] = (uint16_t)(CellChar(r, c) | CellAttr(r, c) << 8);
+}
+
+void RestoreKeptScreen() {
+    if (kept.rows == 0 || kept.rows != ScreenRows || kept.columns != ScreenColumns) {
+        SetCursorShape();
+        RedrawAllWindows();
+        RefreshScreen();
+        return;
+    }
+    long i = 0;
+    for (int r = 0; r < kept.rows; r++)
+        for (int c = 0; c < kept.columns; c++, i++)
+            PutCell(r, c, (uint8_t)(kept.cells[i] & 0xFF), (uint8_t)(kept.cells[i] >> 8));
+    VideoSetCursorShape(kept.cursorStart, kept.cursorEnd);
+    SetCursor(kept.cursorRow, kept.cursorColumn);
+}
+
 }  // namespace
 
 void SaverNextPlace(int* row, int* column) {
@@ -156,23 +197,25 @@ void SaverNextPlace(int* row, int* column) {
 uint16_t ReadEvent() {
     bool saver = false;
     int64_t seconds = OptionSetting(SettingScreenSaveTime);
+    bool saverAllowed = seconds > 0;
     int64_t limit = seconds * 18;
     if (limit < 36) limit = 36;
     uint32_t t0 = BiosTicks();
     uint32_t lastMove = 0;
     bool firstPicture = false;
     auto wake = [&](uint32_t now) {
-        SetCursorShape();
-        RedrawAllWindows();
-        RefreshScreen();
+        RestoreKeptScreen();
         ShowMouse();
         saver = false;
         t0 = now;
     };
     for (;;) {
+        // A press without a movement shows the pointer too.
+        PointerFollowUse();
         uint32_t now = BiosTicks();
-        if ((int64_t)(now - t0) > limit && !saver) {
+        if (saverAllowed && (int64_t)(now - t0) > limit && !saver) {
             HideMouse();
+            KeepScreen();
             ClearScreen();
             // The blank screen shows no cursor either (start line bit 5 hides it).
             VideoSetCursorShape(0x20, 0);
@@ -194,7 +237,7 @@ uint16_t ReadEvent() {
         }
         if (KbdKeyWaiting(nullptr)) {
             if (!saver) {
-                uint16_t k = ReadKey();
+                uint16_t k = ReadTypedKey();
                 if (k != ResizeEvent || MainLoopWaiting) return k;
                 // A box open over the old size closes as Esc would; the
                 // main loop follows the new size once the command ends.
@@ -202,7 +245,7 @@ uint16_t ReadEvent() {
                 return KeyEsc;
             }
             wake(now);
-            if (ReadKey() == ResizeEvent) {
+            if (ReadTypedKey() == ResizeEvent) {
                 // The waking key is dropped, but a new size is never lost.
                 if (MainLoopWaiting) return ResizeEvent;
                 ResizePending = true;
@@ -238,6 +281,12 @@ uint16_t ReadEvent() {
         if (code) return code;
         if (sleep) Sleep(PollSleepMs);
     }
+}
+
+uint16_t ReadTypedKey() {
+    uint16_t k = ReadKey();
+    PointerFollowUse();
+    return k;
 }
 
 uint16_t BiosKeyboardFlags() { return KbdFlags(); }

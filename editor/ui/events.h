@@ -18,6 +18,16 @@ enum : uint16_t {
     KeyBackspace = 0x1008, KeyTab = 0x1009, KeyCtrlEnter = 0x100A,
     KeyEnter = 0x100D, KeyEsc = 0x101B, KeyAltD = 0x0120,
 };
+// The editing keys of the line editor: the keypad form and the grey one
+// (a terminal sends only the grey navigation keys).
+enum : uint16_t {
+    KeyHome = 0x0147, KeyGreyHome = 0x0247, KeyEnd = 0x014F, KeyGreyEnd = 0x024F,
+    KeyRight = 0x014D, KeyGreyRight = 0x024D, KeyLeft = 0x014B, KeyGreyLeft = 0x024B,
+    KeyCtrlRight = 0x0174, KeyGreyCtrlRight = 0x0274, KeyCtrlLeft = 0x0173, KeyGreyCtrlLeft = 0x0273,
+    KeyCtrlHome = 0x0177, KeyGreyCtrlHome = 0x0277,
+    KeyDel = 0x0153, KeyGreyDel = 0x0253,
+    KeyShiftTab = 0x010F, KeyAltM = 0x0132,
+};
 
 extern int LastMouseX, LastMouseY;
 extern int MouseRow, MouseColumn;
@@ -39,6 +49,9 @@ extern int WheelNotches;
 
 // The next KeyCode; never returns without an event.
 uint16_t ReadEvent();
+// ReadKey, and the pointer cell follows: a typed key puts the mouse out of
+// use, so the painted pointer goes (a terminal shows its own).
+uint16_t ReadTypedKey();
 // One step of the screen saver's position sequence from SaverSeed: the
 // row and column of the next picture.
 void SaverNextPlace(int* row, int* column);

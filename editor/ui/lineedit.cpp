@@ -1,7 +1,8 @@
 // The one-line editor (LineEdit) and the input box around it (InputLine).
 // The field starts at the hardware cursor; the buffer holds maxLength + 1
-// bytes and never more text than maxLength. Keys come from ReadKey: no
-// mouse events and no screen saver here.
+// bytes and never more text than maxLength. Keys come from ReadKey (by way
+// of ReadTypedKey, which only hides the pointer cell): no mouse events and
+// no screen saver here.
 #include <cstring>
 
 #include "editor/ui/boxes.h"
@@ -43,7 +44,7 @@ uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength
             k = (uint8_t)replay[replayAt++];
         } else {
             replayAt = -1;
-            k = ReadKey();
+            k = ReadTypedKey();
             if (k == ResizeEvent) {
                 // The field ends as Esc would end it (or Enter, where Esc
                 // ends nothing); the new size is followed once the box closes.
@@ -53,9 +54,9 @@ uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength
                 return k;
             }
         }
-        if (k > 0xFF && k != 0x132) fresh = false;
+        if (k > 0xFF && k != KeyAltM) fresh = false;
         if (IsTerminator(terminators, k)) return k;
-        if (k == 0x132) {
+        if (k == KeyAltM) {
             if (LineEditMarkedText) {
                 replay[0] = 0;
                 LineEditMarkedText(replay, ReplayMax);
@@ -65,7 +66,7 @@ uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength
             SetCursor(row0, col0 + i);
             continue;
         }
-        bool ctrlHome = k == 0x177 || k == 0x277;
+        bool ctrlHome = k == KeyCtrlHome || k == KeyGreyCtrlHome;
         if (ctrlHome || fresh) {
             for (int j = 0; j <= len; j++) PutCell(row0, col0 + j, ' ', attr);
             len = 0;
@@ -73,7 +74,7 @@ uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength
             buffer[0] = 0;
         }
         if (k < 0x100) {
-            bool insert = (BiosKeyboardFlags() & 0x80) != 0;
+            bool insert = (BiosKeyboardFlags() & KbdInsert) != 0;
             bool inserting = insert || i >= len;
             if (!(inserting && len >= maxLength)) {
                 if (inserting) {
@@ -90,17 +91,17 @@ uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength
             fresh = false;
         } else {
             switch (k) {
-            case 0x147: case 0x247: i = 0; break;
-            case 0x14F: case 0x24F: i = len; break;
-            case 0x14D: case 0x24D: if (i < len) i++; break;
-            case 0x14B: case 0x24B: if (i > 0) i--; break;
-            case 0x174: case 0x274: i += (len - i) / 2; break;
-            case 0x173: case 0x273: i /= 2; break;
+            case KeyHome: case KeyGreyHome: i = 0; break;
+            case KeyEnd: case KeyGreyEnd: i = len; break;
+            case KeyRight: case KeyGreyRight: if (i < len) i++; break;
+            case KeyLeft: case KeyGreyLeft: if (i > 0) i--; break;
+            case KeyCtrlRight: case KeyGreyCtrlRight: i += (len - i) / 2; break;
+            case KeyCtrlLeft: case KeyGreyCtrlLeft: i /= 2; break;
             case KeyTab:
                 if (len - i > 8) i += 8;
                 else i = len > 0 ? len - 1 : 0;
                 break;
-            case 0x10F: i = i > 7 ? i - 8 : 0; break;
+            case KeyShiftTab: i = i > 7 ? i - 8 : 0; break;
             case KeyBackspace:
                 if (i > 0) {
                     memmove(buffer + i - 1, buffer + i, (size_t)(len - i + 1));
@@ -109,7 +110,9 @@ uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength
                     Redraw(row0, col0, buffer, i, len, attr);
                 }
                 break;
-            case 0x153:
+            // The grey Del as well: it is the only Del a terminal sends.
+            case KeyDel:
+            case KeyGreyDel:
                 if (i < len) {
                     memmove(buffer + i, buffer + i + 1, (size_t)(len - i));
                     len--;

@@ -159,6 +159,33 @@ TEST(Copy, OntoItselfIsRefusedAndTheSourceKept) {
     }
 }
 
+TEST(Copy, ARefusalOntoItselfUnmarksTheEntry) {
+    // The bar on a.txt, nothing marked: the refused entry must not stay
+    // marked, or the Delete that follows on b.txt would delete a.txt.
+    struct {
+        const char* key;
+        const char* answer;
+    } cases[] = {{"F1", "."}, {"F1", "a.txt"}, {"F4", "."}, {"F4", "a.txt"}};
+    for (const auto& c : cases) {
+        std::string what = std::string(c.key) + " to " + c.answer;
+        ScenarioResult r = RunScenario(Mosk(ThreeFiles(), {},
+                                            {Key("Down"), Key(c.key), Text(c.answer), Key("Enter"), Snap(),
+                                             Key("Enter"), Snap(), Key("Down"), Key("F2"), Text("y"), Key("Enter"),
+                                             Settle(), Snap(), Key("Esc")}));
+        ASSERT_SCENARIO_OK(r) << what;
+        EXPECT_NE(Prompt(r.snaps[0]).find("onto itself"), std::string::npos) << what << ": " << Prompt(r.snaps[0]);
+        EXPECT_EQ(Marks(r.snaps[1], 4), "....") << what;
+        EXPECT_EQ(r.File("a.txt"), "alpha") << what;
+        EXPECT_FALSE(r.HasFile("b.txt")) << what;
+    }
+    // Of several marked entries the refused one is unmarked, the rest stay.
+    ScenarioResult r = RunScenario(Mosk(ThreeFiles(), {},
+                                        {Key("Down"), Key("+"), Key("+"), Key("F1"), Text("."), Key("Enter"),
+                                         Key("Enter"), Snap(), Key("Esc")}));
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(Marks(r.snaps[0], 4), "..x.") << r.snaps[0].Dump();
+}
+
 TEST(Copy, PipesAreNeitherReadNorWritten) {
     // Opening a pipe would wait for a writer or reader for ever.
     Scenario s = Mosk({{"a.txt", "alpha"}}, {},

@@ -57,4 +57,49 @@ TEST(MoskTerminal, ListsMarksDeletesListsAZipAndQuits) {
     system(("rm -rf '" + dir + "'").c_str());
 }
 
+// Row n of the pane with its colours (the SGR sequences tmux writes).
+std::string ColouredRow(const TmuxTerminal& t, int row) {
+    return TmuxRow(ShellOutput("tmux -L " + ShellQuote(t.server) + " capture-pane -p -e 2>/dev/null"), row);
+}
+
+// Whether a cell of the row has a magenta background (16 colours or the
+// VGA palette): the pointer on a blue cell (attribute 0x17 XOR 0x4F).
+bool MagentaOnRow(const std::string& row) {
+    for (const char* sgr : {"[45m", ";45m", "[45;", ";45;", "48;2;170;0;170"})
+        if (row.find(sgr) != std::string::npos) return true;
+    return false;
+}
+
+// Waits until the pointer's colour is (shown) or is not on row n.
+bool WaitForPointer(const TmuxTerminal& t, int row, bool shown) {
+    for (int i = 0; i < 100; i++) {
+        if (MagentaOnRow(ColouredRow(t, row)) == shown) return true;
+        usleep(50000);
+    }
+    return false;
+}
+
+TEST(MoskTerminal, ThePointerShowsOnlyWhileTheMouseIsUsed) {
+    // The driver's pointer starts on row 12, column 40; the terminal draws
+    // its own, so MOSK's shows only once the mouse is used, until a key.
+    if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    const std::string mosk = ProgramPath("MOSK");
+    ASSERT_NE(mosk, "") << "MOSK is not in KO_BIN";
+    TmuxScratch dir;
+    ASSERT_EQ(TmuxMakeScratch(dir, "mosk_pointer_"), 0);
+    std::ofstream(dir.path + "/alpha.txt") << "alpha";
+    TmuxTerminal tmux;
+    ASSERT_EQ(TmuxStart(tmux, "ko-mosk-e2e", mosk, dir.path), 0);
+    // The summary, on the last row, is drawn after row 12: had the first
+    // frame a pointer, it would show by now.
+    ASSERT_TRUE(TmuxWaitFor(tmux, " files;"));
+    EXPECT_FALSE(MagentaOnRow(ColouredRow(tmux, 12))) << "no pointer before the mouse is used";
+    TmuxBytes(tmux, "\x1b[<35;41;13M");    // a movement report on row 12, column 40
+    EXPECT_TRUE(WaitForPointer(tmux, 12, true)) << ColouredRow(tmux, 12);
+    TmuxKeys(tmux, "F11");                  // no key of the tool's
+    EXPECT_TRUE(WaitForPointer(tmux, 12, false)) << ColouredRow(tmux, 12);
+    TmuxKeys(tmux, "Escape");
+    EXPECT_EQ(TmuxWaitExit(tmux), 0);
+}
+
 }  // namespace

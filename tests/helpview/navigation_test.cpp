@@ -152,6 +152,34 @@ TEST(LinkRules, NextOnAPageWithoutVisibleLinksSelectsNothing)
     EXPECT_EQ(RuleNext(&far, &w), 0);
 }
 
+TEST(LinkRules, ALinkPastTheLastColumnIsNeverSelected)
+{
+    // Text starts at column 79 (the frame) or 78 (its bracket in the last
+    // window column): nothing of it shows. A link from column 76 shows in part.
+    struct Case {
+        const char* what;
+        LinkTable links;
+        int selected;
+        int next, previous, below, above;
+    } cases[] = {
+        {"Tab steps over it", Table({{0, 1, 5}, {0, 79, 78}, {1, 4, 8}}), 0, 2, 0, 2, -1},
+        {"Shift+Tab steps over it", Table({{0, 1, 5}, {0, 79, 78}, {1, 4, 8}}), 2, 0, 0, -1, 0},
+        {"the first link of the window is past the edge", Table({{0, 79, 78}, {1, 4, 8}}), -1, 1, -1, -1, -1},
+        {"wrapping skips it", Table({{0, 79, 78}, {1, 4, 8}}), 1, 1, 1, -1, -1},
+        {"alone on the page: nothing to select", Table({{0, 78, 77}}), -1, -1, -1, -1, -1},
+        {"below and above never answer it", Table({{0, 70, 77}, {1, 78, 77}, {2, 70, 77}}), 0, 2, 0, -1, -1},
+        {"above from the far side", Table({{0, 70, 77}, {1, 78, 77}, {2, 70, 77}}), 2, 0, 0, -1, -1},
+        {"partly shown is shown", Table({{0, 1, 5}, {0, 76, 77}}), 0, 1, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        PageView v = View(30, 0, c.selected);
+        EXPECT_EQ(RuleNext(&c.links, &v), c.next) << c.what;
+        EXPECT_EQ(RulePrevious(&c.links, &v), c.previous) << c.what;
+        EXPECT_EQ(RuleBelow(&c.links, &v), c.below) << c.what;
+        EXPECT_EQ(RuleAbove(&c.links, &v), c.above) << c.what;
+    }
+}
+
 TEST(LinkRules, CellsOfALinkAreItsTextInTheWindow)
 {
     LinkTable t = Table({{0, 3, 6}, {5, 1, 2}, {6, 79, 78}});

@@ -43,6 +43,29 @@ TEST(TavelTerminal, FollowsALinkGoesBackAndQuits)
     EXPECT_EQ(screen.find("ko help: index"), std::string::npos) << "the main screen is back";
 }
 
+TEST(TavelTerminal, ThePointerShowsOnlyWhileTheMouseIsUsed)
+{
+    // The terminal draws its own pointer: tavel's (a smiling face) shows
+    // once the mouse moves and goes when a key is typed.
+    if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    const char* bin = getenv("KO_BIN");
+    ASSERT_NE(bin, nullptr);
+    const std::string face = "\u263A";
+    TmuxTerminal tmux;
+    ASSERT_EQ(TmuxStart(tmux, "ko-tavel-e2e", std::string(bin) + "/tavel " + std::string(bin) + "/ko.hlp"), 0);
+    std::string screen;
+    ASSERT_TRUE(TmuxWaitFor(tmux, "ko help: index", &screen)) << screen;
+    // The key line is the last row of the frame that shows the page.
+    ASSERT_TRUE(TmuxWaitFor(tmux, "F9: back", &screen, 24)) << screen;
+    EXPECT_EQ(screen.find(face), std::string::npos) << "no pointer before the mouse is used\n" << screen;
+    TmuxBytes(tmux, "\x1b[<35;11;6M");     // moved to row 5, column 10, no button
+    EXPECT_TRUE(TmuxWaitFor(tmux, face, &screen, 5)) << screen;
+    TmuxKeys(tmux, "x");                    // no key of the viewer's
+    EXPECT_TRUE(TmuxWaitGone(tmux, face)) << TmuxScreen(tmux);
+    TmuxKeys(tmux, "Escape");
+    EXPECT_EQ(TmuxWaitExit(tmux), 0);
+}
+
 TEST(TavelTerminal, WithoutAHelpFileEndsWithCodeOne)
 {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";

@@ -187,6 +187,19 @@ TEST(TavelLinks, ArrowKeysFollowTheRules)
     }
 }
 
+TEST(TavelLinks, ALinkPastTheWindowsEdgeIsNotSelectable)
+{
+    // Far's text would start in column 79: Tab and Shift+Tab keep to Near.
+    std::string help = Page({std::string(78, 'x') + Link("Far"), Link("Near")}) + FF + Topic("Near") +
+                       "near page" + FF + Topic("Far") + "far page";
+    ScenarioResult r = RunTavel(help, {Key("Tab"), Snap(), Key("Shift+Tab"), Snap(), Key("Tab"), Snap(),
+                                       Key("Enter"), Snap(), Key("Esc")});
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(WindowRow(r.snaps[0], 1), std::string(78, 'x')) << "nothing of Far shows";
+    for (int i = 0; i < 3; i++) EXPECT_EQ(r.snaps[i].Attr(2, 2), 0x74) << "Near selected at snap " << i;
+    EXPECT_EQ(WindowRow(r.snaps[3], 1), "near page");
+}
+
 TEST(TavelScroll, PagingATwentyThreeLinePageKeepsOneLineOfOverlap)
 {
     ScenarioResult r = RunTavel(Numbered("line ", 23), {Key("PgDn"), Snap(), Key("PgDn"), Snap(),

@@ -152,6 +152,46 @@ void Handler(uint16_t events, uint16_t buttons, int x, int y) {
     if (gCallCount < 16) gCalls[gCallCount++] = {events, buttons, x, y};
 }
 
+TEST_F(Core, TheDriversPointerShowsOnlyWhileTheMouseIsInUse) {
+    VideoSetMode(3);
+    ASSERT_EQ(MouseDrvReset(nullptr), -1);
+    MouseDrvShow();
+    EXPECT_FALSE(MouseDrvPointerShown()) << "a terminal shows its own pointer until the mouse is used";
+    EXPECT_FALSE(MouseDrvInUse());
+    KeyStroke key{'a', 0x1E, 0, 0};
+    MouseReport m{5, 10, 0, 0, 0};
+    struct Step {
+        const char* what;
+        int key;            // 1: a key is typed, else the report m as changed
+        int row, column, buttons, wheel;
+        bool shown;
+    } steps[] = {
+        {"a movement", 0, 5, 10, 0, 0, true},
+        {"a key", 1, 0, 0, 0, 0, false},
+        {"a report on the same cell", 0, 5, 10, 0, 0, true},
+        {"a key after it", 1, 0, 0, 0, 0, false},
+        {"a press where it stands", 0, 5, 10, 1, 0, true},
+        {"a key again", 1, 0, 0, 0, 0, false},
+        {"the wheel", 0, 5, 10, 1, 1, true},
+    };
+    for (const Step& s : steps) {
+        if (s.key) {
+            PlatformFeedKey(&key);
+        } else {
+            m.row = s.row, m.column = s.column, m.buttons = (uint8_t)s.buttons, m.wheel = s.wheel;
+            PlatformFeedMouse(&m);
+        }
+        EXPECT_EQ(MouseDrvPointerShown() != 0, s.shown) << s.what;
+        EXPECT_EQ(MouseDrvInUse() != 0, s.shown) << s.what;
+    }
+    MouseDrvHide();
+    EXPECT_FALSE(MouseDrvPointerShown()) << "hidden by the program";
+    EXPECT_TRUE(MouseDrvInUse());
+    MouseDrvReset(nullptr);
+    EXPECT_FALSE(MouseDrvInUse()) << "a reset starts afresh";
+    KbdFlush();
+}
+
 TEST_F(Core, MouseDriverCountsPressesAndCallsTheHandler) {
     VideoSetMode(3);
     int buttons = 0;

@@ -247,6 +247,24 @@ TEST(KeyParse, ExtendedKeyForms) {
         {"\x1bOw", "37/47"},
         {"\x1bOn", "2e/53"},
         {"\x1bO2k", "2b/4e S"},
+        // the application keypad with modifiers: each as the key table has it
+        {"\x1bO2n", "2e/53 S"},      // Shift+keypad Del
+        {"\x1b[57409;2u", "2e/53 S"},
+        {"\x1bO5n", "00/93 C"},      // Ctrl+Del
+        {"\x1bO3n", "00/a3 A"},      // Alt+Del
+        {"\x1bO6n", "00/93 CS"},
+        {"\x1bO2w", "00/47 S"},      // Shift+keypad 7: Shift+Home
+        {"\x1bO2p", "00/52 S"},
+        {"\x1bO5w", "00/77 C"},
+        {"\x1bO2j", "2a/37 S"},
+        {"\x1bO2o", "2f/e0 S"},
+        {"\x1bO2M", "0d/e0 S"},
+        {"\x1bO5M", "0a/e0 C"},
+        {"\x1bOX", "3d/0d"},         // keypad = and , keep their character with Shift
+        {"\x1bO2X", "3d/0d S"},
+        {"\x1bO2l", "2c/33 S"},
+        {"\x1b[57415;2u", "3d/0d S"},
+        {"\x1bO3X", "00/83 A"},
     };
     RunTable(cases, sizeof cases / sizeof cases[0]);
 }

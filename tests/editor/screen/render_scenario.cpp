@@ -286,6 +286,58 @@ TEST(PointerScenario, FollowsTheMouseAndTheToggleHidesIt) {
     EXPECT_EQ(r.snaps[3].Attr(6, 3), 0x20);     // shown again
 }
 
+TEST(PointerScenario, PaintedOnlyWhileTheMouseIsInUse) {
+    // The driver starts at (12, 40). A terminal shows its own pointer: the
+    // cell is painted once the mouse moves or a button goes, and given back
+    // when a key is typed, in the text and in a prompt alike.
+    std::vector<HeadlessStep> steps = {Snap(), Move(5, 10), Snap(), Key("Grey Right"), Snap()};
+    Click(steps, 5, 10);
+    steps.push_back(Snap());
+    steps.push_back(Key("Alt+L"));      // the file-name prompt
+    steps.push_back(Move(3, 3));
+    steps.push_back(Snap());
+    steps.push_back(Text("x"));
+    steps.push_back(Snap());
+    steps.push_back(Key("Esc"));
+    ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(20)}}, steps);
+    ASSERT_SCENARIO_OK(r);
+    ASSERT_EQ(r.snaps.size(), 6u);
+    EXPECT_EQ(r.snaps[0].Attr(12, 40), 0x17) << "no pointer before the mouse is used";
+    EXPECT_EQ(r.snaps[1].Attr(5, 10), 0x20);
+    EXPECT_EQ(r.snaps[2].Attr(5, 10), 0x17) << "a key hides it";
+    EXPECT_EQ(r.snaps[3].Attr(5, 10), 0x20) << "a click where it stands shows it";
+    EXPECT_EQ(r.snaps[4].Attr(3, 3), 0x20) << r.snaps[4].Dump();
+    EXPECT_EQ(r.snaps[5].Attr(3, 3), 0x17) << "typed into the prompt";
+    for (const ScreenShot& f : r.snaps)
+        for (int row = 0; row < f.rows; row++)
+            for (int column = 0; column < f.columns; column++)
+                if (f.Attr(row, column) == 0x20 && !(row == 5 && column == 10) && !(row == 3 && column == 3))
+                    ADD_FAILURE() << "a pointer cell at " << row << "," << column;
+}
+
+// Waits for the mouse to be used, then draws over the painted pointer
+// without hiding it (as the status line and frames are drawn) and hides it:
+// the cell keeps what was drawn, not the attribute from before.
+int DrawnOverMain(int argc, char** argv) {
+    if (EditorStartUp(argc, argv) != 0) return 1;
+    for (int i = 0; i < 500 && !MouseDrvInUse(); i++) TimerWait(20000);
+    bool painted = CellAttr(5, 10) == 0x20;
+    PutCell(5, 10, 'X', 0x4E);
+    HideMouse();
+    bool kept = CellAttr(5, 10) == 0x4E;
+    ShowMouse();
+    bool again = CellAttr(5, 10) == 0x20;
+    HideMouse();
+    bool back = CellAttr(5, 10) == 0x4E;
+    PlatformExit(painted && kept && again && back ? 0 : 3);
+}
+
+TEST(PointerScenario, HidingAfterADrawOverKeepsWhatWasDrawn) {
+    ScenarioResult r = RunKo(DrawnOverMain, {{"a.txt", Lines(20)}}, {Move(5, 10)});
+    EXPECT_TRUE(r.exited) << r.where;
+    EXPECT_EQ(r.exitStatus, 0);
+}
+
 int HideDepthMain(int argc, char** argv) {
     if (EditorStartUp(argc, argv) != 0) return 1;
     HideMouse();

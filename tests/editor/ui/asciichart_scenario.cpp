@@ -46,16 +46,18 @@ TEST(AsciiChartScenario, RightClickCloses) {
     EXPECT_EQ(r.File("out.txt"), "bxyz\n");
 }
 
-TEST(AsciiChartScenario, AfterTheScreenSaverTheRowsUnderItStayBlankUntilItCloses) {
-    // 120 s is the default screen save time; the key that wakes it is used up.
-    std::vector<HeadlessStep> steps = {Key("Alt+A"), Idle(125000), Key("Up"), Snap(), Text("b"), Snap(),
-                                       Key("Esc"), Snap()};
-    ScenarioResult r = RunSearch({{"a.txt", "xyz\n"}}, steps);
+TEST(AsciiChartScenario, AfterTheScreenSaverTheChartShowsAgainAndStaysOpen) {
+    // The key that wakes the saver is used up; the chart is back as it was.
+    std::vector<HeadlessStep> steps = {Key("Alt+A"), Snap(), Idle(125000), Snap(), Key("Up"), Snap(), Text("b"),
+                                       Snap(), Key("Esc"), Snap()};
+    ScenarioResult r = RunSearch({{"a.txt", "xyz\n"}, {"ko.opt", "tss=120\n"}}, steps);
     ASSERT_SCENARIO_OK(r);
-    ASSERT_EQ(r.snaps.size(), 3u);
-    EXPECT_EQ(r.snaps[0].Text(1, 0, 16), std::string(16, ' ')) << r.snaps[0].Dump();
-    EXPECT_EQ(r.snaps[1].Text(1, 0, 16), std::string(16, ' ')) << r.snaps[1].Dump();
-    EXPECT_EQ(r.snaps[2].Text(1, 0, 4), "bxyz");
+    ASSERT_EQ(r.snaps.size(), 5u);
+    EXPECT_EQ(r.snaps[0].Text(1, 0, 8), std::string(" \x01   1  ")) << r.snaps[0].Dump();
+    EXPECT_NE(r.snaps[1].Text(1, 0, 8), r.snaps[0].Text(1, 0, 8)) << "the saver blanked it";
+    EXPECT_EQ(r.snaps[2].Dump(), r.snaps[0].Dump());
+    EXPECT_EQ(r.snaps[3].Text(1, 0, 8), std::string(" \x01   1  ")) << r.snaps[3].Dump();
+    EXPECT_EQ(r.snaps[4].Text(1, 0, 4), "bxyz");
     EXPECT_EQ(r.File("out.txt"), "bxyz\n");
 }
 

@@ -78,11 +78,12 @@ int ChoiceMain(int argc, char** argv) {
     return 0;
 }
 
-ScenarioResult RunBox(int (*main)(int, char**), std::vector<HeadlessStep> steps) {
+ScenarioResult RunBox(int (*main)(int, char**), std::vector<HeadlessStep> steps, const char* options = nullptr) {
     Scenario s;
     s.main = main;
     s.args = {"a.txt"};
     s.files = {{"a.txt", "some text\nmore text\n"}};
+    if (options) s.files.push_back({"ko.opt", options});
     s.steps = {Snap(), Key("Enter")};
     s.steps.insert(s.steps.end(), steps.begin(), steps.end());
     s.steps.push_back(Snap());
@@ -199,6 +200,35 @@ TEST(ChoiceScenario, OnlyTheLettersAnswer) {
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[1].Contains("Replace ? (Y/N/Q to quit)"));
     EXPECT_EQ(r.File("result.txt"), "Q");
+}
+
+TEST(ScreenSaverScenario, WakingShowsTheWaitingBoxAgainAsItWas) {
+    // A save time of 1 still waits 36 ticks; the waking key is dropped and
+    // the box then takes its answer.
+    struct {
+        const char* what;
+        int (*main)(int, char**);
+        const char* answer;
+        const char* result;
+    } cases[] = {
+        {"Yes/No", YesNoMain, "n", "0"},
+        {"message", MessageMain, "z", "122"},
+        {"choice", ChoiceMain, "y", "Y"},
+    };
+    for (const auto& c : cases) {
+        ScenarioResult r = RunBox(c.main, {Snap(), Idle(3000), Snap(), Key("Up"), Snap(), Text(c.answer)}, "tss=1\n");
+        ASSERT_SCENARIO_OK(r) << c.what;
+        ASSERT_EQ(r.snaps.size(), 5u) << c.what;
+        const ScreenShot &box = r.snaps[1], &saver = r.snaps[2], &woken = r.snaps[3];
+        EXPECT_EQ(saver.Text(15, 58, 2), "ko") << c.what << "\n" << saver.Dump();
+        EXPECT_EQ(woken.Dump(), box.Dump()) << c.what;
+        for (int i = 0; i < (int)box.cells.size(); i++)
+            ASSERT_EQ(woken.cells[i], box.cells[i]) << c.what << ": cell byte " << i;
+        EXPECT_EQ(woken.cursorRow, box.cursorRow) << c.what;
+        EXPECT_EQ(woken.cursorColumn, box.cursorColumn) << c.what;
+        EXPECT_EQ(woken.cursorVisible, box.cursorVisible) << c.what;
+        EXPECT_EQ(r.File("result.txt"), c.result) << c.what;
+    }
 }
 
 TEST(YesNoScenario, ATooLongQuestionKeepsItsEndOnTheScreen) {

@@ -106,9 +106,9 @@ TEST(ReadEventScenario, WithoutScrollBarsTheColumnIsText) {
 }
 
 TEST(ScreenSaverScenario, StartsAfterTheLimitAndWakesOnAKey) {
-    // A save time of 0 still waits 36 ticks, about two seconds.
+    // A save time of 1 still waits 36 ticks, about two seconds.
     ScenarioResult r = RunEvents({Idle(1500), Snap(), Idle(1000), Snap(), Text("x"), Snap(), Text("y")},
-                                 "tss=0\n");
+                                 "tss=1\n");
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 3u);
     EXPECT_EQ(r.snaps[0].Text(1, 0, 9), "some text");
@@ -130,7 +130,7 @@ TEST(ScreenSaverScenario, AResizeWakesItAtTheNewSize) {
     Scenario s;
     s.main = KoMain;
     s.args = {"a.txt"};
-    s.files = {{"a.txt", "some text\n"}, {"ko.opt", "tss=0\n"}};
+    s.files = {{"a.txt", "some text\n"}, {"ko.opt", "tss=1\n"}};
     s.steps = {Idle(2500), Resize(30, 100), Snap(), Key("Alt+Q"), Text("y")};
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
@@ -140,10 +140,22 @@ TEST(ScreenSaverScenario, AResizeWakesItAtTheNewSize) {
     EXPECT_EQ(f.Text(29, 0, 9), "1/1 a.txt");
 }
 
+TEST(ScreenSaverScenario, ASaveTimeOfZeroSwitchesItOff) {
+    // A negative time is read as 0. Nothing blanks the screen however long
+    // it waits, and the first key is an event, not a waking.
+    for (const char* options : {"tss=0\n", "tss=-5\n"}) {
+        ScenarioResult r = RunEvents({Idle(2100), Snap(), Idle(600000), Snap(), Text("x")}, options);
+        ASSERT_SCENARIO_OK(r) << options;
+        for (const ScreenShot& f : r.snaps) {
+            EXPECT_EQ(f.Text(1, 0, 9), "some text") << options << "\n" << f.Dump();
+            EXPECT_EQ(f.Text(24, 0, 9), "1/1 a.txt") << options;
+            EXPECT_TRUE(f.cursorVisible) << options;
+        }
+        EXPECT_EQ(r.File("result.txt"), "78 ") << options;
+    }
+}
+
 TEST(ScreenSaverScenario, OutOfRangeSaveTimesAreSafe) {
-    ScenarioResult negative = RunEvents({Idle(2100), Snap(), Text("w")}, "tss=-5\n");
-    ASSERT_SCENARIO_OK(negative);
-    EXPECT_EQ(negative.snaps[0].Text(15, 58, 2), "ko") << negative.snaps[0].Dump();
     ScenarioResult huge = RunEvents({Idle(10000), Snap()}, "tss=99999999\n");
     ASSERT_SCENARIO_OK(huge);
     EXPECT_EQ(huge.snaps[0].Text(1, 0, 9), "some text");

@@ -55,7 +55,9 @@ TEST(LineEditScenario, EveryKey) {
         {"typing first replaces the text", "abc", {"x", "Enter"}, "100d|x"},
         {"a cursor key first keeps it", "abc", {"Left", "x", "Enter"}, "100d|abxc"},
         {"Home then Del", "abc", {"Home", "Del", "Enter"}, "100d|bc"},
-        {"grey Del is not handled", "abc", {"Home", "Grey Del", "Enter"}, "100d|abc"},
+        {"grey Del deletes as Del does", "abc", {"Home", "Grey Del", "Enter"}, "100d|bc"},
+        {"grey Del in the middle and at the end", "abcd", {"Left", "Left", "Grey Del", "End", "Grey Del", "Enter"},
+         "100d|abd"},
         {"Backspace at the end", "abc", {"Backspace", "Enter"}, "100d|ab"},
         {"Backspace at the start does nothing", "abc", {"Home", "Backspace", "y", "Enter"}, "100d|yabc"},
         {"Tab in an empty field stays", "", {"Tab", "z", "Enter"}, "100d|z"},
@@ -140,11 +142,13 @@ int ButtonMain(int argc, char** argv) {
     return 0;
 }
 
-ScenarioResult RunDialog(int (*main)(int, char**), const char* group, std::vector<HeadlessStep> steps) {
+ScenarioResult RunDialog(int (*main)(int, char**), const char* group, std::vector<HeadlessStep> steps,
+                         const char* options = nullptr) {
     Scenario s;
     s.main = main;
     s.args = {"a.txt", group};
     s.files = {{"a.txt", "text\n"}};
+    if (options) s.files.push_back({"ko.opt", options});
     s.steps = std::move(steps);
     return RunScenario(s);
 }
@@ -168,6 +172,45 @@ TEST(OptionDialogScenario, ColoursGeometryAndAHexField) {
     EXPECT_EQ(r.snaps[2].Text(4, 44, 4), "0x4f");
     std::string result = r.File("result.txt");
     EXPECT_EQ(result.substr(0, 8), "101b|4f ") << result;
+}
+
+TEST(OptionDialogScenario, WakingTheScreenSaverShowsTheDialogAgain) {
+    ScenarioResult r = RunDialog(DialogMain, "0",
+                                 {Snap(), Idle(3000), Snap(), Key("Up"), Snap(), Text("t"), Text("4f"), Key("Enter"),
+                                  Key("Esc")},
+                                 "tss=1\n");
+    ASSERT_SCENARIO_OK(r);
+    ASSERT_EQ(r.snaps.size(), 3u);
+    EXPECT_EQ(r.snaps[1].Text(15, 58, 2), "ko") << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[2].Dump(), r.snaps[0].Dump());
+    EXPECT_EQ(r.snaps[2].cells, r.snaps[0].cells);
+    std::string result = r.File("result.txt");
+    EXPECT_EQ(result.substr(0, 8), "101b|4f ") << result;
+}
+
+TEST(LineEditScenario, APromptIsNeverBlankedByTheScreenSaver) {
+    // The line editor reads keys alone: no saver starts while it waits.
+    Scenario s;
+    s.main = InputMain;
+    s.args = {"a.txt", "abc"};
+    s.files = {{"a.txt", "text\n"}, {"ko.opt", "tss=1\n"}};
+    s.steps = {Snap(), Idle(3000), Snap(), Key("Enter")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.snaps[1].cells, r.snaps[0].cells) << r.snaps[1].Dump();
+    EXPECT_EQ(r.File("result.txt"), "100d|abc");
+}
+
+TEST(OptionDialogScenario, BothDelKeysDeleteInAField) {
+    // The Text colour's field shows "17"; Home keeps it, Del takes the 1.
+    for (const char* del : {"Del", "Grey Del"}) {
+        ScenarioResult r = RunDialog(DialogMain, "0", {Text("t"), Key("Home"), Key(del), Snap(), Key("Enter"),
+                                                       Key("Esc")});
+        ASSERT_SCENARIO_OK(r) << del;
+        EXPECT_EQ(r.snaps[0].Text(4, 46, 2), "7 ") << del << "\n" << r.snaps[0].Dump();
+        std::string result = r.File("result.txt");
+        EXPECT_EQ(result.substr(0, 8), "101b|07 ") << del << ": " << result;
+    }
 }
 
 struct DialogCase {

@@ -210,12 +210,14 @@ TEST(MenuScenario, AClickOnAMacroButtonClosesTheListAndRunsTheMacro) {
 }
 
 TEST(MenuScenario, TheScreenSaverClosesAnOpenList) {
-    // 120 s is the default screen save time; the key that wakes it closes the list.
-    ScenarioResult r = RunKo({Key("Alt+F"), Idle(125000), Key("Down"), Snap(), Text("q"), Snap()});
+    // The key that wakes the saver closes the list; the screen under it is back.
+    ScenarioResult r = RunKo({Snap(), Key("Alt+F"), Idle(125000), Key("Down"), Snap(), Text("q"), Snap()},
+                             {{"a.txt", "hello\nworld\n"}, {"ko.opt", "tss=120\n"}});
     ASSERT_SCENARIO_OK(r);
-    EXPECT_FALSE(FindBox(r.snaps[0]).Found()) << r.snaps[0].Dump();
+    EXPECT_FALSE(FindBox(r.snaps[1]).Found()) << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[1].Dump(), r.snaps[0].Dump());
     // "q" is typed into the text, not taken as Quit.
-    EXPECT_EQ(r.snaps[1].Text(1, 0, 6), "qhello") << r.snaps[1].Dump();
+    EXPECT_EQ(r.snaps[2].Text(1, 0, 6), "qhello") << r.snaps[2].Dump();
 }
 
 TEST(MenuScenario, AResizeClosesTheListAndTheScreenFollows) {
