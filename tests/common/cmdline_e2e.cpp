@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "tests/harness/tmux.h"
+#include "tests/harness/wait.h"
 
 namespace {
 
@@ -55,9 +57,13 @@ Ran RunProgram(const std::string& program, const std::vector<std::string>& args)
     }
     close(out[1]);
     close(err[1]);
+    // Read to the end of both: the program's exit closes them. A program
+    // that never ends is killed at the deadline.
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     int pending = 2;
-    while (pending > 0 && poll(fds, 2, 5000) > 0) {
+    bool ended = WaitUntil([&] {
+        if (pending == 0) return true;
+        if (poll(fds, 2, WaitPollMillis) <= 0) return false;
         for (pollfd& f : fds) {
             if (f.fd < 0 || !(f.revents & (POLLIN | POLLHUP))) continue;
             char buffer[4096];
@@ -70,7 +76,9 @@ Ran RunProgram(const std::string& program, const std::vector<std::string>& args)
             }
             (f.fd == fds[0].fd ? r.out : r.err).append(buffer, (size_t)n);
         }
-    }
+        return pending == 0;
+    });
+    if (!ended) kill(pid, SIGKILL);
     for (pollfd& f : fds)
         if (f.fd >= 0) close(f.fd);
     int status = 0;

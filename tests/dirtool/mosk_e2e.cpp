@@ -29,11 +29,11 @@ TEST(MoskTerminal, ListsMarksDeletesListsAZipAndQuits) {
 
     TmuxTerminal tmux;
     ASSERT_EQ(TmuxStart(tmux, "ko-mosk-e2e", mosk + "; echo EXIT=$?; sleep 60", dir), 0);
+    // The summary line is drawn last: the whole first frame is there.
     std::string screen;
-    TmuxWaitFor(tmux, "Sort Name", &screen);
+    ASSERT_TRUE(TmuxWaitFor(tmux, " 4 files;  1 directories;", &screen, 24)) << screen;
     EXPECT_NE(screen.find("\u250c\u2500\u2500"), std::string::npos) << screen;   // the panel's box
     EXPECT_NE(screen.find("\u2190[31mred"), std::string::npos) << "ESC shown as its glyph\n" << screen;
-    EXPECT_NE(screen.find(" 4 files;  1 directories;"), std::string::npos) << screen;
 
     // Entries: .., ←[31mred, alpha.txt, beta.txt, pack.zip.  Mark beta, delete it.
     TmuxKeys(tmux, "Down Down Down +");
@@ -46,10 +46,13 @@ TEST(MoskTerminal, ListsMarksDeletesListsAZipAndQuits) {
     EXPECT_EQ(access((dir + "/alpha.txt").c_str(), F_OK), 0);
 
     TmuxKeys(tmux, "End M-F10");
-    TmuxWaitFor(tmux, "Press a key", &screen);
+    ASSERT_TRUE(TmuxWaitFor(tmux, "Press a key", &screen)) << screen;
     EXPECT_NE(screen.find("pack.zip"), std::string::npos) << screen;
     EXPECT_NE(screen.find("alpha.txt"), std::string::npos) << screen;
+    // Esc goes once the listing is gone: sent before, it could end up a
+    // key the listing reads.
     TmuxKeys(tmux, "Enter");
+    ASSERT_TRUE(TmuxWaitGone(tmux, "Press a key")) << TmuxScreen(tmux);
     TmuxKeys(tmux, "Escape");
     TmuxWaitFor(tmux, "EXIT=", &screen);
     EXPECT_NE(screen.find("EXIT=0"), std::string::npos) << screen;

@@ -20,6 +20,8 @@
 namespace {
 
 const char kDown[] = "\x1b[B", kAltF10[] = "\x1b[21;3~";
+// How a marked entry is shown: the glyph of byte 4.
+const std::string MarkGlyph = GlyphsOf("\x04");
 
 TEST(MoskUntrustedOutput, HostileNamesMembersAndTextReachTheTerminalAsGlyphsOnly) {
     const std::string mosk = ProgramPath("MOSK");
@@ -46,6 +48,8 @@ TEST(MoskUntrustedOutput, HostileNamesMembersAndTextReachTheTerminalAsGlyphsOnly
     ASSERT_EQ(PtyStart(p, {mosk}, dir), 0);
     std::string screen;
     ASSERT_TRUE(PtyWaitFor(p, "Sort Name", &screen)) << screen;
+    // The summary line is drawn last: the whole first frame is there.
+    ASSERT_TRUE(PtyWaitFor(p, " directories;", &screen)) << screen;
     EXPECT_NE(screen.find(GlyphsOf(dir + "/")), std::string::npos) << "the path row\n" << screen;
     EXPECT_NE(screen.find("  " + GlyphsOf(shortName) + "  "), std::string::npos) << "the listing\n" << screen;
     EXPECT_NE(screen.find("  " + GlyphsOf(name.substr(0, 7)) + "~"), std::string::npos) << "a cut name\n"
@@ -59,21 +63,22 @@ TEST(MoskUntrustedOutput, HostileNamesMembersAndTextReachTheTerminalAsGlyphsOnly
     // The viewer shows the text.
     PtySend(p, "\r");
     ASSERT_TRUE(PtyWaitFor(p, "File viewer - Press Esc to exit", &screen)) << screen;
-    EXPECT_NE(screen.find("first " + GlyphsOf(HostileText).substr(0, 60)), std::string::npos) << screen;
+    EXPECT_TRUE(PtyWaitFor(p, "first " + GlyphsOf(HostileText).substr(0, 60), &screen)) << screen;
     PtySend(p, "\x1b");
     ASSERT_TRUE(PtyWaitFor(p, "Sort Name", &screen)) << screen;
 
     // A message naming it: a copy onto itself (F1 to its own directory);
-    // the refused entry stays marked, F5 clears it.
+    // the refused entry is unmarked, as after any failed copy.
     PtySend(p, "\x1bOP");
-    PtySettle(p);
+    ASSERT_TRUE(PtyWaitFor(p, " to ? ", &screen)) << screen;
     PtySend(p, ".\r");
     ASSERT_TRUE(PtyWaitFor(p, "onto itself", &screen)) << screen;
     EXPECT_NE(screen.find("Can't copy " + GlyphsOf(name) + " onto itself"), std::string::npos) << screen;
+    // A lone Esc: the next key goes only once it has taken effect, or the
+    // two would reach the tool as one sequence.
     PtySend(p, "\x1b");
-    PtySettle(p);
-    PtySend(p, "\x1b[15~");
-    PtySettle(p);
+    ASSERT_TRUE(PtyWaitGone(p, "onto itself", &screen)) << screen;
+    ASSERT_TRUE(PtyWaitGone(p, MarkGlyph, &screen)) << "the refused entry is unmarked\n" << screen;
 
     // The ZIP listing names the members (as much as its column holds).
     PtySend(p, kDown);

@@ -205,6 +205,20 @@ size_t OwnOsc(const std::string& out, size_t at, std::string* why) {
     return 0;
 }
 
+// Reads until the screen holds text (present) or no longer does; once the
+// program has closed its terminal the screen can change no more.
+bool WaitScreen(PtyProgram& p, const std::string& text, bool present, std::string* screen, int milliseconds) {
+    long deadline = NowMillis() + milliseconds;
+    for (;;) {
+        std::string now = PtyScreen(p);
+        if (screen) *screen = now;
+        if ((now.find(text) != std::string::npos) == present) return true;
+        long left = deadline - NowMillis();
+        if (left <= 0 || p.master < 0) return false;
+        ReadSome(p, int(left < 50 ? left : 50));
+    }
+}
+
 }  // namespace
 
 PtyProgram::~PtyProgram() {
@@ -262,7 +276,7 @@ int PtyStart(PtyProgram& p, const std::vector<std::string>& argv, const std::str
 
 void PtySend(PtyProgram& p, const std::string& bytes) {
     size_t done = 0;
-    long deadline = NowMillis() + 3000;
+    long deadline = NowMillis() + WaitMillis;
     while (p.master >= 0 && done < bytes.size() && NowMillis() < deadline) {
         ssize_t n = write(p.master, bytes.data() + done, bytes.size() - done);
         if (n > 0) done += size_t(n);
@@ -277,7 +291,7 @@ void PtyPump(PtyProgram& p, int milliseconds) {
     long deadline = NowMillis() + milliseconds;
     for (;;) {
         long left = deadline - NowMillis();
-        if (left <= 0 || !ReadSome(p, int(left))) break;
+        if (!ReadSome(p, left > 0 ? int(left) : 0) || left <= 0) break;
     }
     Reap(p, false);
 }
@@ -298,44 +312,31 @@ std::string PtyScreen(const PtyProgram& p) {
 }
 
 bool PtyWaitFor(PtyProgram& p, const std::string& text, std::string* screen, int milliseconds) {
-    long deadline = NowMillis() + milliseconds;
-    for (;;) {
-        std::string now = PtyScreen(p);
-        bool found = now.find(text) != std::string::npos;
-        if (screen) *screen = now;
-        if (found) return true;
-        long left = deadline - NowMillis();
-        if (left <= 0) return false;
-        if (!ReadSome(p, int(left < 50 ? left : 50)) && p.master < 0) {
-            if (screen) *screen = PtyScreen(p);
-            return PtyScreen(p).find(text) != std::string::npos;
-        }
-    }
+    return WaitScreen(p, text, true, screen, milliseconds);
 }
 
-void PtySettle(PtyProgram& p, int quietMillis, int milliseconds) {
+bool PtyWaitGone(PtyProgram& p, const std::string& text, std::string* screen, int milliseconds) {
+    return WaitScreen(p, text, false, screen, milliseconds);
+}
+
+bool PtyWaitOutput(PtyProgram& p, const std::string& bytes, size_t from, int milliseconds) {
     long deadline = NowMillis() + milliseconds;
-    size_t seen = p.output.size();
-    long quietSince = NowMillis();
-    while (NowMillis() < deadline && p.master >= 0) {
-        ReadSome(p, 20);
-        if (p.output.size() != seen) {
-            seen = p.output.size();
-            quietSince = NowMillis();
-        } else if (NowMillis() - quietSince >= quietMillis) {
-            return;
-        }
+    for (;;) {
+        if (p.output.size() >= from && p.output.find(bytes, from) != std::string::npos) return true;
+        long left = deadline - NowMillis();
+        if (left <= 0 || p.master < 0) return false;
+        ReadSome(p, int(left < 50 ? left : 50));
     }
 }
 
 int PtyWaitExit(PtyProgram& p, int milliseconds) {
     long deadline = NowMillis() + milliseconds;
-    while (!p.ended && NowMillis() < deadline) {
-        if (!ReadSome(p, 50)) {
-            // The terminal closed; the process may still be on its way out.
-            Reap(p, false);
-            if (!p.ended) usleep(10000);
-        }
+    // The end of the program and the end of its output are apart: the
+    // kernel may hand over its last bytes after it has been reaped. Both
+    // are waited for; the terminal closes when its last holder ends.
+    while ((!p.ended || p.master >= 0) && NowMillis() < deadline) {
+        if (p.master >= 0) ReadSome(p, 50);
+        else usleep(10000);
         Reap(p, false);
     }
     return p.ended ? p.exitStatus : -1;

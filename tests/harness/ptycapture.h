@@ -11,14 +11,16 @@
 //   EXPECT_EQ(ForeignOutput(p.output), "");
 //
 // Nothing here interprets the output for the check: ForeignOutput parses
-// the raw bytes itself. Every wait has a deadline; the child is killed
-// when the record goes.
+// the raw bytes itself. Every wait is for a condition, with a deadline of
+// seconds (wait.h); the child is killed when the record goes.
 #pragma once
 #include <sys/types.h>
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/harness/wait.h"
 
 struct PtyProgram {
     pid_t pid = -1;
@@ -38,19 +40,28 @@ struct PtyProgram {
 int PtyStart(PtyProgram& p, const std::vector<std::string>& argv, const std::string& directory,
              int rows = 25, int columns = 80,
              const std::vector<std::pair<std::string, std::string>>& env = {});
-// Bytes to the program's terminal input, as a terminal sends keys.
+// Bytes to the program's terminal input, as a terminal sends keys: all in
+// one write (more only when the input queue is full), so a key of several
+// bytes (ESC and a letter for Alt) is never split by the lone-ESC timeout.
 void PtySend(PtyProgram& p, const std::string& bytes);
-// Reads what the program writes for milliseconds (less if it ends).
+// Reads what the program has written by now and what comes for
+// milliseconds more (less if it ends); 0 waits for nothing.
 void PtyPump(PtyProgram& p, int milliseconds);
 // The screen's text, one line per row, glyphs as UTF-8, blanks kept.
 std::string PtyScreen(const PtyProgram& p);
 // Polls until the screen holds text; the last screen goes to *screen.
 bool PtyWaitFor(PtyProgram& p, const std::string& text, std::string* screen = nullptr,
-                int milliseconds = 5000);
-// Reads until the program has been quiet for quietMillis.
-void PtySettle(PtyProgram& p, int quietMillis = 150, int milliseconds = 3000);
-// Waits for the program to end: its exit status, or -1 at the deadline.
-int PtyWaitExit(PtyProgram& p, int milliseconds = 5000);
+                int milliseconds = WaitMillis);
+// Polls until the screen no longer holds text (a box closed, a mark gone).
+bool PtyWaitGone(PtyProgram& p, const std::string& text, std::string* screen = nullptr,
+                 int milliseconds = WaitMillis);
+// Reads until the raw output holds bytes at or after offset from.
+bool PtyWaitOutput(PtyProgram& p, const std::string& bytes, size_t from = 0, int milliseconds = WaitMillis);
+// Waits for the program to end and its terminal to close, so that all it
+// wrote is in output: its exit status, or -1 when it has not ended by the
+// deadline. (A child left holding the terminal keeps it open; the status
+// still comes at the deadline.)
+int PtyWaitExit(PtyProgram& p, int milliseconds = WaitMillis);
 
 // The glyphs of bytes as the renderer shows them (code page 437 in UTF-8).
 std::string GlyphsOf(const std::string& bytes);

@@ -4,25 +4,19 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "tests/harness/removetree.h"
 
 namespace {
-
-constexpr int PollMilliseconds = 20;
 
 std::string Tmux(const TmuxTerminal& t, const std::string& args) {
     return ShellOutput("tmux -L " + ShellQuote(t.server) + " " + args + " 2>/dev/null");
 }
 
 std::string Target() { return "-t ko-e2e"; }
-
-bool Past(std::chrono::steady_clock::time_point end) { return std::chrono::steady_clock::now() >= end; }
 
 }  // namespace
 
@@ -104,24 +98,34 @@ std::string TmuxRow(const std::string& screen, int row) {
 
 bool TmuxWaitFor(const TmuxTerminal& t, const std::string& text, std::string* screen, int row,
                  int milliseconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        std::string now = TmuxScreen(t);
-        bool found = (row < 0 ? now : TmuxRow(now, row)).find(text) != std::string::npos;
-        if (screen) *screen = now;
-        if (found) return true;
-        if (Past(end)) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(PollMilliseconds));
-    }
+    return WaitUntil(
+        [&] {
+            std::string now = TmuxScreen(t);
+            if (screen) *screen = now;
+            return (row < 0 ? now : TmuxRow(now, row)).find(text) != std::string::npos;
+        },
+        milliseconds);
 }
 
 bool TmuxWaitGone(const TmuxTerminal& t, const std::string& text, int milliseconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        if (TmuxScreen(t).find(text) == std::string::npos) return true;
-        if (Past(end)) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(PollMilliseconds));
-    }
+    return WaitUntil([&] { return TmuxScreen(t).find(text) == std::string::npos; }, milliseconds);
+}
+
+std::string TmuxDisplay(const TmuxTerminal& t, const std::string& format) {
+    std::string value = Tmux(t, "display-message -p " + Target() + " " + ShellQuote(format));
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+}
+
+bool TmuxWaitDisplay(const TmuxTerminal& t, const std::string& format, const std::string& expected,
+                     std::string* got, int milliseconds) {
+    return WaitUntil(
+        [&] {
+            std::string now = TmuxDisplay(t, format);
+            if (got) *got = now;
+            return now == expected;
+        },
+        milliseconds);
 }
 
 bool TmuxPaneAlive(const TmuxTerminal& t, int* status) {
@@ -139,13 +143,8 @@ bool TmuxPaneAlive(const TmuxTerminal& t, int* status) {
 }
 
 int TmuxWaitExit(const TmuxTerminal& t, int milliseconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        int status = -1;
-        if (!TmuxPaneAlive(t, &status)) return status;
-        if (Past(end)) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(PollMilliseconds));
-    }
+    int status = -1;
+    return WaitUntil([&] { return !TmuxPaneAlive(t, &status); }, milliseconds) ? status : -1;
 }
 
 void TmuxKill(TmuxTerminal& t) {

@@ -15,10 +15,14 @@
 // (remain-on-exit) but tmux replaces its screen with a notice, so a test
 // that wants the screen a program leaves runs "program; sleep 60".
 // Each terminal has a server of its own (name, process id and a counter),
-// killed when the record goes. Every wait has a deadline.
+// killed when the record goes. Every wait is for a condition, with a
+// deadline of seconds (wait.h): what a test asserts on the screen it waits
+// for, since a frame may reach the pane in pieces.
 #pragma once
 #include <string>
 #include <vector>
+
+#include "tests/harness/wait.h"
 
 struct TmuxTerminal {
     std::string server;     // the -L socket name; empty until started
@@ -53,15 +57,21 @@ std::string TmuxRow(const std::string& screen, int row);
 // Polls until the screen holds text (anywhere, or on the row given when
 // row >= 0) or the deadline passes; the last screen goes to *screen.
 bool TmuxWaitFor(const TmuxTerminal& t, const std::string& text, std::string* screen = nullptr,
-                 int row = -1, int milliseconds = 5000);
+                 int row = -1, int milliseconds = WaitMillis);
 // Polls until the screen no longer holds text.
-bool TmuxWaitGone(const TmuxTerminal& t, const std::string& text, int milliseconds = 5000);
+bool TmuxWaitGone(const TmuxTerminal& t, const std::string& text, int milliseconds = WaitMillis);
+// tmux's own view of the pane through a format ("#{pane_title}",
+// "#{cursor_y} #{cursor_x}", "#{alternate_on}"), without its line end.
+std::string TmuxDisplay(const TmuxTerminal& t, const std::string& format);
+// Polls until the format gives expected; the last value goes to *got.
+bool TmuxWaitDisplay(const TmuxTerminal& t, const std::string& format, const std::string& expected,
+                     std::string* got = nullptr, int milliseconds = WaitMillis);
 
 // Whether the pane's program still runs; once it has ended, *status gets
 // its exit status.
 bool TmuxPaneAlive(const TmuxTerminal& t, int* status = nullptr);
 // Waits for the program to end: its exit status, or -1 at the deadline.
-int TmuxWaitExit(const TmuxTerminal& t, int milliseconds = 5000);
+int TmuxWaitExit(const TmuxTerminal& t, int milliseconds = WaitMillis);
 
 // Kills the server (also done when the record goes).
 void TmuxKill(TmuxTerminal& t);

@@ -25,7 +25,8 @@ TEST(TavelTerminal, FollowsALinkGoesBackAndQuits)
     ASSERT_EQ(TmuxStart(tmux, "ko-tavel-e2e", tavel + " " + help + "; echo EXIT=$?; sleep 60"), 0);
     std::string screen;
     ASSERT_TRUE(TmuxWaitFor(tmux, "ko help: index", &screen)) << screen;
-    EXPECT_NE(TmuxRow(screen, 24).find("Esc: quit     F10: index    F9: back"), std::string::npos) << screen;
+    // The key line is drawn last: the whole first frame is there.
+    EXPECT_TRUE(TmuxWaitFor(tmux, "Esc: quit     F10: index    F9: back", &screen, 24)) << screen;
     EXPECT_NE(TmuxRow(screen, 0).find("\u2554\u2550\u2550"), std::string::npos) << "the frame in its glyphs";
 
     // The second link in text order is the first of the right column.

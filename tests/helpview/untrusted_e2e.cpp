@@ -40,7 +40,7 @@ TEST(TavelUntrustedOutput, HostileTextAndLinksReachTheTerminalAsGlyphsOnly) {
     PtySend(p, "\t\r");
     ASSERT_TRUE(PtyWaitFor(p, "end of topic", &screen)) << screen;
     EXPECT_NE(screen.find("topic " + GlyphsOf(HostileText).substr(0, 60)), std::string::npos) << screen;
-    EXPECT_EQ(screen.find(GlyphsOf(topic)), std::string::npos) << "the topic's name is not shown\n" << screen;
+    EXPECT_TRUE(PtyWaitGone(p, GlyphsOf(topic), &screen)) << "the topic's name is not shown\n" << screen;
 
     PtySend(p, "\x1b");
     EXPECT_EQ(PtyWaitExit(p), 0);

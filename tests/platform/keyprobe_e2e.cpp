@@ -5,23 +5,23 @@
 // reporting) after a normal exit, SIGTERM, SIGHUP, SIGINT and a crash.
 //
 // Each test runs its own tmux server (a unique socket) and kills it at the
-// end; every wait has a deadline.
+// end; every wait is for a line in the log or a state of the pane, with a
+// deadline of seconds.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/harness/tmux.h"
+#include "tests/harness/wait.h"
 #include "tests/platform/binding_keys.h"
 
 namespace {
@@ -40,22 +40,14 @@ std::string ReadFile(const std::string& name) {
     return ss.str();
 }
 
+// The log's whole lines: keyprobe writes a line's text and its line end
+// apart, so a text without its end may still grow.
 std::vector<std::string> Lines(const std::string& name) {
     std::vector<std::string> lines;
-    std::istringstream in(ReadFile(name));
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
+    std::string text = ReadFile(name);
+    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
     return lines;
-}
-
-template <typename Pred>
-bool WaitFor(Pred pred, int millis) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
-    while (std::chrono::steady_clock::now() < end) {
-        if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return pred();
 }
 
 struct Tmux {
@@ -93,6 +85,13 @@ struct Tmux {
         Shell(Cmd(args));
     }
     std::string Display(const std::string& format) const { return Shell(Cmd("display -p " + ShellQuote(format))); }
+    // Polls until the format shows expected: tmux takes the program's output
+    // in its own time, so a mode set (or reset) is seen a little later.
+    std::string WaitDisplay(const std::string& format, const std::string& expected) const {
+        std::string now;
+        WaitUntil([&] { return (now = Display(format)) == expected; });
+        return now;
+    }
 };
 
 std::string Keyprobe() {
@@ -107,18 +106,36 @@ bool StartProbe(Tmux& t, const std::string& around = "") {
     std::string cmd = "KEYPROBE_LOG=" + ShellQuote(t.log) + " " + ShellQuote(Keyprobe());
     if (!around.empty()) cmd = around;
     if (!t.Start(cmd)) return false;
-    return WaitFor([&] { return ReadFile(t.log).find("ready") != std::string::npos; }, 10000);
+    return WaitUntil([&] { return ReadFile(t.log).find("ready") != std::string::npos; });
 }
 
-// Sends one key and returns the line it produced ("" when none came).
-std::string SendAndRead(Tmux& t, const std::string& key, bool raw = false) {
+// A key none of the tests sends, and its line: sent after each key under
+// test, its line marks the end of what that key produced.
+const char SentinelKey[] = "~";
+const char SentinelLine[] = "key 007e";
+
+// Sends one key (or raw bytes) and returns the lines it produced, joined
+// by " | " ("" when none came). It waits for the lines expected, then
+// sends the sentinel and takes every line up to the sentinel's, so a key
+// that gives more lines than expected shows them all, whenever they come.
+std::string SendAndRead(Tmux& t, const std::string& key, bool raw = false, size_t expected = 1) {
     size_t before = Lines(t.log).size();
     if (raw) t.SendBytes(key);
     else t.Send(key);
-    if (!WaitFor([&] { return Lines(t.log).size() > before; }, 3000)) return "";
-    // Give a sequence that produces two lines time to show itself.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    std::vector<std::string> lines = Lines(t.log);
+    std::vector<std::string> lines;
+    bool came = WaitUntil([&] { return (lines = Lines(t.log)).size() >= before + expected; });
+    if (came) {
+        t.Send(SentinelKey);
+        WaitUntil([&] {
+            lines = Lines(t.log);
+            for (size_t i = before + expected; i < lines.size(); ++i) {
+                if (lines[i] != SentinelLine) continue;
+                lines.resize(i);
+                return true;
+            }
+            return false;
+        });
+    }
     std::string got;
     for (size_t i = before; i < lines.size(); ++i) got += (got.empty() ? "" : " | ") + lines[i];
     return got;
@@ -158,7 +175,7 @@ TEST(KeyprobeE2e, EveryBindingKeyTmuxCanSendArrivesAsItsKeyCode) {
     std::vector<std::string> lines = Lines(t.log);
     ASSERT_GE(lines.size(), 3u);
     std::string expected = lines[lines.size() - 3] + "\n" + lines[lines.size() - 2] + "\n" + lines.back();
-    EXPECT_TRUE(WaitFor([&] { return Shell(t.Cmd("capture-pane -p")).find(expected) != std::string::npos; }, 3000))
+    EXPECT_TRUE(WaitUntil([&] { return Shell(t.Cmd("capture-pane -p")).find(expected) != std::string::npos; }))
         << Shell(t.Cmd("capture-pane -p"));
     EXPECT_EQ(Shell(t.Cmd("capture-pane -p -S 0 -E 0")).rfind(" keyprobe:", 0), 0u);
 }
@@ -167,7 +184,7 @@ TEST(KeyprobeE2e, MouseAndPasteArriveAsEvents) {
     if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     Tmux t;
     ASSERT_TRUE(StartProbe(t));
-    EXPECT_EQ(t.Display("#{mouse_any_flag}#{mouse_sgr_flag}"), "11");
+    EXPECT_EQ(t.WaitDisplay("#{mouse_any_flag}#{mouse_sgr_flag}", "11"), "11");
     EXPECT_EQ(SendAndRead(t, "\x1b[<0;5;3M", true), "mouse press left 2 4");
     EXPECT_EQ(SendAndRead(t, "\x1b[<0;5;3m", true), "mouse release left 2 4");
     EXPECT_EQ(SendAndRead(t, "\x1b[<18;9;4M", true), "mouse press right 3 8 ctrl");
@@ -176,18 +193,14 @@ TEST(KeyprobeE2e, MouseAndPasteArriveAsEvents) {
     EXPECT_EQ(SendAndRead(t, "\x1b[<65;10;4M", true), "mouse wheel +1 3 9");
     EXPECT_EQ(SendAndRead(t, "\x1b[<64;10;4M", true), "mouse wheel -1 3 9");
     // A press and its release in one read still reach the program apart.
-    SendAndRead(t, "\x1b[<4;20;10M\x1b[<4;20;10m", true);
-    WaitFor([&] { return Lines(t.log).back().find("release") != std::string::npos; }, 2000);
-    std::vector<std::string> lines = Lines(t.log);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "mouse press left 9 19 shift");
-    EXPECT_EQ(lines.back(), "mouse release left 9 19 shift");
+    EXPECT_EQ(SendAndRead(t, "\x1b[<4;20;10M\x1b[<4;20;10m", true, 2),
+              "mouse press left 9 19 shift | mouse release left 9 19 shift");
     // A bracketed paste: the bytes as typed characters, a line end as Enter.
     Shell(t.Cmd("set-buffer " + ShellQuote("ab\nc")));
     size_t before = Lines(t.log).size();
     Shell(t.Cmd("paste-buffer -p"));
-    ASSERT_TRUE(WaitFor([&] { return Lines(t.log).size() >= before + 4; }, 3000));
-    lines = Lines(t.log);
+    ASSERT_TRUE(WaitUntil([&] { return Lines(t.log).size() >= before + 4; }));
+    std::vector<std::string> lines = Lines(t.log);
     EXPECT_EQ(lines[before], "key 0061");
     EXPECT_EQ(lines[before + 1], "key 0062");
     EXPECT_EQ(lines[before + 2], "key 100d");
@@ -207,25 +220,26 @@ TEST(KeyprobeE2e, ResizedTerminalIsRedrawnAndKeysGoOn) {
         // The title row is drawn again at every size; smaller than 80x25, a
         // notice stands in for the screen, and keys still arrive.
         bool small = std::string(size) == "-x 60 -y 15";
-        EXPECT_TRUE(WaitFor([&] {
+        EXPECT_TRUE(WaitUntil([&] {
             if (small) return Shell(t.Cmd("capture-pane -p")).find("This terminal is 60x15.") != std::string::npos;
             return Shell(t.Cmd("capture-pane -p -S 0 -E 0")).rfind(" keyprobe:", 0) == 0;
-        }, 3000))
+        }))
             << size << "\n" << Shell(t.Cmd("capture-pane -p"));
     }
     // Back at full size after the notice: the whole title is there again,
     // which only a full repaint brings back (it never changed).
-    EXPECT_TRUE(WaitFor([&] { return Shell(t.Cmd("capture-pane -p -S 0 -E 0")).find("twice ends") != std::string::npos; },
-                        3000))
+    EXPECT_TRUE(WaitUntil([&] { return Shell(t.Cmd("capture-pane -p -S 0 -E 0")).find("twice ends") != std::string::npos; }))
         << Shell(t.Cmd("capture-pane -p"));
-    // Wider than the frame: the rest of the row is blank.
+    // Wider than the frame: the rest of the row is blank. The frame that
+    // shows the key's line (and the sentinel's under it) came after the resize.
     Shell(t.Cmd("resize-window -x 100 -y 30"));
     EXPECT_EQ(SendAndRead(t, "a"), "key 0061");
     std::string top;
-    WaitFor([&] {
+    EXPECT_TRUE(WaitUntil([&] {
         top = Shell(t.Cmd("capture-pane -p -S 0 -E 0"));
-        return top.rfind(" keyprobe:", 0) == 0;
-    }, 3000);
+        return top.rfind(" keyprobe:", 0) == 0 &&
+               Shell(t.Cmd("capture-pane -p")).find("key 0061\n" + std::string(SentinelLine)) != std::string::npos;
+    })) << Shell(t.Cmd("capture-pane -p"));
     EXPECT_LE(top.size(), 80u) << top;
 }
 
@@ -273,7 +287,7 @@ TEST(KeyprobeE2e, TerminalIsRestoredOnEveryWayOut) {
                              ShellQuote(Keyprobe()) + "; echo $? > " + ShellQuote(status) + "; stty -g > " +
                              ShellQuote(after) + "; exec sleep 60";
         ASSERT_TRUE(StartProbe(t, "sh -c " + ShellQuote(script))) << w.name;
-        EXPECT_EQ(t.Display("#{alternate_on}"), "1") << w.name;
+        EXPECT_EQ(t.WaitDisplay("#{alternate_on}", "1"), "1") << w.name;
         std::string raw = t.Display("#{pane_tty}");
         if (w.signal == 0) {
             t.Send("C-c");
@@ -283,13 +297,14 @@ TEST(KeyprobeE2e, TerminalIsRestoredOnEveryWayOut) {
             ASSERT_GT(pid, 0) << w.name;
             kill(pid, w.signal);
         }
-        ASSERT_TRUE(WaitFor([&] { return !ReadFile(after).empty(); }, 10000)) << w.name << ": keyprobe did not end";
+        ASSERT_TRUE(WaitUntil([&] { return !ReadFile(after).empty(); })) << w.name << ": keyprobe did not end";
         EXPECT_EQ(ReadFile(status), std::string(w.status) + "\n") << w.name;
         EXPECT_EQ(ReadFile(after), ReadFile(before)) << w.name << ": termios not restored";
-        EXPECT_EQ(t.Display("#{alternate_on}"), "0") << w.name;
-        EXPECT_EQ(t.Display("#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_sgr_flag}"), "0000")
+        EXPECT_EQ(t.WaitDisplay("#{alternate_on}", "0"), "0") << w.name;
+        EXPECT_EQ(t.WaitDisplay("#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_sgr_flag}", "0000"),
+                  "0000")
             << w.name;
-        EXPECT_EQ(t.Display("#{cursor_flag}"), "1") << w.name;
+        EXPECT_EQ(t.WaitDisplay("#{cursor_flag}", "1"), "1") << w.name;
         // Cooked mode again: the line discipline echoes and edits lines.
         std::string settings = Shell("stty -a < " + ShellQuote(raw) + " 2>/dev/null");
         EXPECT_NE(settings.find(" icanon"), std::string::npos) << w.name << "\n" << settings;

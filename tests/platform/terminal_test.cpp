@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 
 #include "common/platform/backend.h"
 #include "common/platform/platform.h"
+#include "tests/harness/wait.h"
 
 namespace {
 
@@ -85,28 +87,39 @@ struct Pty {
         report[1] = -1;
     }
     // Reads what arrives on the master and the report pipe for up to millis,
-    // or until the wanted text has come out of the terminal side.
-    bool Drain(int millis, const char* until = nullptr) {
+    // or until the wanted text has come out of the terminal side (or the
+    // report pipe, for reportUntil). Each side is closed at its end: EOF on
+    // the pipe, EIO on the master once the child has closed the terminal.
+    bool Drain(int millis, const char* until = nullptr, const char* reportUntil = nullptr) {
         uint64_t end = Millis() + uint64_t(millis);
-        while (Millis() < end) {
-            if (until && output.find(until) != std::string::npos) return true;
+        auto done = [&] {
+            return (until && output.find(until) != std::string::npos) ||
+                   (reportUntil && reports.find(reportUntil) != std::string::npos);
+        };
+        while (Millis() < end && !done() && (master >= 0 || report[0] >= 0)) {
             struct pollfd p[2] = {{master, POLLIN, 0}, {report[0], POLLIN, 0}};
             int n = poll(p, 2, 10);
             if (n <= 0) continue;
             char buf[4096];
-            if (p[0].revents & POLLIN) {
+            if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
                 ssize_t r = read(master, buf, sizeof buf);
                 if (r > 0) output.append(buf, size_t(r));
+                else if (r == 0 || errno != EINTR) CloseSide(master);
             }
-            if (p[1].revents & POLLIN) {
+            if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) {
                 ssize_t r = read(report[0], buf, sizeof buf);
                 if (r > 0) reports.append(buf, size_t(r));
+                else if (r == 0 || errno != EINTR) CloseSide(report[0]);
             }
         }
-        return until && output.find(until) != std::string::npos;
+        return done();
+    }
+    static void CloseSide(int& fd) {
+        close(fd);
+        fd = -1;
     }
     // Types the bytes, reading the other side meanwhile so neither blocks.
-    bool Type(const std::string& bytes, int millis = 10000) {
+    bool Type(const std::string& bytes, int millis = WaitMillis) {
         fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
         size_t done = 0;
         uint64_t end = Millis() + uint64_t(millis);
@@ -117,20 +130,23 @@ struct Pty {
         }
         return done == bytes.size();
     }
-    // Waits for the child, draining meanwhile; its status, or -1.
+    // Waits for the child, draining meanwhile; its status, or -1. Once it
+    // has ended, what it wrote is read to the end of both sides: the kernel
+    // may hand its last bytes over after it has been reaped.
     int Wait(int millis) {
         uint64_t end = Millis() + uint64_t(millis);
+        int result = -1;
         while (Millis() < end) {
             int status;
-            if (waitpid(child, &status, WNOHANG) == child) {
-                Drain(20);
+            if (child > 0 && waitpid(child, &status, WNOHANG) == child) {
                 child = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+                result = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
             }
-            if (master >= 0) Drain(10);
+            if (child < 0 && master < 0 && report[0] < 0) break;
+            if (master >= 0 || report[0] >= 0) Drain(10);
             else usleep(10000);
         }
-        return -1;
+        return result;
     }
     ~Pty() {
         if (child > 0) {
@@ -156,7 +172,7 @@ int ProgramSide() {
     Report(rows == 25 && columns == 80, "size");
 
     // Typed by the other side: a, Ctrl+Right, a click, x, a lone ESC.
-    uint64_t end = Millis() + 3000;
+    uint64_t end = Millis() + WaitMillis;
     while (b->pump(100000) == 0 && Millis() < end) {
     }
     KeyStroke k{};
@@ -179,7 +195,9 @@ int ProgramSide() {
     uint64_t waited = Millis() - t0;
     char detail[64];
     std::snprintf(detail, sizeof detail, "(after %llu ms)", (unsigned long long)waited);
-    Report(esc.ascii == 0x1B && esc.scan == 0x01 && waited < 1000, "lone-esc", detail);
+    // With nothing after it, the lone ESC is Esc once its short timeout has
+    // passed; only a wait for more bytes, which never come, takes seconds.
+    Report(esc.ascii == 0x1B && esc.scan == 0x01 && waited < uint64_t(WaitMillis) / 2, "lone-esc", detail);
 
     // A frame: the byte 0x01 goes out as its glyph.
     VideoSetMode(3);
@@ -210,13 +228,13 @@ TEST(TerminalBackend, OnAPseudoTerminal) {
     Pty pty;
     ASSERT_TRUE(pty.Open());
     pty.Fork(ProgramSide);
-    ASSERT_TRUE(pty.Drain(5000, "\x1b[>1u")) << "the backend did not start";
+    ASSERT_TRUE(pty.Drain(WaitMillis, "\x1b[>1u")) << "the backend did not start";
     std::string start = pty.output;
     for (const char* seq : {"\x1b[?1049h", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1003h", "\x1b[?1006h",
                             "\x1b[?2004h", "\x1b[>4;1m"})
         EXPECT_NE(start.find(seq), std::string::npos) << testing::PrintToString(seq);
     ASSERT_TRUE(pty.Type(std::string("a\x1b[1;5C\x1b[<0;5;3M\x1b[<0;5;3mx\x1b")));
-    int status = pty.Wait(10000);
+    int status = pty.Wait(WaitMillis);
     EXPECT_EQ(status, 0);
     std::string out = pty.output;
     // Everything the child checked.
@@ -289,12 +307,12 @@ TEST(TerminalBackend, LargePasteLosesNothing) {
     Pty pty;
     ASSERT_TRUE(pty.Open());
     pty.Fork(PasteSide);
-    ASSERT_TRUE(pty.Drain(5000, "\x1b[>1u"));
+    ASSERT_TRUE(pty.Drain(WaitMillis, "\x1b[>1u"));
     std::string paste = "\x1b[200~";
     for (int i = 0; i < kPasteBytes; ++i) paste += PasteByteAt(i);
     paste += "\x1b[201~z";
     ASSERT_TRUE(pty.Type(paste));
-    EXPECT_EQ(pty.Wait(20000), 0);
+    EXPECT_EQ(pty.Wait(WaitMillis), 0);
     EXPECT_NE(pty.reports.find("ok paste"), std::string::npos) << pty.reports;
     EXPECT_NE(pty.reports.find("ok after-paste"), std::string::npos) << pty.reports;
 }
@@ -313,12 +331,11 @@ TEST(TerminalBackend, HangupEndsTheProgram) {
     Pty pty;
     ASSERT_TRUE(pty.Open());
     pty.Fork(HangupSide);
-    ASSERT_TRUE(pty.Drain(5000, "\x1b[>1u"));
-    uint64_t end = Millis() + 3000;
-    while (pty.reports.find("ok started") == std::string::npos && Millis() < end) pty.Drain(10);
+    // Closed only once SIGHUP is ignored: before, the signal would end it.
+    ASSERT_TRUE(pty.Drain(WaitMillis, nullptr, "ok started")) << pty.reports;
     close(pty.master);
     pty.master = -1;
-    EXPECT_EQ(pty.Wait(5000), 1);
+    EXPECT_EQ(pty.Wait(WaitMillis), 1);
 }
 
 // A stop signal that comes after the last look at the signal flags but
@@ -330,7 +347,7 @@ int SignalBeforeWaitSide() {
     raise(SIGTERM);   // handled now: the flag is set, nothing has looked at it
     uint64_t start = Millis();
     PlatformCurrentBackend()->pump(-1);   // a wait that no input will end
-    Report(Millis() - start < 2000, "woke");
+    Report(Millis() - start < uint64_t(WaitMillis) / 2, "woke");
     PlatformPoll();
     return 3;
 }
@@ -339,7 +356,7 @@ TEST(TerminalBackend, AStopSignalJustBeforeAWaitStillEndsIt) {
     Pty pty;
     ASSERT_TRUE(pty.Open());
     pty.Fork(SignalBeforeWaitSide);
-    EXPECT_EQ(pty.Wait(5000), 128 + SIGTERM);
+    EXPECT_EQ(pty.Wait(WaitMillis), 128 + SIGTERM);
     EXPECT_NE(pty.reports.find("ok woke"), std::string::npos) << pty.reports;
 }
 

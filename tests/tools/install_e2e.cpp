@@ -60,7 +60,7 @@ void RunInstalled(const std::string& what, const std::string& pathDirectory, con
 
     TmuxKeys(t, "F1");
     ASSERT_TRUE(TmuxWaitFor(t, "ko help: index", &screen)) << what << "\n" << screen;
-    EXPECT_NE(screen.find("Starting ko"), std::string::npos) << what << "\n" << screen;
+    EXPECT_TRUE(TmuxWaitFor(t, "Starting ko", &screen)) << what << "\n" << screen;
     TmuxKeys(t, "Escape");
     ASSERT_TRUE(TmuxWaitGone(t, "ko help: index")) << what << "\n" << TmuxScreen(t);
     ASSERT_TRUE(TmuxWaitFor(t, "1/1 notes.txt", &screen, 24)) << what << "\n" << screen;
@@ -70,7 +70,7 @@ void RunInstalled(const std::string& what, const std::string& pathDirectory, con
     ASSERT_TRUE(TmuxWaitFor(t, "File to open?  (Alt-D for directory)", &screen)) << what << "\n" << screen;
     TmuxKeys(t, "M-d");
     ASSERT_TRUE(TmuxWaitFor(t, "Sort Name", &screen)) << what << "\n" << screen;
-    EXPECT_NE(screen.find("notes"), std::string::npos) << what << ": the listing\n" << screen;
+    EXPECT_TRUE(TmuxWaitFor(t, "notes", &screen)) << what << ": the listing\n" << screen;
     TmuxKeys(t, "Escape");
     ASSERT_TRUE(TmuxWaitGone(t, "Sort Name")) << what << "\n" << TmuxScreen(t);
     ASSERT_TRUE(TmuxWaitFor(t, "File to open?", &screen)) << what << "\n" << screen;

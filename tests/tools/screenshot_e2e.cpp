@@ -126,7 +126,8 @@ TEST(Screenshot, KeyScriptSendsWhatATerminalSends) {
     WriteFont(dir.path + "/f.psf");
     const std::string want =
         "a{\x1bw\x1bW\x1b[1;2B\x1b[B\x1bOP\x1b[15;5~\x01\r\x1b[<35;4;3M";
-    std::string program = "stty raw -echo; head -c " + std::to_string(want.size()) + " > keys.bin; sleep 20";
+    // Keys go once the program has shown something: here, once the terminal is raw.
+    std::string program = "stty raw -echo; printf R; head -c " + std::to_string(want.size()) + " > keys.bin; sleep 20";
     std::string command = ShellQuote(tool) + " --dir " + ShellQuote(dir.path) + " --font " +
                           ShellQuote(dir.path + "/f.psf") +
                           " --keys 'a{{{Alt+W}{Shift+Alt+W}{Shift+Down}{Down}{F1}{Ctrl+F5}{Ctrl+A}{Enter}{mouse 2 3}' " +
@@ -136,7 +137,7 @@ TEST(Screenshot, KeyScriptSendsWhatATerminalSends) {
     EXPECT_EQ(ReadAll(dir.path + "/keys.bin"), want);
     // A name it does not know is refused, and no picture is taken.
     command = ShellQuote(tool) + " --font " + ShellQuote(dir.path + "/f.psf") + " --keys '{Hyper+Q}' " +
-              ShellQuote(dir.path + "/bad.png") + " -- sh -c 'sleep 20' 2>&1; echo status=$?";
+              ShellQuote(dir.path + "/bad.png") + " -- sh -c 'printf R; sleep 20' 2>&1; echo status=$?";
     std::string output = ShellOutput(command);
     EXPECT_NE(output.find("unknown key {Hyper+Q}"), std::string::npos) << output;
     EXPECT_NE(output.find("status=1"), std::string::npos) << output;

@@ -9,8 +9,9 @@
 // The key script is text typed as it stands, with {Name} for a key as an
 // xterm sends it ({Down}, {Shift+Down}, {Alt+W}, {F1}, {Enter}, {Esc} ...),
 // {mouse ROW COLUMN} to move the mouse to a cell (from 0), {wait N} for a
-// pause of N ms and {{ for a '{'. After every key the tool
-// waits until the program has been quiet for a moment. The program runs
+// pause of N ms and {{ for a '{'. At the start the tool waits for the
+// program's first output, and after every key until the program has been
+// quiet for a moment. The program runs
 // with COLORTERM=truecolor, so its colours are the exact ones it asks for.
 //
 // A tool of the build, not of the suite: it reads no terminal of its own
@@ -38,6 +39,7 @@ namespace {
 constexpr int kMaxRows = 100, kMaxColumns = 250;
 constexpr int kQuietMillis = 150;       // the program is done when quiet this long
 constexpr int kStepMillis = 3000;       // the most one step may take
+constexpr int kStartMillis = 10000;     // the most a program may take to show anything
 constexpr long kFontMax = 1 << 22;      // bytes of a font file, unpacked
 
 double NowMillis() {
@@ -263,6 +265,15 @@ void WaitQuiet(Session& s) {
     double deadline = NowMillis() + kStepMillis;
     while (!s.ended && NowMillis() < deadline)
         if (!Pump(s, kQuietMillis)) break;
+}
+
+// A program that has shown nothing has not begun to draw (a loaded
+// machine may take long to start it): its first output, then quiet.
+void WaitStarted(Session& s) {
+    double deadline = NowMillis() + kStartMillis;
+    while (!s.ended && NowMillis() < deadline)
+        if (Pump(s, kQuietMillis)) break;
+    WaitQuiet(s);
 }
 
 // The bytes an xterm sends for a key name; "" when the name is unknown.
@@ -513,7 +524,7 @@ int main(int argc, char** argv) {
         perror("screenshot: forkpty");
         return 1;
     }
-    WaitQuiet(s);
+    WaitStarted(s);
     int status = RunKeys(s, keys);
     WaitQuiet(s);
     if (status == 0 && s.ended) {

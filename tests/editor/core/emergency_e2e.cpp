@@ -17,7 +17,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/harness/ptycapture.h"
@@ -65,24 +64,15 @@ std::string NamesStarting(const std::string& directory, const std::string& prefi
     return ShellOutput("cd " + ShellQuote(directory) + " && ls -A | grep '^" + prefix + "' | tr '\\n' ' '");
 }
 
-// Waits until the file exists; its text, or "" at the deadline.
-std::string WaitForFile(const std::string& path, int milliseconds = 5000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        std::string text = Read(path);
-        if (!text.empty()) return text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return "";
+// Waits until the file holds a whole line; its text, or "" at the deadline.
+std::string WaitForLine(const std::string& path) {
+    std::string text;
+    WaitUntil([&] { return !(text = Read(path)).empty() && text.back() == '\n'; });
+    return text;
 }
 
-bool WaitUntilExists(const std::string& path, int milliseconds = 5000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!Exists(path)) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+bool WaitUntilExists(const std::string& path) {
+    return WaitUntil([&] { return Exists(path); });
 }
 
 // count numbered lines, each ended by eol; every one differs from the others.
@@ -102,7 +92,7 @@ std::string NumberedLines(int count, const char* eol) {
 bool StartAndType(PtyProgram& p, const std::string& directory, const std::string& name,
                   const std::string& typed, std::string* screen) {
     if (PtyStart(p, {ProgramPath("ko"), name}, directory) != 0) return false;
-    if (!PtyWaitFor(p, "1/1 " + name, screen, 20000)) return false;
+    if (!PtyWaitFor(p, "1/1 " + name, screen)) return false;
     PtySend(p, typed);
     return PtyWaitFor(p, typed + "line 000000", screen);
 }
@@ -254,7 +244,7 @@ TEST(KoEmergencySave, EveryEndingSavesEveryModifiedBufferBesideItsFile) {
             if (e.kind == EndByHangUp) {
                 status = PtyWaitExit(p);
             } else {
-                std::string text = WaitForFile(f.dir.path + "/ko.status");
+                std::string text = WaitForLine(f.dir.path + "/ko.status");
                 status = text.empty() ? -1 : atoi(text.c_str());
             }
         }
@@ -327,7 +317,7 @@ TEST(KoEmergencySave, SignalsDuringTheSaveNeitherCutItShortNorRestartIt) {
     ASSERT_TRUE(StartAndType(p, dir.path, "big.txt", "X", &screen)) << screen;
     ASSERT_EQ(kill(p.pid, SIGTERM), 0);
     int more = 0;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMillis);
     while (!p.ended && std::chrono::steady_clock::now() < end) {
         kill(p.pid, SIGHUP);   // a zombie until reaped: never another process
         more++;
@@ -404,7 +394,7 @@ TEST(KoEmergencySave, AStalledTerminalDoesNotHoldTheSaveBack) {
     int flags = fcntl(p.master, F_GETFL);
     fcntl(p.master, F_SETFL, flags | O_NONBLOCK);
     std::string where;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMillis);
     bool stalled = false;
     while (!stalled && std::chrono::steady_clock::now() < end) {
         for (int i = 0; i < 20; i++) {
@@ -418,7 +408,7 @@ TEST(KoEmergencySave, AStalledTerminalDoesNotHoldTheSaveBack) {
     ASSERT_TRUE(stalled) << "ko never blocked on its terminal; it sleeps in " << where;
 
     ASSERT_EQ(kill(p.pid, SIGTERM), 0);
-    EXPECT_TRUE(WaitUntilExists(dir.path + "/s.txt.save", 3000)) << "the save waits for the terminal";
+    EXPECT_TRUE(WaitUntilExists(dir.path + "/s.txt.save")) << "the save waits for the terminal";
     fcntl(p.master, F_SETFL, flags);
     EXPECT_EQ(PtyWaitExit(p), 128 + SIGTERM);
     EXPECT_TRUE(Read(dir.path + "/s.txt.save") == "S" + NumberedLines(20000, "\n"))

@@ -28,8 +28,11 @@ TEST(KoTerminal, StartsOnAFileAndLeavesWithAltQ) {
                         "echo shell before; " + ShellQuote(ko) + " notes.txt; echo status=$?; sleep 30",
                         dir.path),
               0);
+    // The first frame may reach the pane in pieces: the last of what is
+    // checked, the end of the status line, is waited for.
     std::string screen;
     ASSERT_TRUE(TmuxWaitFor(t, "1/1 notes.txt", &screen, 24)) << screen;
+    ASSERT_TRUE(TmuxWaitFor(t, "Ins", &screen, 24)) << screen;
     EXPECT_NE(TmuxRow(screen, 0).find("File"), std::string::npos) << screen;
     EXPECT_NE(TmuxRow(screen, 0).find("Options"), std::string::npos);
     EXPECT_NE(TmuxRow(screen, 0).find("\u2502"), std::string::npos) << "separators drawn as their glyph";

@@ -28,6 +28,9 @@ std::string Base64(const std::string& bytes) {
     return out;   // whole groups only: a prefix of the encoding of more
 }
 
+// How the directory tool shows a marked entry: the glyph of byte 4.
+const std::string MarkGlyph = GlyphsOf("\x04");
+
 // The screen row that holds text, or "" when none does.
 std::string RowWith(const std::string& screen, const std::string& text) {
     size_t at = screen.find(text);
@@ -69,14 +72,15 @@ TEST(KoUntrustedOutput, HostileTextAndNamesReachTheTerminalAsGlyphsOnly) {
     ASSERT_EQ(mkdir((dir.path + "/" + name).c_str(), 0755), 0);
     PtySend(p, "x\x1bS");
     ASSERT_TRUE(PtyWaitFor(p, "Can't open " + shown, &screen)) << screen;
+    // A lone Esc: the next key goes only once it has taken effect, or the
+    // two would reach the editor as one sequence.
     PtySend(p, "\x1b");
-    PtySettle(p);
+    ASSERT_TRUE(PtyWaitGone(p, "Can't open ", &screen)) << screen;
 
     // A copy of the hostile line goes to the clipboard as base64 only.
     PtySend(p, "\x1b[H\x1b[1;2B\x03");
-    PtySettle(p);
     const std::string line = "xfirst " + std::string(HostileText);
-    EXPECT_NE(p.output.find("\x1b]52;c;" + Base64(line.substr(0, line.size() / 3 * 3))), std::string::npos);
+    EXPECT_TRUE(PtyWaitOutput(p, "\x1b]52;c;" + Base64(line.substr(0, line.size() / 3 * 3))));
 
     // Save As to a name typed with C1 characters and BEL, in a directory
     // that does not exist: the message names it.
@@ -84,11 +88,9 @@ TEST(KoUntrustedOutput, HostileTextAndNamesReachTheTerminalAsGlyphsOnly) {
     ASSERT_TRUE(PtyWaitFor(p, "New name for this file", &screen)) << screen;
     PtySend(p, "nodir/\xc2\x9b\xc2\x9d\xc2\x85" "c\r");
     ASSERT_TRUE(PtyWaitFor(p, "Can't open nodir/", &screen)) << screen;
-    EXPECT_NE(RowWith(screen, "Can't open nodir/").find(GlyphsOf("nodir/\xc2\x9b\xc2\x9d\xc2\x85" "c")),
-              std::string::npos)
-        << screen;
+    EXPECT_TRUE(PtyWaitFor(p, "Can't open " + GlyphsOf("nodir/\xc2\x9b\xc2\x9d\xc2\x85" "c"), &screen)) << screen;
     PtySend(p, "\x1b");
-    PtySettle(p);
+    ASSERT_TRUE(PtyWaitGone(p, "Can't open nodir/", &screen)) << screen;
 
     // A name handed back by the directory tool (Alt-D in the file prompt;
     // the last entry marked) comes back into the prompt, and opens.
@@ -97,7 +99,7 @@ TEST(KoUntrustedOutput, HostileTextAndNamesReachTheTerminalAsGlyphsOnly) {
     PtySend(p, "\x1b" "d");
     ASSERT_TRUE(PtyWaitFor(p, "Sort Name", &screen)) << screen;
     PtySend(p, "\x1b[F+");
-    PtySettle(p);
+    ASSERT_TRUE(PtyWaitFor(p, MarkGlyph, &screen)) << "the entry marked\n" << screen;
     PtySend(p, "\x1b");
     ASSERT_TRUE(PtyWaitFor(p, " " + GlyphsOf(other) + " ", &screen)) << screen;
     EXPECT_EQ(screen.find("Sort Name"), std::string::npos) << screen;

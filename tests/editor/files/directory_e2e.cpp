@@ -29,6 +29,12 @@ std::string PromptText(const std::string& screen) {
     return "";
 }
 
+// Polls until the prompt's text row holds text; the last screen goes to
+// *screen. The row is drawn after the prompt's title.
+bool WaitForPromptText(const TmuxTerminal& t, const std::string& text, std::string* screen) {
+    return WaitUntil([&] { return PromptText(*screen = TmuxScreen(t)).find(text) != std::string::npos; });
+}
+
 TEST(DirectoryTerminal, AltDMarksAFileAndEnterOpensIt) {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_EQ(access((Bin() + "/ko").c_str(), X_OK), 0);
@@ -51,11 +57,10 @@ TEST(DirectoryTerminal, AltDMarksAFileAndEnterOpensIt) {
     // Entries: .., alpha.txt, beta.txt.
     TmuxKeys(t, "Down Down +");
     TmuxKeys(t, "Escape");
+    ASSERT_TRUE(TmuxWaitGone(t, "Sort Name")) << TmuxScreen(t);
     ASSERT_TRUE(TmuxWaitFor(t, "File to open?", &screen)) << screen;
-    EXPECT_EQ(screen.find("Sort Name"), std::string::npos) << screen;
-    std::string text = PromptText(screen);
-    EXPECT_NE(text.find(" beta.txt "), std::string::npos) << screen;
-    EXPECT_EQ(text.find(dir), std::string::npos) << "a bare name, not the path\n" << screen;
+    EXPECT_TRUE(WaitForPromptText(t, " beta.txt ", &screen)) << screen;
+    EXPECT_EQ(PromptText(screen).find(dir), std::string::npos) << "a bare name, not the path\n" << screen;
 
     TmuxKeys(t, "Enter");
     EXPECT_TRUE(TmuxWaitFor(t, "2/2 beta.txt", &screen, 24)) << screen;
@@ -100,13 +105,12 @@ TEST(DirectoryTerminal, APathElsewhereStaysWholeOrGoesRelativeWhenTooLong) {
         TmuxKeys(t, "Escape");
         ASSERT_TRUE(TmuxWaitGone(t, "Sort Name")) << TmuxScreen(t);
         ASSERT_TRUE(TmuxWaitFor(t, "File to open?", &screen)) << screen;
-        std::string text = PromptText(screen);
         if (c.relative) {
             ASSERT_GT(parent.size(), 60u);
-            EXPECT_NE(text.find(" .. "), std::string::npos) << c.what << "\n" << screen;
-            EXPECT_EQ(text.find("/tmp"), std::string::npos) << c.what << "\n" << screen;
+            EXPECT_TRUE(WaitForPromptText(t, " .. ", &screen)) << c.what << "\n" << screen;
+            EXPECT_EQ(PromptText(screen).find("/tmp"), std::string::npos) << c.what << "\n" << screen;
         } else {
-            EXPECT_NE(text.find(" " + parent + " "), std::string::npos) << c.what << "\n" << screen;
+            EXPECT_TRUE(WaitForPromptText(t, " " + parent + " ", &screen)) << c.what << "\n" << screen;
         }
     }
 }
@@ -135,7 +139,7 @@ TEST(DirectoryTerminal, DirectoryCommandLeavesTheWholePathForTheNextPrompt) {
     EXPECT_EQ(TmuxRow(screen, 1).substr(0, 10), "alpha text") << screen;
     TmuxKeys(t, "M-l");
     ASSERT_TRUE(TmuxWaitFor(t, "File to open?", &screen)) << screen;
-    EXPECT_NE(PromptText(screen).find(" " + dir + "/beta.txt "), std::string::npos) << screen;
+    EXPECT_TRUE(WaitForPromptText(t, " " + dir + "/beta.txt ", &screen)) << screen;
     TmuxKeys(t, "Enter");
     EXPECT_TRUE(TmuxWaitFor(t, "the text of beta", &screen, 1)) << screen;
 }
@@ -168,9 +172,8 @@ TEST(DirectoryTerminal, ANameTooLongForThePromptIsRefusedAndTheTypedTextKept) {
     TmuxKeys(t, "Enter");
     ASSERT_TRUE(TmuxWaitGone(t, "Path too long")) << TmuxScreen(t);
     ASSERT_TRUE(TmuxWaitFor(t, "File to open?", &screen)) << screen;
-    std::string text = PromptText(screen);
-    EXPECT_NE(text.find(" typed.txt "), std::string::npos) << screen;
-    EXPECT_EQ(text.find("aaaa"), std::string::npos) << screen;
+    EXPECT_TRUE(WaitForPromptText(t, " typed.txt ", &screen)) << screen;
+    EXPECT_EQ(PromptText(screen).find("aaaa"), std::string::npos) << screen;
 }
 
 }  // namespace

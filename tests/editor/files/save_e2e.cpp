@@ -104,7 +104,7 @@ TEST(SaveTerminal, TheDosShellRunsOnTheUserScreenAndTheEditorComesBack) {
     s.Write("a.txt", "alpha\n");
     s.Write("run.sh",
             "echo before the editor\n"
-            "COMSPEC='echo in the shell; cat a.txt > seen.txt; sleep 1' " + s.ko +
+            "COMSPEC='echo in the shell; cat a.txt > seen.txt; read answer' " + s.ko +
             " a.txt; echo status=$?; sleep 30\n");
     TmuxTerminal t;
     ASSERT_EQ(TmuxStart(t, "ko-shell-e2e", "sh run.sh", s.dir), 0);
@@ -113,15 +113,16 @@ TEST(SaveTerminal, TheDosShellRunsOnTheUserScreenAndTheEditorComesBack) {
     TmuxKeys(t, "M-d");
     AWAIT(t, "Shell to DOS?");
     TmuxKeys(t, "y");
-    // The user's own screen while the interpreter runs.
+    // The user's own screen while the interpreter runs; it ends when the
+    // user answers its question with Enter.
     AWAIT(t, "in the shell");
     std::string during = TmuxScreen(t);
     EXPECT_NE(during.find("before the editor"), std::string::npos) << during;
+    TmuxKeys(t, "Enter");
     // Then the editor's screen again, the file saved before the shell.
     AWAIT(t, "1/1 a.txt");
-    std::string back = TmuxScreen(t);
-    EXPECT_NE(back.find("Xalpha"), std::string::npos) << back;
-    EXPECT_EQ(back.find("in the shell"), std::string::npos) << back;
+    AWAIT(t, "Xalpha");
+    EXPECT_TRUE(TmuxWaitGone(t, "in the shell")) << TmuxScreen(t);
     EXPECT_EQ(FileBytes(s.dir + "/seen.txt"), "Xalpha\n");
     TmuxKeys(t, "M-q");
     AWAIT(t, "Quit without saving?");

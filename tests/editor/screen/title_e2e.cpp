@@ -20,12 +20,6 @@ std::string Tmux(const TmuxTerminal& t, const std::string& command) {
     return ShellOutput("tmux -L " + ShellQuote(t.server) + " " + command + " 2>/dev/null");
 }
 
-std::string PaneTitle(const TmuxTerminal& t) {
-    std::string title = Tmux(t, "display -p '#{pane_title}'");
-    if (!title.empty() && title.back() == '\n') title.pop_back();
-    return title;
-}
-
 TEST(KoTerminalFit, TitleAndSmallTerminalNotice) {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     const std::string ko = ProgramPath("ko");
@@ -45,23 +39,25 @@ TEST(KoTerminalFit, TitleAndSmallTerminalNotice) {
               0);
     std::string screen;
     ASSERT_TRUE(TmuxWaitFor(t, "first line", &screen, 1)) << screen;
-    EXPECT_EQ(PaneTitle(t), "ko - odd?]2;owned?.txt");
+    std::string title;
+    EXPECT_TRUE(TmuxWaitDisplay(t, "#{pane_title}", "ko - odd?]2;owned?.txt", &title)) << title;
 
     Tmux(t, "resize-window -x 60 -y 20");
     ASSERT_TRUE(TmuxWaitFor(t, "This terminal is 60x20. Make it at least 80x25 to go on.", &screen)) << screen;
-    EXPECT_EQ(screen.find("first line"), std::string::npos) << screen;
+    EXPECT_TRUE(TmuxWaitGone(t, "first line")) << TmuxScreen(t);
+    // Large again: the status line, drawn last, shows the whole frame came.
     Tmux(t, "resize-window -x 80 -y 25");
-    ASSERT_TRUE(TmuxWaitFor(t, "first line", &screen, 1)) << screen;
+    ASSERT_TRUE(TmuxWaitFor(t, "L:1  C:1", &screen, 24)) << screen;
     EXPECT_EQ(screen.find("This terminal is"), std::string::npos) << screen;
-    EXPECT_EQ(TmuxRow(screen, 2).substr(0, 11), "second line");
+    EXPECT_EQ(TmuxRow(screen, 1).substr(0, 10), "first line") << screen;
+    EXPECT_EQ(TmuxRow(screen, 2).substr(0, 11), "second line") << screen;
     EXPECT_NE(TmuxRow(screen, 0).find("Options"), std::string::npos) << screen;
-    EXPECT_NE(TmuxRow(screen, 24).find("L:1  C:1"), std::string::npos) << screen;
 
     TmuxKeys(t, "M-q");
     ASSERT_TRUE(TmuxWaitFor(t, "Quit without saving?", &screen, 10)) << screen;
     TmuxKeys(t, "y");
     EXPECT_TRUE(TmuxWaitFor(t, "status=0", &screen)) << screen;
-    EXPECT_EQ(PaneTitle(t), "shell title");
+    EXPECT_TRUE(TmuxWaitDisplay(t, "#{pane_title}", "shell title", &title)) << title;
 }
 
 }  // namespace

@@ -59,13 +59,14 @@ TEST(HelpTerminal, F1FollowsALinkGoesBackAndLeavesTheEditorAsItWas) {
     TmuxKeys(t, "Escape");
     ASSERT_TRUE(TmuxWaitGone(t, "ko help")) << TmuxScreen(t);
 
+    // The editor's screen comes back whole, however many pieces its frame
+    // reaches the pane in.
     std::string after;
-    TmuxWaitFor(t, "L:2  C:12", &after, 24);
-    EXPECT_EQ(after, before) << "before:\n" << before << "\nafter:\n" << after;
+    EXPECT_TRUE(TmuxWaitFor(t, before, &after)) << "before:\n" << before << "\nafter:\n" << after;
     EXPECT_EQ(after.find("Help Error"), std::string::npos);
-    std::string cursor = ShellOutput("tmux -L " + ShellQuote(t.server) +
-                                     " display-message -p -t ko-e2e '#{cursor_y} #{cursor_x}'");
-    EXPECT_EQ(cursor, "2 11\n") << "the cursor back where it was";
+    std::string cursor;
+    EXPECT_TRUE(TmuxWaitDisplay(t, "#{cursor_y} #{cursor_x}", "2 11", &cursor)) << "the cursor back where it was: "
+                                                                               << cursor;
 
     // The editor still works: a typed character lands at the cursor.
     TmuxText(t, "!");

@@ -6,11 +6,9 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "tests/harness/ptycapture.h"
 #include "tests/harness/tmux.h"
@@ -23,8 +21,6 @@ std::string Mouse(int code, int row, int column, char final) {
     return "\x1b[<" + std::to_string(code) + ";" + std::to_string(column + 1) + ";" + std::to_string(row + 1) +
            final;
 }
-
-void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
 
 TEST(MenuTerminal, AMouseOpensTheEditMenuAndADragChoosesAnItem) {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
@@ -39,24 +35,24 @@ TEST(MenuTerminal, AMouseOpensTheEditMenuAndADragChoosesAnItem) {
     std::string screen;
     ASSERT_TRUE(TmuxWaitFor(t, "1/1 notes.txt", &screen, 24)) << screen;
 
-    // A click on "Edit" on the top row.
+    // A click on "Edit" on the top row: the press opens the menu, the
+    // release on the top row (outside the list) leaves it open.
     TmuxBytes(t, Mouse(0, 0, 14, 'M'));
-    Pause();
-    TmuxBytes(t, Mouse(0, 0, 14, 'm'));
     ASSERT_TRUE(TmuxWaitFor(t, "To Uppper", &screen)) << screen;
+    TmuxBytes(t, Mouse(0, 0, 14, 'm'));
+    ASSERT_TRUE(TmuxWaitFor(t, "About", &screen, 12)) << screen;
     EXPECT_NE(TmuxRow(screen, 2).find("Cut"), std::string::npos) << screen;
-    EXPECT_NE(TmuxRow(screen, 12).find("About"), std::string::npos) << screen;
 
-    // Press on "Cut", drag down over the list, release on "To Uppper".
+    // Press on "Cut", drag down over the list, release on "To Uppper". The
+    // reports go one by one, as a mouse sends them; however many of them
+    // the editor reads at once, the release is where it chooses.
     TmuxBytes(t, Mouse(0, 2, 14, 'M'));
-    Pause();
     TmuxBytes(t, Mouse(32, 4, 14, 'M'));
-    Pause();
     TmuxBytes(t, Mouse(32, 6, 14, 'M'));
-    Pause();
     TmuxBytes(t, Mouse(0, 6, 14, 'm'));
     ASSERT_TRUE(TmuxWaitGone(t, "To Uppper")) << TmuxScreen(t);
     ASSERT_TRUE(TmuxWaitFor(t, "First line", &screen, 1)) << screen;
+    ASSERT_TRUE(TmuxWaitFor(t, "second line", &screen, 2)) << screen;
     EXPECT_EQ(TmuxRow(screen, 2).find("second line"), 0u) << screen;
 
     // A larger terminal: the status line moves to its last row.
