@@ -217,7 +217,7 @@ bool StoreLine(LineReader* r, const char* text, int64_t length, LineEnd end) {
             Stop(r, ReadStopNoLine);
             return false;
         }
-        memcpy(at, text, static_cast<size_t>(length));
+        if (length > 0) memcpy(at, text, static_cast<size_t>(length));
         at[length] = '\0';
         entry = PackedEntry(at, capacity);
         r->blockLines++;
@@ -231,7 +231,7 @@ bool StoreLine(LineReader* r, const char* text, int64_t length, LineEnd end) {
             }
         } else {
             own = AllocateLineQuiet(capacity);
-            if (own != nullptr) memcpy(own, text, static_cast<size_t>(length));
+            if (own != nullptr && length > 0) memcpy(own, text, static_cast<size_t>(length));
         }
         if (own == nullptr) {
             Stop(r, ReadStopNoLine);

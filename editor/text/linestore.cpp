@@ -26,8 +26,13 @@ void Report(const char* text) {
 constexpr uint64_t PointerBits = (1ull << 48) - 1;
 constexpr uint64_t PackedBit = 1ull << 63;
 constexpr int CapacityShift = 48;
+// A packed line keeps its line end in bits 60..62; a line with a buffer of
+// its own in the low three bits of the pointer (heap blocks are aligned to
+// at least 8), so that its word still points into its block, as a leak
+// checker looking for the block's pointers needs.
 constexpr int LineEndShift = 60;
 constexpr uint64_t LineEndBits = 7ull << LineEndShift;
+constexpr uint64_t OwnLineEndBits = 7;
 
 bool ValidLine(const FileBuffer* file, int32_t line) {
     return file != nullptr && file->lineTable != nullptr && line >= 0 && line < file->lineCount;
@@ -96,16 +101,20 @@ LineEntry PackedEntry(char* text, int32_t capacity) {
                      (static_cast<uint64_t>(capacity) << CapacityShift)};
 }
 
-char* EntryText(LineEntry e) { return reinterpret_cast<char*>(e.bits & PointerBits); }
+char* EntryText(LineEntry e) {
+    uint64_t mask = EntryPacked(e) ? PointerBits : PointerBits & ~OwnLineEndBits;
+    return reinterpret_cast<char*>(e.bits & mask);
+}
 
 LineEnd EntryLineEnd(LineEntry e) {
-    auto end = static_cast<LineEnd>((e.bits & LineEndBits) >> LineEndShift);
+    auto end = static_cast<LineEnd>(EntryPacked(e) ? (e.bits & LineEndBits) >> LineEndShift : e.bits & OwnLineEndBits);
     return end < LineEndKinds ? end : LineEndOfFile;
 }
 
 LineEntry EntryWithLineEnd(LineEntry e, LineEnd end) {
     if (end >= LineEndKinds) end = LineEndOfFile;
-    return LineEntry{(e.bits & ~LineEndBits) | (static_cast<uint64_t>(end) << LineEndShift)};
+    if (EntryPacked(e)) return LineEntry{(e.bits & ~LineEndBits) | (static_cast<uint64_t>(end) << LineEndShift)};
+    return LineEntry{(e.bits & ~OwnLineEndBits) | static_cast<uint64_t>(end)};
 }
 
 bool EntryPacked(LineEntry e) { return (e.bits & PackedBit) != 0; }

@@ -33,12 +33,13 @@ constexpr int32_t EmptyLineCapacity = 4;    // AppendEmptyLine
 constexpr int32_t ReadLineMinCapacity = 20; // a line read from a file, an empty file's line
 
 // One line's place in the table: 8 bytes. The text pointer sits in the low
-// 48 bits (user-space addresses on x86-64 and aarch64 fit there); the line's
-// LineEnd in bits 60..62; a line packed in a read block carries its capacity
-// in bits 48..59 and bit 63 set. A line with a buffer of its own keeps bits
-// 48..59 and 63 clear: its capacity is the size of that heap block less one.
-// A line read too long to be packed gets a buffer of its own. Use the Entry*
-// functions, never the bits.
+// 48 bits (user-space addresses on x86-64 and aarch64 fit there); a line
+// packed in a read block carries its capacity in bits 48..59, its LineEnd
+// in bits 60..62 and bit 63 set. A line with a buffer of its own (a heap
+// block, aligned to 8 at least) keeps its LineEnd in the pointer's low three
+// bits and the high bits clear: its capacity is the size of that heap block
+// less one. A line read too long to be packed gets a buffer of its own. Use
+// the Entry* functions, never the bits.
 struct LineEntry {
     uint64_t bits;
 };
