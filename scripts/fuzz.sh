@@ -39,7 +39,7 @@ SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
 # shellcheck disable=SC2086
 if ! cmake --build "$BUILD" -j "$CORES" --target $targets >"$SCRATCH/build.log" 2>&1; then
-    tail -40 "$SCRATCH/build.log" >&2
+    cat "$SCRATCH/build.log" >&2
     echo "fuzz.sh: the fuzz targets do not build" >&2
     exit 1
 fi
@@ -91,7 +91,8 @@ for name in $targets; do
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
         echo "$name: ${runs:-?} runs, $last"
     else
-        tail -40 "$log" >&2
+        # The whole log: a sanitizer's report may be longer than any tail.
+        cat "$log" >&2
         for a in "$SCRATCH/$name"-*; do
             [ -f "$a" ] && cp "$a" "$BUILD/fuzz/" && echo "reproducer: $BUILD/fuzz/$(basename "$a")" >&2
         done

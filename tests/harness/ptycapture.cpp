@@ -322,7 +322,7 @@ bool PtyWaitGone(PtyProgram& p, const std::string& text, std::string* screen, in
 bool PtyWaitOutput(PtyProgram& p, const std::string& bytes, size_t from, int milliseconds) {
     long deadline = NowMillis() + milliseconds;
     for (;;) {
-        if (p.output.size() >= from && p.output.find(bytes, from) != std::string::npos) return true;
+        if (p.output.find(bytes, from) != std::string::npos) return true;
         long left = deadline - NowMillis();
         if (left <= 0 || p.master < 0) return false;
         ReadSome(p, int(left < 50 ? left : 50));

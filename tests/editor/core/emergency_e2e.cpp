@@ -301,10 +301,26 @@ TEST(KoEmergencySave, SavesAsTheSettingsSayNewFilesPrivateAndGivesUpWhenNoNameIs
     EXPECT_EQ(Read(d + "full.txt.save.99"), "taken 99\n");
 }
 
+// Whether the kernel has handed signal to the process: it is pending
+// neither for the process nor for its thread (a zombie has none pending).
+bool SignalTaken(pid_t pid, int signal) {
+    std::istringstream status(Read("/proc/" + std::to_string(pid) + "/status"));
+    std::string line;
+    bool seen = false;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigPnd:", 0) != 0 && line.rfind("ShdPnd:", 0) != 0) continue;
+        seen = true;
+        if ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) return false;
+    }
+    return seen;
+}
+
 // A signal is taken once: further ones while the text goes out (here a
 // stream of SIGHUP right behind the SIGTERM, during the save of a large
 // buffer) neither end ko before its files are closed nor start the save
-// again; the status is the first signal's.
+// again; the status is the first signal's. The stream starts once the
+// SIGTERM has been taken: of two signals pending at once the kernel hands
+// over the lower number (SIGHUP) first.
 TEST(KoEmergencySave, SignalsDuringTheSaveNeitherCutItShortNorRestartIt) {
     const std::string ko = ProgramPath("ko");
     ASSERT_NE(ko, "") << "ko is not in KO_BIN";
@@ -316,6 +332,7 @@ TEST(KoEmergencySave, SignalsDuringTheSaveNeitherCutItShortNorRestartIt) {
     std::string screen;
     ASSERT_TRUE(StartAndType(p, dir.path, "big.txt", "X", &screen)) << screen;
     ASSERT_EQ(kill(p.pid, SIGTERM), 0);
+    ASSERT_TRUE(WaitUntil([&] { return SignalTaken(p.pid, SIGTERM); })) << "SIGTERM never taken";
     int more = 0;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMillis);
     while (!p.ended && std::chrono::steady_clock::now() < end) {
