@@ -54,9 +54,10 @@ int OnTermProp(VTermProp prop, VTermValue* val, void* user) {
     return 1;
 }
 
-// Reads what is there within milliseconds; false once the program ended.
+// Reads what is there within milliseconds; false once the terminal has
+// been closed on the program's side.
 bool ReadSome(PtyProgram& p, int milliseconds) {
-    if (p.master < 0) return false;
+    if (p.master < 0 || p.outputEnded) return false;
     struct pollfd fd = {p.master, POLLIN, 0};
     int n = poll(&fd, 1, milliseconds);
     if (n <= 0) return true;
@@ -68,9 +69,9 @@ bool ReadSome(PtyProgram& p, int milliseconds) {
         return true;
     }
     if (got < 0 && errno == EINTR) return true;
-    // EIO: the slave side is closed, the program has gone.
-    close(p.master);
-    p.master = -1;
+    // EIO: the slave side is closed, the program has gone. The master stays
+    // open: the terminal's settings can still be read through it.
+    p.outputEnded = true;
     return false;
 }
 
@@ -214,7 +215,7 @@ bool WaitScreen(PtyProgram& p, const std::string& text, bool present, std::strin
         if (screen) *screen = now;
         if ((now.find(text) != std::string::npos) == present) return true;
         long left = deadline - NowMillis();
-        if (left <= 0 || p.master < 0) return false;
+        if (left <= 0 || p.master < 0 || p.outputEnded) return false;
         ReadSome(p, int(left < 50 ? left : 50));
     }
 }
@@ -324,7 +325,7 @@ bool PtyWaitOutput(PtyProgram& p, const std::string& bytes, size_t from, int mil
     for (;;) {
         if (p.output.find(bytes, from) != std::string::npos) return true;
         long left = deadline - NowMillis();
-        if (left <= 0 || p.master < 0) return false;
+        if (left <= 0 || p.master < 0 || p.outputEnded) return false;
         ReadSome(p, int(left < 50 ? left : 50));
     }
 }
@@ -334,8 +335,8 @@ int PtyWaitExit(PtyProgram& p, int milliseconds) {
     // The end of the program and the end of its output are apart: the
     // kernel may hand over its last bytes after it has been reaped. Both
     // are waited for; the terminal closes when its last holder ends.
-    while ((!p.ended || p.master >= 0) && NowMillis() < deadline) {
-        if (p.master >= 0) ReadSome(p, 50);
+    while ((!p.ended || (p.master >= 0 && !p.outputEnded)) && NowMillis() < deadline) {
+        if (p.master >= 0 && !p.outputEnded) ReadSome(p, 50);
         else usleep(10000);
         Reap(p, false);
     }

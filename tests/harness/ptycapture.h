@@ -29,6 +29,7 @@ struct PtyProgram {
     std::vector<std::string> titles;   // window titles the screen was given
     bool ended = false;
     int exitStatus = -1;        // once ended: the exit status, or 128 + signal
+    bool outputEnded = false;   // the terminal's last holder closed it: all output is read
     void* vterm = nullptr;      // the screen model (VTerm*)
     int rows = 0, columns = 0;
     ~PtyProgram();
