@@ -2,19 +2,15 @@
 // bookmark following deleted lines.
 #include <gtest/gtest.h>
 
-#include "tests/editor/search/searchdriver.h"
+#include "tests/editor/edit/editscenario.h"
 
 namespace {
+
+using namespace editscenario;
 
 std::string Numbered(int n) {
     std::string s;
     for (int i = 0; i < n; i++) s += "line " + std::to_string(i) + "\n";
-    return s;
-}
-
-std::string Repeat(const char* key, int n) {
-    std::string s;
-    for (int i = 0; i < n; i++) s += std::string("{") + key + "}";
     return s;
 }
 
@@ -38,7 +34,7 @@ TEST(BookmarkScenario, GoToFollowsDeletedLines) {
         {"the last bookmark", Repeat("Down", 4) + "{Shift+F12}{Ctrl+Home}{Alt+F12}", 5, 1},
     };
     for (const Case& c : cases) {
-        ScenarioResult r = RunSearch({{"a.txt", Numbered(12)}}, Join(Script(c.script), {Snap()}));
+        ScenarioResult r = RunFiles({{"a.txt", Numbered(12)}}, Join(Script(c.script), {Snap()}));
         ASSERT_SCENARIO_OK(r) << c.what;
         EXPECT_EQ(StatusNumber(r.snaps[0], "L:"), c.line) << c.what << "\n" << r.snaps[0].Dump();
         EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), c.column) << c.what;
@@ -46,7 +42,7 @@ TEST(BookmarkScenario, GoToFollowsDeletedLines) {
 }
 
 TEST(BookmarkScenario, GoToShowsTheBookmarksFile) {
-    ScenarioResult r = RunSearch({{"a.txt", Numbered(5)}, {"b.txt", "other\n"}},
+    ScenarioResult r = RunFiles({{"a.txt", Numbered(5)}, {"b.txt", "other\n"}},
                                  Join(Script("{Down}{Down}{Right}{Shift+F1}{Alt+=}"),
                                       {Snap(), Key("Alt+F1"), Snap()}));
     ASSERT_SCENARIO_OK(r);
@@ -75,9 +71,9 @@ TEST(BookmarkScenario, MarkToBookmark) {
         {"unset: nothing", {{"a.txt", "abcdef\n"}}, "{End}{Shift+Alt+F3}{Ctrl+X}", "abcdef\n", 1, 7},
     };
     for (const Case& c : cases) {
-        ScenarioResult r = RunSearch(c.files, Join(Script(c.script), {Snap()}));
+        ScenarioResult r = RunFiles(c.files, Join(Script(c.script), {Snap()}));
         ASSERT_SCENARIO_OK(r) << c.what;
-        EXPECT_EQ(r.File("out.txt"), c.after) << c.what;
+        EXPECT_EQ(Written(r), c.after) << c.what;
         EXPECT_EQ(StatusNumber(r.snaps[0], "L:"), c.line) << c.what;
         EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), c.column) << c.what << "\n" << r.snaps[0].Dump();
     }

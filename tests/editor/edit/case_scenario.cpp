@@ -2,9 +2,11 @@
 // a stream mark, a block drawn from right to left, and the modified flag.
 #include <gtest/gtest.h>
 
-#include "tests/editor/search/searchdriver.h"
+#include "tests/editor/edit/editscenario.h"
 
 namespace {
+
+using namespace editscenario;
 
 TEST(CaseScenario, ConvertsAndMoves) {
     struct Case {
@@ -25,9 +27,9 @@ TEST(CaseScenario, ConvertsAndMoves) {
          "abCDEf\nabCDEf\nabCDEf\n", 5},
     };
     for (const Case& c : cases) {
-        ScenarioResult r = RunSearch({{"a.txt", c.text}}, Join(Script(c.script), {Snap()}));
+        ScenarioResult r = RunFiles({{"a.txt", c.text}}, Join(Script(c.script), {Snap()}));
         ASSERT_SCENARIO_OK(r) << c.what;
-        EXPECT_EQ(r.File("out.txt"), c.after) << c.what;
+        EXPECT_EQ(Written(r), c.after) << c.what;
         EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), c.column) << c.what << "\n" << r.snaps[0].Dump();
         EXPECT_NE(StatusOf(r.snaps[0]).find("Chg"), std::string::npos) << c.what;
     }

@@ -5,15 +5,11 @@
 // line editor fetches.
 #include <gtest/gtest.h>
 
-#include "tests/editor/edit/editdriver.h"
+#include "tests/editor/edit/editscenario.h"
 
 namespace {
 
-std::string Repeat(const char* key, int n) {
-    std::string s;
-    for (int i = 0; i < n; i++) s += std::string("{") + key + "}";
-    return s;
-}
+using namespace editscenario;
 
 // The attribute of a cell against the text colour of the row's last cell.
 bool Marked(const ScreenShot& f, int row, int column) { return f.Attr(row, column) != f.Attr(row, 70); }
@@ -44,10 +40,10 @@ TEST(MarksScenario, EveryMarkingCommandFollowsItsRules) {
         {"nothing marked copies nothing", "{Shift+Right}{Ctrl+C}{End}", ""},
     };
     for (const auto& c : cases) {
-        ScenarioResult r = RunEdit(text, Join(Script(c.script), Script("{Ctrl+C}")));
+        ScenarioResult r = RunEdit(text, Join(Script(c.script), Script("{Ctrl+C}")), WithCut);
         ASSERT_SCENARIO_OK(r) << c.name;
         EXPECT_EQ(r.File("cut.txt"), c.copied) << c.name;
-        EXPECT_EQ(r.File("out.txt"), text) << c.name;
+        EXPECT_EQ(Written(r), text) << c.name;
     }
 }
 
@@ -67,7 +63,7 @@ TEST(MarksScenario, MarkDownStaysBeyondAShortLineUntilTheNextMotion) {
                                     Join({Snap()}, Script("{Ctrl+C}{End}{Ctrl+V}"))));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), 11) << r.snaps[0].Dump();
-    EXPECT_EQ(r.File("out.txt"), "0123456789abcdef\nxyzabcdef\nxyz\n");
+    EXPECT_EQ(Written(r), "0123456789abcdef\nxyzabcdef\nxyz\n");
 }
 
 TEST(MarksScenario, StreamCutAndPaste) {
@@ -88,9 +84,9 @@ TEST(MarksScenario, StreamCutAndPaste) {
         {"copy leaves the text", "abc\n", "{Shift+End}{Ctrl+C}", "abc\n", "abc"},
     };
     for (const auto& c : cases) {
-        ScenarioResult r = RunEdit(c.text, Script(c.script));
+        ScenarioResult r = RunEdit(c.text, Script(c.script), WithCut);
         ASSERT_SCENARIO_OK(r) << c.name;
-        EXPECT_EQ(r.File("out.txt"), c.out) << c.name;
+        EXPECT_EQ(Written(r), c.out) << c.name;
         EXPECT_EQ(r.File("cut.txt"), c.cut) << c.name;
     }
 }
@@ -103,10 +99,10 @@ TEST(MarksScenario, BlockCopyPadsShortLinesAndBlockPastePadsTheTarget) {
     std::string script = "{Alt+B}{Down}{Down}" + Repeat("Right", 5) + "{Shift+Down}{Shift+Down}" +
                          Repeat("Shift+Right", 4) + "{Ctrl+C}{Ctrl+Home}" + Repeat("Shift+Right", 10) +
                          "{Esc}{Ctrl+V}";
-    ScenarioResult r = RunEdit(text, Join(Script(script), {Snap()}));
+    ScenarioResult r = RunEdit(text, Join(Script(script), {Snap()}), WithBlockCut);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("cut.txt"), "5678\np   \nPQRS");
-    EXPECT_EQ(r.File("out.txt"),
+    EXPECT_EQ(Written(r),
               "aaaa      5678\nbbbb      p   \n0123456789PQRSABCDEFGHIJ\nklmnop\nKLMNOPQRSTUVWXYZ0123\n");
     EXPECT_EQ(StatusNumber(r.snaps[0], "L:"), 4) << r.snaps[0].Dump();
     EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), 15);
@@ -115,33 +111,42 @@ TEST(MarksScenario, BlockCopyPadsShortLinesAndBlockPastePadsTheTarget) {
 TEST(MarksScenario, BlockPasteOnTheLastLineAddsLines) {
     ScenarioResult r = RunEdit("12\n34\nzz\n", Join(Script("{Alt+B}{Shift+Down}{Shift+Right}{Shift+Right}{Ctrl+C}"
                                                           "{Ctrl+End}{Ctrl+V}"),
-                                                   {Snap()}));
+                                                   {Snap()}),
+                       WithBlockCut);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("cut.txt"), "12\n34");
-    EXPECT_EQ(r.File("out.txt"), "12\n34\nzz12\n  34\n\n");
+    EXPECT_EQ(Written(r), "12\n34\nzz12\n  34\n\n");
     EXPECT_EQ(StatusNumber(r.snaps[0], "L:"), 5) << r.snaps[0].Dump();
     EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), 5);
 }
 
 TEST(MarksScenario, BlockCutRemovesTheRectangle) {
     ScenarioResult r = RunEdit("abcdef\nab\nabcdef\n",
-                               Script("{Alt+B}{Right}{Shift+Down}{Shift+Down}" + Repeat("Shift+Right", 3) + "{Ctrl+X}"));
+                               Script("{Alt+B}{Right}{Shift+Down}{Shift+Down}" + Repeat("Shift+Right", 3) + "{Ctrl+X}"),
+                               WithBlockCut);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("cut.txt"), "bcd\nb  \nbcd");
-    EXPECT_EQ(r.File("out.txt"), "aef\na\naef\n");
+    EXPECT_EQ(Written(r), "aef\na\naef\n");
 }
 
 TEST(MarksScenario, CutBufferGrowsToTheMarkAndShrinksBack) {
     std::string big;
     for (int i = 0; i < 30; i++) big += std::string(99, 'a' + i % 26) + "\n";
     // Thirty lines of 99 marked with their line breaks: 2970 characters on
-    // 31 lines, so 3002 bytes; then a cut of 10 characters shrinks it.
+    // 31 lines, so 3002 bytes, all pasted back; then a cut of 10 characters
+    // shrinks it, and those come back.
     ScenarioResult r = RunEdit(big + "rest of it\n",
-                               Script(Repeat("Shift+Down", 30) + "{Ctrl+X}{F12}{Ctrl+V}{Home}" +
-                                      Repeat("Shift+Right", 10) + "{Ctrl+X}{F12}{Ctrl+V}"));
+                               Join(Join(Script(Repeat("Shift+Down", 30) + "{Ctrl+X}"), {Snap()}),
+                                    Join(Join(Script("{Ctrl+V}{Home}" + Repeat("Shift+Right", 10) + "{Ctrl+X}"),
+                                              {Snap()}),
+                                         Script("{Ctrl+V}"))),
+                               WithCut);
     ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(r.File("state.txt"), "cut=3002\ncut=2048\ncut=2048\n");
-    EXPECT_EQ(r.File("out.txt"), big + "rest of it\n");
+    EXPECT_EQ(r.snaps[0].Text(1, 0, 11), "rest of it ") << r.snaps[0].Dump();
+    EXPECT_EQ(r.snaps[1].Text(r.snaps[1].cursorRow, 0, 11), std::string(11, ' ')) << r.snaps[1].Dump();
+    EXPECT_EQ(StatusNumber(r.snaps[1], "L:"), 31) << r.snaps[1].Dump();
+    EXPECT_EQ(StatusNumber(r.snaps[1], "C:"), 1) << r.snaps[1].Dump();
+    EXPECT_EQ(Written(r), big + "rest of it\n");
     EXPECT_EQ(r.File("cut.txt"), "rest of it");
 }
 
@@ -152,12 +157,12 @@ TEST(MarksScenario, AMarkStartingBeyondItsLineCopiesWhole) {
     for (int i = 0; i < 5; i++) middle += std::string(500, 'b') + "\n";
     ScenarioResult r = RunEdit("\n" + middle + std::string(500, 'c') + "\n",
                                Script(Repeat("Shift+Right", 10) + "{Esc}" + Repeat("Shift+Down", 6) +
-                                      "{Ctrl+C}{Ctrl+End}{Ctrl+V}"));
+                                      "{Ctrl+C}{Ctrl+End}{Ctrl+V}"),
+                               WithCut);
     ASSERT_SCENARIO_OK(r);
     std::string copied = "\n" + middle + std::string(10, 'c');
     EXPECT_EQ(r.File("cut.txt"), copied);
-    EXPECT_EQ(r.File("state.txt"), "cut=" + std::to_string(copied.size() + 1) + "\n");
-    EXPECT_EQ(r.File("out.txt"), "\n" + middle + std::string(500, 'c') + copied + "\n");
+    EXPECT_EQ(Written(r), "\n" + middle + std::string(500, 'c') + copied + "\n");
 }
 
 TEST(MarksScenario, LargeDeletionAsksAndUndeleteKeepsThePreviousText) {
@@ -175,10 +180,10 @@ TEST(MarksScenario, LargeDeletionAsksAndUndeleteKeepsThePreviousText) {
         ASSERT_SCENARIO_OK(r) << answer;
         EXPECT_TRUE(r.snaps[0].Contains("OK to delete 601 characters?")) << r.snaps[0].Dump();
         if (answer[0] == 'y') {
-            EXPECT_EQ(r.File("out.txt"), " world\nhello\n");
+            EXPECT_EQ(Written(r), " world\nhello\n");
         } else {
             // Kept: the mark stays and Undelete goes in at the cursor after it.
-            EXPECT_EQ(r.File("out.txt"), " world\n" + big + "hello\n");
+            EXPECT_EQ(Written(r), " world\n" + big + "hello\n");
         }
     }
 }
@@ -196,13 +201,13 @@ TEST(MarksScenario, ADeletionLargerThanItsCountIsAskedAbout) {
     ScenarioResult r = RunEdit("\n" + middle + "x\n", steps);
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("OK to delete 912 characters?")) << r.snaps[0].Dump();
-    EXPECT_EQ(r.File("out.txt"), "\n" + middle + "x\n");
+    EXPECT_EQ(Written(r), "\n" + middle + "x\n");
 }
 
 TEST(MarksScenario, SmallDeletionFillsTheUndeleteBuffer) {
     ScenarioResult r = RunEdit("hello world\n", Script(Repeat("Shift+Right", 6) + "{Del}{End}{Alt+U}{Alt+U}"));
     ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(r.File("out.txt"), "worldhello hello \n");
+    EXPECT_EQ(Written(r), "worldhello hello \n");
 }
 
 TEST(MarksScenario, MouseMarking) {
@@ -227,7 +232,7 @@ TEST(MarksScenario, MouseMarking) {
     for (const auto& c : cases) {
         ScenarioResult r = RunEdit("abcdefgh\n", c.steps);
         ASSERT_SCENARIO_OK(r) << c.name;
-        EXPECT_EQ(r.File("out.txt"), c.out) << c.name;
+        EXPECT_EQ(Written(r), c.out) << c.name;
     }
 }
 
@@ -254,36 +259,39 @@ TEST(MarksScenario, TheLineEditorFetchesTheMarkedText) {
 TEST(MarksScenario, ACutBufferThatCannotGrowKeepsEverything) {
     std::string big;
     for (int i = 0; i < 30; i++) big += std::string(99, 'a' + i % 26) + "\n";
-    std::vector<HeadlessStep> steps = Script("{Shift+Right}{Ctrl+C}{Home}" + Repeat("Shift+Down", 30) + "{F11}{Ctrl+X}");
+    std::vector<HeadlessStep> steps = Script("{Shift+Right}{Ctrl+C}{Home}" + Repeat("Shift+Down", 30));
+    steps.push_back(Snap());
+    steps.push_back(Key("Ctrl+X"));
     steps.push_back(Snap());
     steps.push_back(Key("Esc"));
-    ScenarioResult r = RunEdit(big + "rest\n", Join(steps, {Snap()}));
+    ScenarioResult r = RunEdit(big + "rest\n", Join(steps, {Snap()}), WithCut, {NoRoomAt(0)});
     ASSERT_SCENARIO_OK(r);
-    EXPECT_TRUE(r.snaps[0].Contains("Not enough memory for cut buffer")) << r.snaps[0].Dump();
-    EXPECT_EQ(r.File("out.txt"), big + "rest\n");
+    EXPECT_TRUE(r.snaps[1].Contains("Not enough memory for cut buffer")) << r.snaps[1].Dump();
+    EXPECT_EQ(Written(r), big + "rest\n");
     EXPECT_EQ(r.File("cut.txt"), "a");
-    EXPECT_EQ(r.File("state.txt"), "cut=2048\n");
     // Whole lines marked: their colour against that of the unmarked last line.
-    EXPECT_NE(r.snaps[1].Attr(1, 0), r.snaps[1].Attr(23, 0)) << "the mark stays\n" << r.snaps[1].Dump();
+    EXPECT_NE(r.snaps[2].Attr(1, 0), r.snaps[2].Attr(23, 0)) << "the mark stays\n" << r.snaps[2].Dump();
 }
 
 TEST(MarksScenario, ABlockPasteThatCannotAddLinesStopsOnALineThatExists) {
     std::vector<HeadlessStep> steps = Script("{Alt+B}{Shift+Down}{Shift+Down}{Shift+Down}{Shift+Right}{Shift+Right}"
-                                             "{Ctrl+C}{Ctrl+End}{F11}{Ctrl+V}");
+                                             "{Ctrl+C}{Ctrl+End}");
+    steps.push_back(Snap());
+    steps.push_back(Key("Ctrl+V"));
     // The line store's own messages first, then the paste's; a snapshot of each.
     for (int i = 0; i < 4; i++) {
         steps.push_back(Snap());
         steps.push_back(Key("Esc"));
     }
     steps.push_back(Snap());
-    ScenarioResult r = RunEdit("12\n34\n56\n78\nzz\n", steps);
+    ScenarioResult r = RunEdit("12\n34\n56\n78\nzz\n", steps, WithBlockCut, {NoRoomAt(0, 2)});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("cut.txt"), "12\n34\n56\n78");
     bool told = false;
     for (const ScreenShot& f : r.snaps) told = told || f.Contains("Unable to complete paste");
     EXPECT_TRUE(told) << r.snaps[0].Dump();
     // What went in stays: the first piece on the last line at least.
-    std::string out = r.File("out.txt");
+    std::string out = Written(r);
     EXPECT_EQ(out.compare(0, 16, "12\n34\n56\n78\nzz12"), 0) << out;
     int lines = 0;
     for (char c : out) lines += c == '\n';

@@ -3,19 +3,15 @@
 // one-line scrolls, horizontal scrolling and the mouse commands.
 #include <gtest/gtest.h>
 
-#include "tests/editor/edit/editdriver.h"
+#include "tests/editor/edit/editscenario.h"
 
 namespace {
+
+using namespace editscenario;
 
 std::string Lines(int n) {
     std::string s;
     for (int i = 1; i <= n; i++) s += "line " + std::to_string(i) + "\n";
-    return s;
-}
-
-std::string Repeat(const char* key, int n) {
-    std::string s;
-    for (int i = 0; i < n; i++) s += std::string("{") + key + "}";
     return s;
 }
 
@@ -139,7 +135,7 @@ TEST(MotionScenario, CtrlClickPadsTheLineInAWindowOffTheLeftEdge) {
     EXPECT_EQ(StatusNumber(f, "C:"), 13) << f.Dump();
     EXPECT_EQ(f.cursorColumn, 61 + 12);
     EXPECT_NE(StatusOf(f).find("Chg"), std::string::npos) << f.Dump();
-    EXPECT_EQ(r.File("out.txt"), std::string(60, 'a') + "\nab          \n");
+    EXPECT_EQ(Written(r), std::string(60, 'a') + "\nab          \n");
 }
 
 TEST(MotionScenario, ClickBeyondTheEndWithoutCtrlLeavesTheLine) {
@@ -150,7 +146,7 @@ TEST(MotionScenario, ClickBeyondTheEndWithoutCtrlLeavesTheLine) {
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), 3);
     EXPECT_EQ(StatusOf(r.snaps[0]).find("Chg"), std::string::npos);
-    EXPECT_EQ(r.File("out.txt"), "abc\nab\n");
+    EXPECT_EQ(Written(r), "abc\nab\n");
 }
 
 }  // namespace

@@ -4,15 +4,11 @@
 // over a mark, and text pasted through the terminal.
 #include <gtest/gtest.h>
 
-#include "tests/editor/edit/editdriver.h"
+#include "tests/editor/edit/editscenario.h"
 
 namespace {
 
-std::string Repeat(const char* key, int n) {
-    std::string s;
-    for (int i = 0; i < n; i++) s += std::string("{") + key + "}";
-    return s;
-}
+using namespace editscenario;
 
 struct EditCase {
     const char* name;
@@ -27,7 +23,7 @@ void RunCases(const EditCase* cases, size_t n) {
         const EditCase& c = cases[i];
         ScenarioResult r = RunEdit(c.text, Join(Script(c.script), {Snap()}));
         ASSERT_SCENARIO_OK(r) << c.name;
-        EXPECT_EQ(r.File("out.txt"), c.out) << c.name << "\n" << r.snaps[0].Dump();
+        EXPECT_EQ(Written(r), c.out) << c.name << "\n" << r.snaps[0].Dump();
         if (c.line) {
             EXPECT_EQ(StatusNumber(r.snaps[0], "L:"), c.line) << c.name << "\n" << r.snaps[0].Dump();
             EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), c.column) << c.name << "\n" << r.snaps[0].Dump();
@@ -172,11 +168,11 @@ TEST(TypingScenario, PastedTextGoesInAsItStands) {
         {"an empty line at the end", "abc\n", "{End}", "1\n", "abc1\n\n", 2, 1},
     };
     for (const auto& c : cases) {
-        // The paste is taken whole when the editor next waits: one key more
-        // before the snapshot lets it be drawn.
+        // The paste is taken whole when the editor next reads a key: one key
+        // more (F12, bound to nothing) before the snapshot lets it be drawn.
         ScenarioResult r = RunEdit(c.text, Join(Script(c.before), {Paste(c.paste), Key("F12"), Snap()}));
         ASSERT_SCENARIO_OK(r) << c.name;
-        EXPECT_EQ(r.File("out.txt"), c.out) << c.name << "\n" << r.snaps[0].Dump();
+        EXPECT_EQ(Written(r), c.out) << c.name << "\n" << r.snaps[0].Dump();
         EXPECT_EQ(StatusNumber(r.snaps[0], "L:"), c.line) << c.name << "\n" << r.snaps[0].Dump();
         EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), c.column) << c.name << "\n" << r.snaps[0].Dump();
         EXPECT_NE(StatusOf(r.snaps[0]).find("Chg"), std::string::npos) << c.name;
@@ -188,15 +184,17 @@ TEST(TypingScenario, OutOfMemoryLeavesTheTextAsItWas) {
     // still advances. A split cannot get its line: text and cursor stay.
     const std::string full = "abcdefghijklmnopqrst";     // 20: its capacity
     ScenarioResult r = RunEdit(full + "\nsecond\n",
-                               {Key("End"), Key("F11"), Text("x"), Snap(), Key("Esc"), Snap(), Key("Down"),
-                                Key("Home"), Key("Right"), Key("Enter"), Snap(), Key("Esc"), Key("Esc"), Snap()});
+                               {Key("End"), Snap(), Text("x"), Snap(), Key("Esc"), Snap(), Key("Down"),
+                                Key("Home"), Key("Right"), Snap(), Key("Enter"), Snap(), Key("Esc"), Key("Esc"),
+                                Snap()},
+                               JustExit, {NoRoomAt(0), NoRoomAt(3)});
     ASSERT_SCENARIO_OK(r);
-    EXPECT_TRUE(r.snaps[0].Contains("Out of memory m.s.n.")) << r.snaps[0].Dump();
-    EXPECT_EQ(StatusNumber(r.snaps[1], "C:"), 22) << r.snaps[1].Dump();
-    EXPECT_TRUE(r.snaps[2].Contains("Out of memory")) << r.snaps[2].Dump();
-    EXPECT_EQ(StatusNumber(r.snaps[3], "L:"), 2) << r.snaps[3].Dump();
-    EXPECT_EQ(StatusNumber(r.snaps[3], "C:"), 2) << r.snaps[3].Dump();
-    EXPECT_EQ(r.File("out.txt"), full + "\nsecond\n");
+    EXPECT_TRUE(r.snaps[1].Contains("Out of memory m.s.n.")) << r.snaps[1].Dump();
+    EXPECT_EQ(StatusNumber(r.snaps[2], "C:"), 22) << r.snaps[2].Dump();
+    EXPECT_TRUE(r.snaps[4].Contains("Out of memory")) << r.snaps[4].Dump();
+    EXPECT_EQ(StatusNumber(r.snaps[5], "L:"), 2) << r.snaps[5].Dump();
+    EXPECT_EQ(StatusNumber(r.snaps[5], "C:"), 2) << r.snaps[5].Dump();
+    EXPECT_EQ(Written(r), full + "\nsecond\n");
 }
 
 }  // namespace

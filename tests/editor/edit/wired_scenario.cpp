@@ -1,12 +1,13 @@
 // The editing commands in the editor itself (KoMain, its own dispatcher):
 // typing, marking and cutting, the mouse wheel and dragging past the
-// window. Skipped while the dispatcher does not carry the editing table.
+// window. A command the dispatcher does not run fails its case.
 #include <gtest/gtest.h>
 
-#include "editor/edit/motion.h"
-#include "tests/editor/edit/editdriver.h"
+#include "tests/editor/edit/editscenario.h"
 
 namespace {
+
+using namespace editscenario;
 
 std::string Lines(int n) {
     std::string s;
@@ -14,25 +15,17 @@ std::string Lines(int n) {
     return s;
 }
 
-bool Wired() { return CommandHasAction(0x102) && CommandHasAction(0x131) && CommandHasAction(0x153); }
-
-ScenarioResult RunKo(const std::string& text, std::vector<HeadlessStep> steps) {
-    return RunEdit(text, std::move(steps), KoMain);
-}
-
 TEST(WiredScenario, TypingAndCuttingInTheEditor) {
-    if (!Wired()) GTEST_SKIP() << "the dispatcher does not run the editing commands yet";
-    ScenarioResult r = RunKo("hello world\n", Join(Script("{End}!{Home}{Shift+Ctrl+Right}{Ctrl+X}{End}{Ctrl+V}"),
-                                                   {Snap()}));
+    ScenarioResult r = RunEdit("hello world\n", Join(Script("{End}!{Home}{Shift+Ctrl+Right}{Ctrl+X}{End}{Ctrl+V}"),
+                                                     {Snap()}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Text(1, 0, 13), "world!hello  ") << r.snaps[0].Dump();
+    EXPECT_EQ(Written(r), "world!hello \n");
     EXPECT_NE(StatusOf(r.snaps[0]).find("Chg"), std::string::npos);
 }
 
 TEST(WiredScenario, TheWheelScrollsThreeLinesANotch) {
-    if (!Wired()) GTEST_SKIP() << "the dispatcher does not run the editing commands yet";
-    ScenarioResult r = RunKo(Lines(100), {Key("Down"), Wheel(5, 10, 2), Snap(), Wheel(5, 10, -1),
-                                          Snap()});
+    ScenarioResult r = RunEdit(Lines(100), {Key("Down"), Wheel(5, 10, 2), Snap(), Wheel(5, 10, -1), Snap()});
     ASSERT_SCENARIO_OK(r);
     // Six lines up, the cursor kept on its text line while it can be.
     EXPECT_EQ(r.snaps[0].Text(1, 0, 7), "line 7 ") << r.snaps[0].Dump();
@@ -40,11 +33,10 @@ TEST(WiredScenario, TheWheelScrollsThreeLinesANotch) {
 }
 
 TEST(WiredScenario, DraggingPastTheBottomScrollsAndMarks) {
-    if (!Wired()) GTEST_SKIP() << "the dispatcher does not run the editing commands yet";
     // Pressed on line 3, dragged down and twice past the window's bottom:
     // the text scrolls two lines and the mark reaches line 25.
-    ScenarioResult r = RunKo(Lines(100), {Press(3, 0), Move(10, 0), Move(24, 0), Move(24, 1), Snap(),
-                                          Release(23, 1), Key("Ctrl+X"), Key("Ctrl+Home"), Snap()});
+    ScenarioResult r = RunEdit(Lines(100), {Press(3, 0), Move(10, 0), Move(24, 0), Move(24, 1), Snap(),
+                                            Release(23, 1), Key("Ctrl+X"), Key("Ctrl+Home"), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Text(1, 0, 7), "line 3 ") << r.snaps[0].Dump();
     EXPECT_EQ(StatusNumber(r.snaps[0], "L:"), 25) << r.snaps[0].Dump();

@@ -2,9 +2,11 @@
 // the insertion began, and the file marked modified whatever happened.
 #include <gtest/gtest.h>
 
-#include "tests/editor/search/searchdriver.h"
+#include "tests/editor/edit/editscenario.h"
 
 namespace {
+
+using namespace editscenario;
 
 TEST(InsertFileScenario, InsertsAtTheCursorAndMarksModified) {
     struct Case {
@@ -25,9 +27,9 @@ TEST(InsertFileScenario, InsertsAtTheCursorAndMarksModified) {
             steps.push_back(Key("Esc"));
         }
         steps.push_back(Snap());
-        ScenarioResult r = RunSearch({{"a.txt", "1234\n"}, {"b.txt", "x\r\ny"}}, steps, {"a.txt"});
+        ScenarioResult r = RunFiles({{"a.txt", "1234\n"}, {"b.txt", "x\r\ny"}}, steps, JustExit, {"a.txt"});
         ASSERT_SCENARIO_OK(r) << c.what;
-        EXPECT_EQ(r.File("out.txt"), c.after) << c.what;
+        EXPECT_EQ(Written(r), c.after) << c.what;
         const ScreenShot& last = r.snaps.back();
         EXPECT_EQ(StatusNumber(last, "L:"), c.line) << c.what;
         EXPECT_EQ(StatusNumber(last, "C:"), c.column) << c.what << "\n" << last.Dump();

@@ -3,22 +3,16 @@
 // (Alt+M, a full table, too deep a nesting), deleting them all, the macro
 // file written and read from the Macro dialog, read at start from the
 // current and the configuration directory, written at exit and working in
-// the next run, and its illegal lines. Skipped while the dispatcher does
-// not carry the macro commands.
+// the next run, and its illegal lines.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
 #include "tests/harness/scenario.h"
 
 namespace {
-
-bool Wired() { return CommandHasAction(0x14D) && CommandHasAction(0x16A); }
-#define SKIP_UNLESS_WIRED() \
-    if (!Wired()) GTEST_SKIP() << "the dispatcher does not run the macro commands yet"
 
 constexpr int StatusRow = 24;
 const char* const AskKey = "Press the key which will";
@@ -53,7 +47,6 @@ std::vector<HeadlessStep> Join(std::vector<std::vector<HeadlessStep>> parts) {
 }
 
 TEST(MacroScenario, RecordedOnF1AfterYesItRunsInsteadOfHelp) {
-    SKIP_UNLESS_WIRED();
     ScenarioResult r = RunKo({}, Join({{Key("Alt+M"), Text("r"), Snap()},
                                        {Key("Home"), Text("x"), Key("Down"), Key("Alt+M"), Snap()},
                                        {Key("F1"), Snap(), Text("y"), Snap()},
@@ -71,7 +64,6 @@ TEST(MacroScenario, RecordedOnF1AfterYesItRunsInsteadOfHelp) {
 }
 
 TEST(MacroScenario, NoAsksForAnotherKeyAndEscAbandons) {
-    SKIP_UNLESS_WIRED();
     // No to F1: the key is asked for again; F2 is bound to nothing and is
     // taken without a question. F1 keeps Help, so it is never pressed.
     ScenarioResult r = RunKo({}, Join({Record({Text("ab")}),
@@ -90,7 +82,6 @@ TEST(MacroScenario, NoAsksForAnotherKeyAndEscAbandons) {
 }
 
 TEST(MacroScenario, AssigningAgainReplacesInPlaceOrAsksAgainOnNo) {
-    SKIP_UNLESS_WIRED();
     ScenarioResult r = RunKo({}, Join({Record({Text("1")}), {Key("F2")},
                                        Record({Text("2")}), {Key("F2"), Snap(), Text("n"), Key("Esc")},
                                        {Key("F2"), Snap()},
@@ -104,7 +95,6 @@ TEST(MacroScenario, AssigningAgainReplacesInPlaceOrAsksAgainOnNo) {
 }
 
 TEST(MacroScenario, AButtonAsksForItsTextAndShowsIt) {
-    SKIP_UNLESS_WIRED();
     std::vector<HeadlessStep> steps = Record({Text("ab")});
     steps.push_back(Press(0, 45));          // the first button: 0x2404
     steps.push_back(Release(0, 45));
@@ -124,7 +114,6 @@ TEST(MacroScenario, AButtonAsksForItsTextAndShowsIt) {
 }
 
 TEST(MacroScenario, AltMCannotBeAssignedAndIsAskedAgain) {
-    SKIP_UNLESS_WIRED();
     ScenarioResult r = RunKo({}, Join({Record({Text("q")}),
                                        {Key("Alt+M"), Snap(), Key("Enter"), Snap(), Key("Esc")},
                                        {Key("Alt+M"), Snap(), Key("Esc")}}));
@@ -139,7 +128,6 @@ TEST(MacroScenario, AltMCannotBeAssignedAndIsAskedAgain) {
 }
 
 TEST(MacroScenario, DeleteAllLeavesTheKeysDoingNothingAndTheButtonsBlank) {
-    SKIP_UNLESS_WIRED();
     Files files = {{"ko.mac", "315,120,344\n9220,121,344\"Up\n"}};
     ScenarioResult r = RunKo(files, {Snap(), Key("F1"), Snap(), Key("Alt+M"), Text("a"), Snap(), Text("n"),
                                      Key("F1"), Snap(), Key("Alt+M"), Text("a"), Text("y"),
@@ -157,7 +145,6 @@ TEST(MacroScenario, DeleteAllLeavesTheKeysDoingNothingAndTheButtonsBlank) {
 }
 
 TEST(MacroScenario, WrittenFromTheDialogAndReadBackAskingForKeysInUse) {
-    SKIP_UNLESS_WIRED();
     ScenarioResult r = RunKo({{"other.mac", "316,121,344\n"}},
                              Join({Record({Key("Home"), Text("x")}), {Key("F2")},
                                    {Key("Alt+M"), Text("w"), Snap(), Text("my.mac"), Key("Enter")},
@@ -172,7 +159,6 @@ TEST(MacroScenario, WrittenFromTheDialogAndReadBackAskingForKeysInUse) {
 }
 
 TEST(MacroScenario, MacrosSavedAtExitWorkInTheNextRun) {
-    SKIP_UNLESS_WIRED();
     ScenarioResult first = RunKo({{"ko.opt", "swm=1\n"}}, Join({Record({Key("End"), Text("!")}), {Key("F2")},
                                                                Record({Key("Home"), Text("-")}), {Press(0, 55), Release(0, 55),
                                                                                      Text("Dash"), Key("Enter")}}));
@@ -199,7 +185,6 @@ struct StartCase {
 };
 
 TEST(MacroScenario, ReadAtStartFromTheCurrentThenTheConfigurationDirectory) {
-    SKIP_UNLESS_WIRED();
     const StartCase cases[] = {
         {"configuration directory only", {{".config/ko/ko.mac", "316,97,344\n"}}, "a"},
         {"current directory first", {{"ko.mac", "316,98,344\n"}, {".config/ko/ko.mac", "316,97,344\n317,99,344\n"}},
@@ -215,7 +200,6 @@ TEST(MacroScenario, ReadAtStartFromTheCurrentThenTheConfigurationDirectory) {
 }
 
 TEST(MacroScenario, IllegalLinesAreShownAndTheEarlierMacrosStay) {
-    SKIP_UNLESS_WIRED();
     struct Case {
         const char* file;
         const char* shown;
@@ -236,7 +220,6 @@ TEST(MacroScenario, IllegalLinesAreShownAndTheEarlierMacrosStay) {
 }
 
 TEST(MacroScenario, AnAltMLineIsPassedOverWithOneMessage) {
-    SKIP_UNLESS_WIRED();
     ScenarioResult r = RunKo({{"ko.mac", "306,120,344\n316,97,344\n"}},
                              {Snap(), Key("Enter"), Snap(), Key("F2"), Key("Alt+M"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
@@ -249,7 +232,6 @@ TEST(MacroScenario, AnAltMLineIsPassedOverWithOneMessage) {
 }
 
 TEST(MacroScenario, AMacroThatRunsItselfStopsAtTheNestingLimit) {
-    SKIP_UNLESS_WIRED();
     // F2 types x and runs itself; F3 runs F4, which runs F3.
     ScenarioResult r = RunKo({{"ko.mac", "316,120,2048,344\n317,2050,344\n318,121,2049,344\n"}},
                              {Key("F2"), Snap(), Key("Enter"), Key("Down"), Key("Home"), Key("F3"), Snap(), Key("Enter"), Snap()});
@@ -263,7 +245,6 @@ TEST(MacroScenario, AMacroThatRunsItselfStopsAtTheNestingLimit) {
 }
 
 TEST(MacroScenario, AFortyFirstMacroIsRefused) {
-    SKIP_UNLESS_WIRED();
     std::string forty;
     for (int i = 0; i < 40; i++) forty += std::to_string(1000 + i) + ",97,344\n";
     // A 41st and 42nd line from the file: one message for both.
@@ -281,7 +262,6 @@ TEST(MacroScenario, AFortyFirstMacroIsRefused) {
 }
 
 TEST(MacroScenario, AMacroPlayedWhileRecordingIsRecordedStepByStep) {
-    SKIP_UNLESS_WIRED();
     ScenarioResult r = RunKo({{"ko.mac", "316,97,98,344\n"}},
                              Join({Record({Key("F2"), Text("c")}), {Key("F3"), Key("F3")},
                                    {Key("Alt+M"), Text("w"), Text("out.mac"), Key("Enter"), Snap()}}));
@@ -292,7 +272,6 @@ TEST(MacroScenario, AMacroPlayedWhileRecordingIsRecordedStepByStep) {
 }
 
 TEST(MacroScenario, AQuestionInAMacroIsAskedEachTimeItPlays) {
-    SKIP_UNLESS_WIRED();
     ScenarioResult r = RunKo({}, Join({Record({Key("Ctrl+G"), Text("3"), Key("Enter"), Text("!")}), {Key("F2")},
                                        {Key("Ctrl+Home"), Key("F2"), Snap(), Text("2"), Key("Enter"), Snap()}}));
     ASSERT_SCENARIO_OK(r);
@@ -304,7 +283,6 @@ TEST(MacroScenario, AQuestionInAMacroIsAskedEachTimeItPlays) {
 }
 
 TEST(MacroScenario, AMacroThatDeletesAllMacrosPlaysOnToItsEnd) {
-    SKIP_UNLESS_WIRED();
     // F2: delete all macros (0x16A), then type x and y.
     ScenarioResult r = RunKo({{"ko.mac", "316,362,120,121,344\n"}},
                              {Key("F2"), Snap(), Text("y"), Key("F2"), Snap()});

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "editor/search/brackets.h"
-#include "tests/editor/search/searchdriver.h"
+#include "tests/editor/edit/editscenario.h"
 
 namespace {
+
+using namespace editscenario;
 
 TEST(BracketScenario, CursorEndsOnThePartnerAndBothArePainted) {
     struct Case {
@@ -24,7 +26,7 @@ TEST(BracketScenario, CursorEndsOnThePartnerAndBothArePainted) {
         {"backward, other kinds ignored", "{[}]\n", "{End}{Left}{Alt+]}", 1, 2, {1, 3}},
     };
     for (const Case& c : cases) {
-        ScenarioResult r = RunSearch({{"a.txt", c.text}}, Join(Script(c.script), {Snap()}));
+        ScenarioResult r = RunFiles({{"a.txt", c.text}}, Join(Script(c.script), {Snap()}));
         ASSERT_SCENARIO_OK(r) << c.what;
         const ScreenShot& s = r.snaps[0];
         EXPECT_EQ(StatusNumber(s, "L:"), c.line) << c.what;
@@ -40,7 +42,7 @@ TEST(BracketScenario, PartnerOnAnotherLineOutOfView) {
     std::string text = "{\n";
     for (int i = 0; i < 60; i++) text += "  line\n";
     text += "}\n";
-    ScenarioResult r = RunSearch({{"a.txt", text}}, Join(Script("{Alt+[}"), {Snap()}));
+    ScenarioResult r = RunFiles({{"a.txt", text}}, Join(Script("{Alt+[}"), {Snap()}));
     ASSERT_SCENARIO_OK(r);
     const ScreenShot& s = r.snaps[0];
     EXPECT_EQ(StatusNumber(s, "L:"), 62);

@@ -3,12 +3,14 @@
 // with "Looped", find next and previous, replace next, mark to a match.
 #include <gtest/gtest.h>
 
-#include "tests/editor/search/searchdriver.h"
+#include "tests/editor/edit/editscenario.h"
 
 namespace {
 
+using namespace editscenario;
+
 TEST(SearchScenario, FindNextLoopsOntoTheSingleOccurrenceUnderTheCursor) {
-    ScenarioResult r = RunSearch({{"a.txt", "abc\nxyz\nend\n"}},
+    ScenarioResult r = RunFiles({{"a.txt", "abc\nxyz\nend\n"}},
                                  Join(Script("{Alt+S}xyz{Enter}{Enter}"),
                                       {Snap(), Key("Keypad +"), Snap(), Idle(600), Snap()}));
     ASSERT_SCENARIO_OK(r);
@@ -27,6 +29,8 @@ TEST(SearchScenario, FindNextLoopsOntoTheSingleOccurrenceUnderTheCursor) {
 
 namespace {
 
+using namespace editscenario;
+
 // The dialogue up to the Replace Options dialog: search string, Search
 // Settings (with extra hot keys first), "Replace...", the replace string.
 std::string ReplaceScript(const char* search, const char* settings, const char* replace) {
@@ -36,11 +40,11 @@ std::string ReplaceScript(const char* search, const char* settings, const char* 
 TEST(SearchScenario, ReplaceWithPromptAsksAtEveryMatchAndLoops) {
     // From column 0 the search begins at column 1, so the first "a" is
     // offered last, after the search has come round.
-    ScenarioResult r = RunSearch({{"a.txt", "a b a b a\n"}},
+    ScenarioResult r = RunFiles({{"a.txt", "a b a b a\n"}},
                                  Join(Script(ReplaceScript("a", "", "X") + "p"),
                                       {Snap(), Text("y"), Text("n"), Snap(), Text("y"), Text("q"), Snap()}));
     ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(r.File("out.txt"), "X b X b a\n");
+    EXPECT_EQ(Written(r), "X b X b a\n");
     ASSERT_EQ(r.snaps.size(), 3u);
     const ScreenShot& first = r.snaps[0];
     EXPECT_TRUE(first.Contains("Replace ? (Y/N/Q to quit)")) << first.Dump();
@@ -56,11 +60,11 @@ TEST(SearchScenario, ReplaceWithPromptAsksAtEveryMatchAndLoops) {
 }
 
 TEST(SearchScenario, PromptEndsWithNotFoundWhenNothingIsLeft) {
-    ScenarioResult r = RunSearch({{"a.txt", "xa\n"}},
+    ScenarioResult r = RunFiles({{"a.txt", "xa\n"}},
                                  Join(Script(ReplaceScript("a", "", "b") + "p"),
                                       {Text("y"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(r.File("out.txt"), "xb\n");
+    EXPECT_EQ(Written(r), "xb\n");
     EXPECT_TRUE(r.snaps[0].Contains("Not found.")) << r.snaps[0].Dump();
 }
 
@@ -88,9 +92,9 @@ TEST(SearchScenario, ReplaceAllReportsItsCount) {
     for (const Case& c : cases) {
         // Idle: past "Looped" where the search came round.
         ScenarioResult r =
-            RunSearch({{"a.txt", c.text}}, Join(Script(c.script), {Idle(600), Snap(), Key("Esc")}));
+            RunFiles({{"a.txt", c.text}}, Join(Script(c.script), {Idle(600), Snap(), Key("Esc")}));
         ASSERT_SCENARIO_OK(r) << c.what;
-        EXPECT_EQ(r.File("out.txt"), c.after) << c.what;
+        EXPECT_EQ(Written(r), c.after) << c.what;
         ASSERT_EQ(r.snaps.size(), 1u);
         EXPECT_TRUE(r.snaps[0].Contains(c.message)) << c.what << "\n" << r.snaps[0].Dump();
     }
@@ -102,11 +106,11 @@ TEST(SearchScenario, ReplaceAllOfManyLinesCountsThemAll) {
         text += "k-v\n";
         after += "k=v\n";
     }
-    ScenarioResult r = RunSearch({{"a.txt", text}},
+    ScenarioResult r = RunFiles({{"a.txt", text}},
                                  Join(Script(ReplaceScript("-", "", "=") + "a"), {Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("40000 replacements")) << r.snaps[0].Dump();
-    EXPECT_EQ(r.File("out.txt"), after);
+    EXPECT_EQ(Written(r), after);
 }
 
 // A script, the text it leaves, where it leaves the cursor (from 1), and
@@ -122,9 +126,9 @@ struct CursorCase {
 template <size_t N>
 void RunCursorCases(const CursorCase (&cases)[N]) {
     for (const CursorCase& c : cases) {
-        ScenarioResult r = RunSearch({{"a.txt", c.text}}, Join(Script(c.script), {Snap()}));
+        ScenarioResult r = RunFiles({{"a.txt", c.text}}, Join(Script(c.script), {Snap()}));
         ASSERT_SCENARIO_OK(r) << c.what;
-        EXPECT_EQ(r.File("out.txt"), c.after) << c.what;
+        EXPECT_EQ(Written(r), c.after) << c.what;
         EXPECT_EQ(StatusNumber(r.snaps[0], "L:"), c.line) << c.what;
         EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), c.column) << c.what << "\n" << r.snaps[0].Dump();
         EXPECT_FALSE(r.snaps[0].Contains("Not found.")) << c.what;
@@ -164,7 +168,7 @@ TEST(SearchScenario, FindPreviousReplaceNextAndMarkToMatch) {
 }
 
 TEST(SearchScenario, NotFoundIsShownAndWaits) {
-    ScenarioResult r = RunSearch({{"a.txt", "abc\n"}},
+    ScenarioResult r = RunFiles({{"a.txt", "abc\n"}},
                                  Join(Script("{Alt+S}zzz{Enter}{Enter}"),
                                       {Snap(), Key("Esc"), Snap(), Key("Keypad +"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);

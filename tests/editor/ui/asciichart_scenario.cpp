@@ -2,9 +2,11 @@
 // what it ignores, and the windows coming back when it closes.
 #include <gtest/gtest.h>
 
-#include "tests/editor/search/searchdriver.h"
+#include "tests/editor/edit/editscenario.h"
 
 namespace {
+
+using namespace editscenario;
 
 TEST(AsciiChartScenario, ShowsTheEntriesAndTypesClickedCharacters) {
     std::vector<HeadlessStep> steps = {Key("Alt+A"), Snap()};
@@ -17,9 +19,9 @@ TEST(AsciiChartScenario, ShowsTheEntriesAndTypesClickedCharacters) {
     steps.push_back(Snap());
     steps.push_back(Key("Esc"));
     steps.push_back(Snap());
-    ScenarioResult r = RunSearch({{"a.txt", "xyz\n"}}, steps);
+    ScenarioResult r = RunFiles({{"a.txt", "xyz\n"}}, steps);
     ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(r.File("out.txt"), "\x82" "a\x01xyz\n");
+    EXPECT_EQ(Written(r), "\x82" "a\x01xyz\n");
     const ScreenShot& chart = r.snaps[0];
     EXPECT_EQ(chart.Text(1, 0, 8), std::string(" \x01   1  "));
     EXPECT_EQ(chart.Text(16, 8, 8), std::string("    32  "));
@@ -41,16 +43,16 @@ TEST(AsciiChartScenario, RightClickCloses) {
     std::vector<HeadlessStep> steps = {Key("Alt+A")};
     Click(steps, 10, 10, 1);
     steps.push_back(Text("b"));   // typed into the text, the chart closed
-    ScenarioResult r = RunSearch({{"a.txt", "xyz\n"}}, steps);
+    ScenarioResult r = RunFiles({{"a.txt", "xyz\n"}}, steps);
     ASSERT_SCENARIO_OK(r);
-    EXPECT_EQ(r.File("out.txt"), "bxyz\n");
+    EXPECT_EQ(Written(r), "bxyz\n");
 }
 
 TEST(AsciiChartScenario, AfterTheScreenSaverTheChartShowsAgainAndStaysOpen) {
     // The key that wakes the saver is used up; the chart is back as it was.
     std::vector<HeadlessStep> steps = {Key("Alt+A"), Snap(), Idle(125000), Snap(), Key("Up"), Snap(), Text("b"),
                                        Snap(), Key("Esc"), Snap()};
-    ScenarioResult r = RunSearch({{"a.txt", "xyz\n"}, {"ko.opt", "tss=120\n"}}, steps);
+    ScenarioResult r = RunFiles({{"a.txt", "xyz\n"}, {"ko.opt", "tss=120\n"}}, steps);
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 5u);
     EXPECT_EQ(r.snaps[0].Text(1, 0, 8), std::string(" \x01   1  ")) << r.snaps[0].Dump();
@@ -58,7 +60,7 @@ TEST(AsciiChartScenario, AfterTheScreenSaverTheChartShowsAgainAndStaysOpen) {
     EXPECT_EQ(r.snaps[2].Dump(), r.snaps[0].Dump());
     EXPECT_EQ(r.snaps[3].Text(1, 0, 8), std::string(" \x01   1  ")) << r.snaps[3].Dump();
     EXPECT_EQ(r.snaps[4].Text(1, 0, 4), "bxyz");
-    EXPECT_EQ(r.File("out.txt"), "bxyz\n");
+    EXPECT_EQ(Written(r), "bxyz\n");
 }
 
 }  // namespace
