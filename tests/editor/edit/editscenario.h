@@ -5,7 +5,7 @@
 // opens the empty "cut.txt" and pastes into it, so that file holds the cut
 // buffer as the user gets it back. Three keys bound to nothing are given,
 // through the macro file, the commands that have no key of their own:
-// Ctrl+F1 replace next, Ctrl+F2 To Lower, Ctrl+F3 To Uppper.
+// Ctrl+F1 replace next, Ctrl+F2 To Lower, Ctrl+F3 To Upper.
 #pragma once
 #include <gtest/gtest.h>
 
