@@ -238,7 +238,7 @@ END {
             fail("folder editor/" d " of " layers " does not exist")
     }
 
-    print "Include arrows between editor folders (^ runs against " layers "):"
+    print "Include arrows between editor folders (^ runs against editor/LAYERS):"
     for (i = 1; i <= layerCount; i++)
         for (j = 1; j <= layerCount; j++)
             if ((layerName[i], layerName[j]) in pair)
