@@ -27,8 +27,10 @@ if ! command -v clang++ >/dev/null 2>&1; then
     echo "fuzz.sh: clang++ is needed (apt-get install clang)" >&2
     exit 1
 fi
+# CMAKE_FLAGS: more cache settings, as for make (CI: -DKO_WERROR=ON).
+# shellcheck disable=SC2086
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKO_FUZZ=ON -DKO_TESTS=OFF \
-    -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    -DCMAKE_CXX_COMPILER=clang++ ${CMAKE_FLAGS:-} >/dev/null
 targets=""
 for src in fuzz/*_fuzz.cpp; do
     [ -f "$src" ] || continue

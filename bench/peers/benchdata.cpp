@@ -42,7 +42,7 @@ char BodyChar(Random& r) {
 // One line without its line end into out; returns its length.
 int MakeLine(Random& r, int64_t index, char* out) {
     int length = LineMin + Below(r, LineMax - LineMin + 1);
-    snprintf(out, LineTagLength + 1, "%07lld|", (long long)((index + 1) % 10000000));
+    snprintf(out, LineTagLength + 1, "%07llu|", (unsigned long long)(index + 1) % 10000000u);
     for (int i = LineTagLength; i < length; i++) out[i] = BodyChar(r);
     if (index % WordEvery < WordPer) {
         int word = (int)strlen(BenchWord);

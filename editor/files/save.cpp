@@ -69,18 +69,24 @@ const ReasonEntry ReasonTable[] = {
 struct SaveJob {
     const char* name;               // as the user knows it, for the messages
     TextWriter writer;
+    const void* context;            // the writer's own, passed back to it
     bool backups;
-    FileBuffer* file;               // what SaveBuffer writes
-    SaveSettings settings;
     char target[DosPathMax];        // the real file (links resolved)
     char temporary[DosPathMax];     // the new text, "" when none
     char oldCopy[DosPathMax];       // the old text (in place), "" when none
     DosFileStatus status;           // of the target, when it exists
 };
 
-SaveJob job;
+// What SaveBuffer writes, for its writer.
+struct BufferText {
+    const FileBuffer* file;
+    SaveSettings settings;
+};
 
-int WriteJobFile(int handle) { return WriteBufferText(handle, job.file, job.settings); }
+int WriteBufferTextOf(int handle, const void* context) {
+    const BufferText* text = (const BufferText*)context;
+    return WriteBufferText(handle, text->file, text->settings);
+}
 
 void RemoveTemporaries(SaveJob& job) {
     if (job.temporary[0]) DosDelete(job.temporary);
@@ -170,7 +176,7 @@ int CopyFileInto(const char* from, int to, int* err) {
 // Writes the new text through handle, a fresh temporary, and closes it;
 // 0 or -1 (errno in *err).
 int WriteNewText(SaveJob& job, int handle, int* err) {
-    int r = job.writer(handle);
+    int r = job.writer(handle, job.context);
     if (r != 0) *err = ChunkErrno();
     return FinishAfter(handle, r, err);
 }
@@ -241,7 +247,7 @@ int RewriteInPlace(SaveJob& job, const char* from, int* err) {
     int r;
     if (from != nullptr) {
         r = CopyFileInto(from, h, err);
-    } else if ((r = job.writer(h)) != 0) {
+    } else if ((r = job.writer(h, job.context)) != 0) {
         *err = ChunkErrno();
     }
     if (r == 0) {
@@ -569,12 +575,12 @@ void FileMessage(const char* format, const char* name) {
     FileBoxCalls.messageWait(text);
 }
 
-int ReplaceFileText(const char* name, TextWriter writer, bool backups) {
+int ReplaceFileText(const char* name, TextWriter writer, const void* context, bool backups) {
+    SaveJob job = {};
     job.name = name;
     job.writer = writer;
+    job.context = context;
     job.backups = backups;
-    job.temporary[0] = job.oldCopy[0] = 0;
-    memset(&job.status, 0, sizeof job.status);
     if (name[0] == 0 || DosIsDeviceName(name)) {
         FileMessage("Can't open %s", name);
         return -1;
@@ -612,9 +618,8 @@ int ReplaceFileText(const char* name, TextWriter writer, bool backups) {
 
 int SaveBuffer(FileBuffer* file) {
     if (file == nullptr || file->readOnly) return 0;
-    job.file = file;
-    job.settings = CurrentSaveSettings();
-    int r = ReplaceFileText(file->name, WriteJobFile, job.settings.backupOnSave);
+    BufferText text = {file, CurrentSaveSettings()};
+    int r = ReplaceFileText(file->name, WriteBufferTextOf, &text, text.settings.backupOnSave);
     if (r == 0) file->modified = 0;
     return r;
 }

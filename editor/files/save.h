@@ -66,15 +66,16 @@ int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& sett
 const char* FailureReason(int err);
 
 // Puts the text a writer produces (into the handle it is given: 0 or -1,
-// through the chunked writer) in the place of the file name, in the safe
-// way described above, with the backups first when asked. 0 done, -1
-// failed (message shown, the file as it was).
-typedef int (*TextWriter)(int handle);
+// through the chunked writer; context is the one given to ReplaceFileText)
+// in the place of the file name, in the safe way described above, with the
+// backups first when asked. 0 done, -1 failed (message shown, the file as
+// it was).
+typedef int (*TextWriter)(int handle, const void* context);
 // Writes text whose lines end in '\n' through the chunk writer with CR LF
 // after each line instead, as a text-mode file holds them (a last line
 // without '\n' gets one too); ChunkEnd's result. For TextWriters.
 int WriteTextAsCrlf(int handle, const char* text, int length);
-int ReplaceFileText(const char* name, TextWriter writer, bool backups);
+int ReplaceFileText(const char* name, TextWriter writer, const void* context, bool backups);
 
 // Saves file to its own name with the current settings. 0 saved (or
 // read-only: nothing written, nothing shown), -1 failed (message shown,

@@ -21,23 +21,23 @@ constexpr int QuestionMax = FileNameBufferSize + 80;
 constexpr int32_t PadRun = 64;
 const char Spaces[PadRun + 1] = "                                                                ";
 
-int markEndOfLine;   // the sequence WriteMarkWithSetting uses
-
-int WriteMarkWithSetting(int handle) { return WriteMarkTo(handle, markEndOfLine); }
+// The mark's text with the line ends of the "End of line" choice context
+// points to.
+int WriteMarkWithSetting(int handle, const void* context) { return WriteMarkTo(handle, *(const int*)context); }
 
 void PutSpaces(int32_t n) {
     for (; n > 0; n -= PadRun) ChunkPut(Spaces, n < PadRun ? n : PadRun);
 }
 
 // Appends to name, cutting it back to its old length when a write fails.
-int AppendTo(const char* name) {
+int AppendTo(const char* name, int endOfLine) {
     int h = DosOpen(name, "ab");
     if (h < 0) {
         FileMessage("Can't open %s", name);
         return -1;
     }
     int64_t oldLength = DosLength(h);
-    int r = WriteMarkWithSetting(h);
+    int r = WriteMarkTo(h, endOfLine);
     int err = r != 0 ? ChunkErrno() : 0;
     if (r == 0 && DosFlush(h) != 0) {
         err = DosLastErrno();
@@ -52,14 +52,14 @@ int AppendTo(const char* name) {
     return r;
 }
 
-int WriteToPrinter() {
+int WriteToPrinter(int endOfLine) {
     const char* device = PrinterDeviceName();
     int h = DosOpen(device, "wb");
     if (h < 0) {
         FileMessage("Can't open %s", device);
         return -1;
     }
-    int r = WriteMarkWithSetting(h);
+    int r = WriteMarkTo(h, endOfLine);
     int err = r != 0 ? ChunkErrno() : 0;
     if (DosClose(h) != 0 && r == 0) {
         err = DosLastErrno();
@@ -125,8 +125,8 @@ const char* PrinterDeviceName() {
 int WriteMarkedText(bool toPrinter) {
     FinishMark();
     if (!MarkDefined) return -2;
-    markEndOfLine = OptionSetting(SettingEndOfLine);
-    if (toPrinter) return WriteToPrinter();
+    int endOfLine = OptionSetting(SettingEndOfLine);
+    if (toPrinter) return WriteToPrinter(endOfLine);
     if (FileBoxCalls.fileNamePrompt("File to write to ?") <= 0) return -2;
     // The name is copied: the boxes below may not touch it, but the
     // prompt's buffer is shared by every prompt.
@@ -134,8 +134,8 @@ int WriteMarkedText(bool toPrinter) {
     FormatIntoSized(name, (int)sizeof name, "%s", FileNameBuffer);
     uint8_t answer = AskAboutExistingFile(name);
     if (answer == 'C') return -2;
-    if (answer == 'A') return AppendTo(name);
-    return ReplaceFileText(name, WriteMarkWithSetting, false);
+    if (answer == 'A') return AppendTo(name, endOfLine);
+    return ReplaceFileText(name, WriteMarkWithSetting, &endOfLine, false);
 }
 
 void WriteMarkedOrWholeFile(bool toPrinter) {

@@ -59,7 +59,7 @@ bool Put(char* out, int size, int* n, const char* format, int value) {
 char macroText[MacroFileTextMax];
 int macroTextLength = 0;
 
-int WriteMacroText(int handle) { return WriteTextAsCrlf(handle, macroText, macroTextLength); }
+int WriteMacroText(int handle, const void* context) { return WriteTextAsCrlf(handle, macroText, macroTextLength); }
 
 // Shows a message naming a file: format holds one %s.
 void SayAboutFile(const char* format, const char* name) {
@@ -225,5 +225,5 @@ int WriteMacroFile(const char* name) {
     }
     // Through a temporary file beside it: a write that fails (a full disk
     // at exit, say) leaves the old file whole.
-    return ReplaceFileText(file, WriteMacroText, false);
+    return ReplaceFileText(file, WriteMacroText, nullptr, false);
 }

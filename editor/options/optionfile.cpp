@@ -173,7 +173,7 @@ constexpr int OptionFileTextMax = 2048;
 char optionText[OptionFileTextMax];
 int optionTextLength = 0;
 
-int WriteOptionText(int handle) { return WriteTextAsCrlf(handle, optionText, optionTextLength); }
+int WriteOptionText(int handle, const void* context) { return WriteTextAsCrlf(handle, optionText, optionTextLength); }
 }  // namespace
 
 int WriteOptionFile(const char* name) {
@@ -185,7 +185,7 @@ int WriteOptionFile(const char* name) {
         return -1;
     }
     // Through a temporary file beside it: a failure leaves the old file whole.
-    return ReplaceFileText(name, WriteOptionText, false);
+    return ReplaceFileText(name, WriteOptionText, nullptr, false);
 }
 
 void ReadStartupOptions() {
