@@ -26,8 +26,3 @@ const char* LineEndBytes(LineEnd end, int* length) {
 }
 
 const char* LineEndName(LineEnd end) { return RowOf(end).name; }
-
-LineEnd LineEndOfBytes(int first, int second) {
-    if (first == 13) return second == 10 ? LineEndCrLf : LineEndCr;
-    return second == 13 ? LineEndLfCr : LineEndLf;
-}

@@ -22,6 +22,3 @@ enum LineEnd : uint8_t {
 const char* LineEndBytes(LineEnd end, int* length);
 // A short name for the user: "LF", "CR LF", "CR", "LF CR".
 const char* LineEndName(LineEnd end);
-// The code of a line ended by byte first (13 or 10), with second (13, 10,
-// or anything else for none) right after it.
-LineEnd LineEndOfBytes(int first, int second);
