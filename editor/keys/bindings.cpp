@@ -3,7 +3,7 @@
 // all deleted. Both tables are searched linearly.
 #include "editor/keys/bindings.h"
 
-#include "editor/core/dispatch.h"
+#include "editor/edit/commandcodes.h"
 #include "editor/keys/macrotable.h"
 #include "editor/options/options.h"
 #include "editor/ui/events.h"

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/keys/keycodes.h"
+
 struct KeyBinding {
     uint16_t key;
     uint16_t command;

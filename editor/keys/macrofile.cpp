@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "common/platform/dos.h"
-#include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
+#include "editor/edit/commandcodes.h"
 #include "editor/files/load.h"
 #include "editor/files/save.h"
 #include "editor/keys/macros.h"

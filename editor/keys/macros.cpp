@@ -7,13 +7,13 @@
 #include "common/platform/mouse.h"
 #include "editor/core/dispatch.h"
 #include "editor/keys/bindings.h"
+#include "editor/keys/keycodes.h"
 #include "editor/keys/macrofile.h"
 #include "editor/keys/macrotable.h"
 #include "editor/options/options.h"
 #include "editor/system/format.h"
 #include "editor/ui/boxes.h"
 #include "editor/ui/dialog.h"
-#include "editor/ui/events.h"
 #include "editor/ui/toprow.h"
 
 namespace {
