@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr uint16_t AltM = 0x0132;
-constexpr uint16_t DeleteAllMacrosCode = 0x016A;
-
 const char* const AskKeyText = "Press the key which will\nactivate this macro,\nor Esc to abandon";
 const char* const AltMText = "Don't be perverse!\nAlt-M cannot be reassigned.";
 const char* const TableFullText = "No room for another macro:\n40 is the most there can be.";
@@ -70,7 +67,7 @@ int AssignMacroCodes(const uint16_t* codes, int count, uint16_t key, bool keyGiv
     for (;;) {
         if (asked) key = MessageBox(AskKeyText);
         if (key == KeyEsc) return 0;
-        if (key == AltM) {
+        if (key == KeyAltM) {
             MessageWait(AltMText);
             if (asked) continue;
             return -1;   // from the caller: passed over, said once
@@ -171,7 +168,7 @@ void MacroCommand() {
         break;
     case 'W': WriteMacroFile(nullptr); break;
     case 'D': ReadMacroFile(nullptr, false); break;
-    case 'A': Dispatch(DeleteAllMacrosCode); break;
+    case 'A': Dispatch(CmdDeleteAllMacros); break;
     default: break;
     }
 }
