@@ -261,7 +261,7 @@ void RecordCode(uint16_t code) {
         RecordBuffer[RecordCount++] = code;
 }
 
-void Dispatch(uint16_t code) {
+void Dispatch(CommandCode code) {
     RecordCode(code);
     if (code < FirstNamedCommand) {
         TypeCharacterCommand((uint8_t)code);

@@ -7,7 +7,7 @@
 
 #include "editor/edit/commandcodes.h"
 
-void Dispatch(uint16_t code);
+void Dispatch(CommandCode code);
 // The recorder's step of Dispatch: while Recording, appends the code to
 // the RecordBuffer unless it is a macro or menu code or the buffer is full.
 void RecordCode(uint16_t code);

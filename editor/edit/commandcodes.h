@@ -6,18 +6,14 @@
 #include <cstdint>
 
 // The ranges.
-enum : uint16_t {
-    FirstTypedCharacter = 0x00,
-    LastTypedCharacter = 0xFF,
-    FirstNamedCommand = 0x100,
-    LastNamedCommand = 0x19D,
-    FirstMacroCommand = 0x800,
-    LastMacroCommand = 0x827,
-};
+constexpr uint16_t FirstTypedCharacter = 0x00, LastTypedCharacter = 0xFF;
+constexpr uint16_t FirstNamedCommand = 0x100, LastNamedCommand = 0x19D;
+constexpr uint16_t FirstMacroCommand = 0x800, LastMacroCommand = 0x827;
 constexpr int NamedCommandCount = LastNamedCommand - FirstNamedCommand + 1;
 
-// The named commands.
-enum : uint16_t {
+// The named commands. A number read from a key, a macro or a file becomes
+// a CommandCode only by an explicit conversion (TranslateKey for keys).
+enum CommandCode : uint16_t {
     CmdQuit = 0x100,
     CmdExit = 0x101,
     CmdCursorRight = 0x102,

@@ -173,14 +173,15 @@ int FindBinding(uint16_t key) {
     return -1;
 }
 
-uint16_t TranslateKey(uint16_t key) {
+// The one place a KeyCode becomes a CommandCode.
+CommandCode TranslateKey(KeyCode key) {
     // A control character entered with Alt and the keypad is typed.
-    if (key < 0x20 && !(BiosKeyboardFlags() & 0x04)) return key;
+    if (key < 0x20 && !(BiosKeyboardFlags() & 0x04)) return CommandCode(key);
     int m = FindMacro(key);
-    if (m >= 0) return (uint16_t)(FirstMacroCommand + m);
+    if (m >= 0) return CommandCode(FirstMacroCommand + m);
     int b = FindBinding(key);
-    if (b >= 0) return BindingTable[b].command;
-    if (key < KeyScanBase) return key;
+    if (b >= 0) return CommandCode(BindingTable[b].command);
+    if (key < KeyScanBase) return CommandCode(key);
     if (OptionSwitch(SwitchBeepOnBadKey)) Beep(1000);
     return NullCommand;
 }

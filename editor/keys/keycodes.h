@@ -6,17 +6,17 @@
 #include <cstdint>
 
 // How a code is composed from the BIOS report.
-enum : uint16_t {
-    KeyScanBase = 0x100,   // character 0: 0x100 + scan code
-    KeyGreyBase = 0x200,   // character 0xE0: 0x200 + scan code
-    KeyShiftAdd = 0x400,   // Shift held, on codes above 0xFF
-};
+constexpr uint16_t KeyScanBase = 0x100;   // character 0: 0x100 + scan code
+constexpr uint16_t KeyGreyBase = 0x200;   // character 0xE0: 0x200 + scan code
+constexpr uint16_t KeyShiftAdd = 0x400;   // Shift held, on codes above 0xFF
+// Added to a mouse event with Shift, Ctrl, Alt held.
+constexpr uint16_t MouseShiftAdd = 0x80, MouseCtrlAdd = 0x100, MouseAltAdd = 0x200;
 
-// Mouse events; + MouseShiftAdd, MouseCtrlAdd, MouseAltAdd with those keys.
-enum : uint16_t {
+// A KeyCode turns into a CommandCode only through TranslateKey.
+enum KeyCode : uint16_t {
+    // Mouse events; + MouseShiftAdd, MouseCtrlAdd, MouseAltAdd with those keys.
     LeftPress = 0x2000, LeftRelease = 0x2001, LeftDrag = 0x2002,
     RightPress = 0x2003, RightRelease = 0x2004, RightDrag = 0x2005,
-    MouseShiftAdd = 0x80, MouseCtrlAdd = 0x100, MouseAltAdd = 0x200,
     LeftHeld = 0x4000,
     // Left press on the top row, + the cell (column / 10): 0..3 the menu
     // titles, 4..7 the macro buttons.
@@ -24,19 +24,13 @@ enum : uint16_t {
     FirstMacroButton = 0x2404,
     ScrollBarEvent = 0x2420, DragBelowWindow = 0x2421, DragAboveWindow = 0x2422,
     WheelEvent = 0x2430,
-};
+    // A terminal resize, delivered as a keystroke.
+    ResizeEvent = 0x01FF,
 
-// A terminal resize, delivered as a keystroke.
-enum : uint16_t { ResizeEvent = 0x01FF };
-
-// Ctrl with a letter (0x01 .. 0x1A), the codes below 0x20.
-enum : uint16_t {
+    // Ctrl with a letter (0x01 .. 0x1A), the codes below 0x20.
     KeyCtrlC = 0x0003, KeyCtrlG = 0x0007, KeyCtrlV = 0x0016, KeyCtrlX = 0x0018,
-};
-
-// 0x100 + scan code: keys the BIOS reports with character 0 (function keys,
-// Alt combinations, the keypad's navigation keys).
-enum : uint16_t {
+    // 0x100 + scan code: keys the BIOS reports with character 0 (function keys,
+    // Alt combinations, the keypad's navigation keys).
     KeyAltBackspace = 0x010E, KeyShiftTab = 0x010F, KeyAltQ = 0x0110, KeyAltW = 0x0111,
     KeyAltE = 0x0112, KeyAltR = 0x0113, KeyAltT = 0x0114, KeyAltU = 0x0116, KeyAltI = 0x0117,
     KeyAltO = 0x0118, KeyAltP = 0x0119, KeyAltLeftBracket = 0x011A, KeyAltRightBracket = 0x011B,
@@ -57,20 +51,14 @@ enum : uint16_t {
     KeyAltF12 = 0x018C, KeyCtrlUp = 0x018D, KeyCtrlDown = 0x0191, KeyCtrlDel = 0x0193,
     KeyAltUp = 0x0198, KeyAltPgUp = 0x0199, KeyAltLeft = 0x019B, KeyAltRight = 0x019D,
     KeyAltDown = 0x01A0, KeyAltPgDn = 0x01A1, KeyAltDel = 0x01A3, KeyAltTab = 0x01A5,
-};
-
-// 0x200 + scan code: the grey navigation block.
-enum : uint16_t {
+    // 0x200 + scan code: the grey navigation block.
     KeyGreyHome = 0x0247, KeyGreyUp = 0x0248, KeyGreyPgUp = 0x0249, KeyGreyLeft = 0x024B,
     KeyGreyRight = 0x024D, KeyGreyEnd = 0x024F, KeyGreyDown = 0x0250, KeyGreyPgDn = 0x0251,
     KeyGreyIns = 0x0252, KeyGreyDel = 0x0253, KeyGreyCtrlLeft = 0x0273, KeyGreyCtrlRight = 0x0274,
     KeyGreyCtrlEnd = 0x0275, KeyGreyCtrlPgDn = 0x0276, KeyGreyCtrlHome = 0x0277,
     KeyGreyCtrlPgUp = 0x0284, KeyGreyCtrlUp = 0x028D, KeyGreyCtrlDown = 0x0291,
     KeyGreyCtrlDel = 0x0293,
-};
-
-// + 0x400 with Shift held.
-enum : uint16_t {
+    // + 0x400 with Shift held.
     KeyShiftPadDel = 0x042E, KeyShiftAltW = 0x0511, KeyShiftAltT = 0x0514, KeyShiftAltU = 0x0516,
     KeyShiftAltO = 0x0518, KeyShiftAltP = 0x0519, KeyShiftAltA = 0x051E, KeyShiftAltS = 0x051F,
     KeyShiftAltD = 0x0520, KeyShiftAltF = 0x0521, KeyShiftAltC = 0x052E, KeyShiftAltV = 0x052F,
@@ -90,11 +78,8 @@ enum : uint16_t {
     KeyShiftGreyDel = 0x0653, KeyShiftGreyCtrlLeft = 0x0673, KeyShiftGreyCtrlRight = 0x0674,
     KeyShiftGreyCtrlEnd = 0x0675, KeyShiftGreyCtrlHome = 0x0677, KeyShiftGreyCtrlUp = 0x068D,
     KeyShiftGreyCtrlDown = 0x0691,
-};
-
-// The keys the BIOS reports as characters, told apart by their scan code;
-// + 0x400 with Shift held.
-enum : uint16_t {
+    // The keys the BIOS reports as characters, told apart by their scan code;
+    // + 0x400 with Shift held.
     KeyBackspace = 0x1008, KeyTab = 0x1009, KeyCtrlEnter = 0x100A, KeyEnter = 0x100D,
     KeyPadPlus = 0x1010, KeyPadMinus = 0x1011, KeyPadStar = 0x1012, KeyPadSlash = 0x1013,
     KeyPadEnter = 0x1014, KeyEsc = 0x101B, KeyShiftPadPlus = 0x1410, KeyShiftPadMinus = 0x1411,

@@ -147,7 +147,7 @@ void PlayMacro(int index) {
         codes[n] = entry.codes[n];
     }
     playDepth++;
-    for (int i = 0; i < n && !playStopped; i++) Dispatch(codes[i]);
+    for (int i = 0; i < n && !playStopped; i++) Dispatch(CommandCode(codes[i]));
     playDepth--;
     if (playDepth == 0 && playStopped) {
         playStopped = false;

@@ -23,10 +23,10 @@ extern bool ResizePending;
 extern int WheelNotches;
 
 // The next KeyCode; never returns without an event.
-uint16_t ReadEvent();
+KeyCode ReadEvent();
 // ReadKey, and the pointer cell follows: a typed key puts the mouse out of
 // use, so the painted pointer goes (a terminal shows its own).
-uint16_t ReadTypedKey();
+KeyCode ReadTypedKey();
 // One step of the screen saver's position sequence from SaverSeed: the
 // row and column of the next picture.
 void SaverNextPlace(int* row, int* column);

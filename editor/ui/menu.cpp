@@ -25,7 +25,7 @@ const char* const FileLabels[] = {
     "\xAF" "Write", "Director\xAF" "y", "\xAF" "Dos Shell", "E\xAF" "xit", "\xAF" "Quit",
     "\xAF" "Print", "\xAF" "Form feed", "\xAF" "Next", "Pre\xAF" "vious", "",
 };
-const uint16_t FileCommands[] = {CmdOpen, CmdSave, CmdSaveAs, CmdClose, CmdReadInsert,
+const CommandCode FileCommands[] = {CmdOpen, CmdSave, CmdSaveAs, CmdClose, CmdReadInsert,
                                  CmdWrite, CmdDirectory, CmdDosShell, CmdExit, CmdQuit,
                                  CmdPrint, CmdFormFeed, CmdNextFile, CmdPreviousFile};
 
@@ -34,14 +34,14 @@ const char* const EditLabels[] = {
     "To \xAF" "Lower", "\xAF" "Flip case", "\xAF" "Ascii chart", "\xAF" "Macro", "\xAF" "Help",
     "A\xAF" "bout", "",
 };
-const uint16_t EditCommands[] = {CmdCut, CmdCopy, CmdPaste, CmdUndelete, CmdToUpper, CmdToLower,
+const CommandCode EditCommands[] = {CmdCut, CmdCopy, CmdPaste, CmdUndelete, CmdToUpper, CmdToLower,
                                  CmdFlipCase, CmdAsciiChart, CmdMacro, CmdHelp, CmdAbout};
 
 const char* const WindowLabels[] = {
     "Split \xAF" "Ver.", "Split \xAF" "Hor", "\xAF" "Unsplit", "\xAF" "Next", "\xAF" "Previous",
     "Video \xAF" "Mode", "",
 };
-const uint16_t WindowCommands[] = {CmdSplitVertical, CmdSplitHorizontal, CmdUnsplit,
+const CommandCode WindowCommands[] = {CmdSplitVertical, CmdSplitHorizontal, CmdUnsplit,
                                    CmdNextWindow, CmdPreviousWindow, CmdVideoMode};
 
 const char* const OptionsLabels[] = {
@@ -116,7 +116,7 @@ int PullDownList(int x, int y, const char* const* labels) {
         uint16_t k = PlainMouse(ReadEvent());
         if (k >= TopRowClick && k < ScrollBarEvent) {
             // Another title or a button: its command runs once this list is gone.
-            PendingPut(TranslateKey(k));
+            PendingPut(TranslateKey(KeyCode(k)));
             k = KeyEsc;
         }
         if (k == KeyEnter) break;
