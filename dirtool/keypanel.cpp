@@ -114,8 +114,8 @@ struct CursorCell {
     int top, bottom;
 };
 const CursorCell CursorCells[] = {
-    {50, 54, 0x148, 0x2D}, {56, 60, 0x150, 0x2B}, {62, 66, 0x147, 0x14F},
-    {68, 72, 0x149, 0x151}, {74, 78, 0x1B, 0},
+    {50, 54, DirKeyUp, 0x2D}, {56, 60, DirKeyDown, 0x2B}, {62, 66, DirKeyHome, DirKeyEnd},
+    {68, 72, DirKeyPgUp, DirKeyPgDn}, {74, 78, DirKeyEsc, 0},
 };
 
 }  // namespace
@@ -137,13 +137,13 @@ void KeyPanelHighlights(const ToolSwitches* s) {
 int KeyPanelZone(int row, int column) {
     if (row >= FunctionFirstRow && row < FunctionFirstRow + FunctionRowCount) {
         int n = row - FunctionFirstRow;
-        if (column >= LabelFirst && column <= LabelLast) return 0x13B + n;
-        if (column >= AltLabelFirst && column <= AltLabelLast) return 0x168 + n;
+        if (column >= LabelFirst && column <= LabelLast) return DirKeyF1 + n;
+        if (column >= AltLabelFirst && column <= AltLabelLast) return DirKeyAltF1 + n;
         return 0;
     }
     if (row == 14) {
         if (column >= LabelFirst && column <= LabelLast) return 0x0D;
-        if (column >= AltLabelFirst && column <= PanelColumn + 30) return 0x11C;
+        if (column >= AltLabelFirst && column <= PanelColumn + 30) return DirKeyAltEnter;
         return 0;
     }
     if (row == 16 || row == 18) {

@@ -135,23 +135,23 @@ void DrawBarMove(int oldBar) {
 ListChange ListingKey(uint16_t code, bool* handled) {
     *handled = true;
     switch (code) {
-    case 0x148: return Up();
-    case 0x150: return Down();
-    case 0x149: {   // PgUp
+    case DirKeyUp: return Up();
+    case DirKeyDown: return Down();
+    case DirKeyPgUp: {
         Listing.top = Listing.top - (ListPageRows - 1) > 0 ? Listing.top - (ListPageRows - 1) : 0;
         Listing.bar = ListPageRows - 1;
         ClampBar();
         return ListPageChanged;
     }
-    case 0x151:     // PgDn
+    case DirKeyPgDn:
         if (Listing.top + ListPageRows < Listing.count) Listing.top += ListPageRows - 1;
         Listing.bar = 0;
         return ListPageChanged;
-    case 0x147:
+    case DirKeyHome:
         Listing.top = 0;
         Listing.bar = 0;
         return ListPageChanged;
-    case 0x14F:
+    case DirKeyEnd:
         Listing.top = Listing.count - ListPageRows > 0 ? Listing.count - ListPageRows : 0;
         Listing.bar = Listing.count > 0 ? Listing.count - 1 - Listing.top : 0;
         return ListPageChanged;
@@ -169,10 +169,10 @@ ListChange ListingKey(uint16_t code, bool* handled) {
         Down();
         return ListPageChanged;
     }
-    case 0x13F:
+    case DirKeyF5:
         ListingClearMarks();
         return ListPageChanged;
-    case 0x140:
+    case DirKeyF6:
         ListingMarkFiles();
         return ListPageChanged;
     default: break;
@@ -190,7 +190,7 @@ ListChange ListingKey(uint16_t code, bool* handled) {
         EntrySetMark(e, !(e->flags & EntryMarked));
         return ListPageChanged;
     }
-    if (code < 0x100) {
+    if (code < DirKeyScanBase) {
         char c = Upper((char)code);
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return LetterJump(c);
     }

@@ -58,35 +58,35 @@ void Resort() {
 // The keys of the main loop beyond the page keys. Returns what to redraw.
 OpRedraw Command(uint16_t code) {
     switch (code) {
-    case 0x0D: {
+    case DirKeyEnter: {
         const DirEntry* e = ListingBarEntry();
         char path[DosPathMax];
         if (!e) return OpRedrawNone;
         if (EntryPath(e, path) == 0 && ViewFile(path) == 0) return OpRedrawAll;
         return OpRedrawList;
     }
-    case 0x11C:
-    case 0x0A:
+    case DirKeyAltEnter:
+    case DirKeyCtrlEnter:
         EnterBarDirectory();
         return OpRedrawList;
-    case 0x16E: PreviousDirectory(); return OpRedrawList;
-    case 0x16F: NewPath(); return OpRedrawList;
-    case 0x170: Reread(); return OpRedrawList;
-    case 0x141: SortChainAdd(&Listing.sort, SortName); Resort(); return OpRedrawList;
-    case 0x142: SortChainAdd(&Listing.sort, SortExtension); Resort(); return OpRedrawList;
-    case 0x143: SortChainAdd(&Listing.sort, SortSize); Resort(); return OpRedrawList;
-    case 0x144: SortChainAdd(&Listing.sort, SortDate); Resort(); return OpRedrawList;
-    case 0x16B: Switches.reverse = !Switches.reverse; Resort(); return OpRedrawList;
-    case 0x168: Switches.verify = !Switches.verify; return OpRedrawNone;
-    case 0x169: Switches.confirm = !Switches.confirm; return OpRedrawNone;
-    case 0x16A: Switches.protect = !Switches.protect; return OpRedrawNone;
-    case 0x13B: return CopyFiles();
-    case 0x13C: return DeleteFiles();
-    case 0x13D: return RenameFile();
-    case 0x13E: return MoveFiles();
-    case 0x16C: return CompareFiles();
-    case 0x16D: return SetAttributes();
-    case 0x171: ZipListFiles(); return OpRedrawAll;
+    case DirKeyAltF7: PreviousDirectory(); return OpRedrawList;
+    case DirKeyAltF8: NewPath(); return OpRedrawList;
+    case DirKeyAltF9: Reread(); return OpRedrawList;
+    case DirKeyF7: SortChainAdd(&Listing.sort, SortName); Resort(); return OpRedrawList;
+    case DirKeyF8: SortChainAdd(&Listing.sort, SortExtension); Resort(); return OpRedrawList;
+    case DirKeyF9: SortChainAdd(&Listing.sort, SortSize); Resort(); return OpRedrawList;
+    case DirKeyF10: SortChainAdd(&Listing.sort, SortDate); Resort(); return OpRedrawList;
+    case DirKeyAltF4: Switches.reverse = !Switches.reverse; Resort(); return OpRedrawList;
+    case DirKeyAltF1: Switches.verify = !Switches.verify; return OpRedrawNone;
+    case DirKeyAltF2: Switches.confirm = !Switches.confirm; return OpRedrawNone;
+    case DirKeyAltF3: Switches.protect = !Switches.protect; return OpRedrawNone;
+    case DirKeyF1: return CopyFiles();
+    case DirKeyF2: return DeleteFiles();
+    case DirKeyF3: return RenameFile();
+    case DirKeyF4: return MoveFiles();
+    case DirKeyAltF5: return CompareFiles();
+    case DirKeyAltF6: return SetAttributes();
+    case DirKeyAltF10: ZipListFiles(); return OpRedrawAll;
     default: return OpRedrawNone;
     }
 }

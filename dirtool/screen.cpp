@@ -42,8 +42,9 @@ constexpr uint32_t MicrosPerTick = 54925;
 
 // The key's event code: its character, else 256 + its scan code.
 uint16_t KeyEvent(const KeyStroke& k) {
-    uint16_t code = (k.ascii != 0 && k.ascii != 0xE0) ? k.ascii : (uint16_t)(0x100 + k.scan);
-    if (code == 0x1A6) code = 0x11C;   // keypad Alt+Enter
+    uint16_t code =
+        (k.ascii != 0 && k.ascii != 0xE0) ? k.ascii : (uint16_t)(DirKeyScanBase + k.scan);
+    if (code == DirKeyAltPadEnter) code = DirKeyAltEnter;
     return code;
 }
 
@@ -141,7 +142,7 @@ uint16_t NextEvent() {
             if (PendingWheel != 0) {
                 bool down = PendingWheel > 0;
                 PendingWheel += down ? -1 : 1;
-                return down ? 0x150 : 0x148;
+                return down ? DirKeyDown : DirKeyUp;
             }
             int status, count, x, y;
             MouseDrvPressData(MouseRight, &status, &count, &x, &y);

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "dirtool/keycodes.h"
+
 constexpr int ScreenWidth = 80;
 constexpr int ScreenHeight = 25;
 constexpr int PromptRow = 23;          // questions and messages
@@ -17,12 +19,6 @@ enum : uint8_t {
 };
 constexpr int AttrKeep = -1;           // WriteText leaves the attributes
 
-// Event codes beyond the keys' own.
-enum : uint16_t {
-    EventNone = 0,                     // a click without a meaning
-    EventLeftRow = 0x400,              // + n: left click on listing row n + 1
-    EventRightRow = 0x800,             // + n: right click on listing row n + 1
-};
 constexpr int ListClickColumns = 43;   // mouse columns 0-42 belong to the list
 
 void ScreenSetup();

@@ -168,13 +168,13 @@ int ViewFile(const char* path) {
         uint16_t e = NextEvent();
         if (e == 0x1B) break;
         switch (e) {
-        case 0x147: FillFrom(&file, &screen, 0); break;
-        case 0x150: ScrollUp(&file, &screen); break;
-        case 0x151:
+        case DirKeyHome: FillFrom(&file, &screen, 0); break;
+        case DirKeyDown: ScrollUp(&file, &screen); break;
+        case DirKeyPgDn:
             if (ViewerByte(&file, screen.bottomEnd) >= 0) FillFrom(&file, &screen, screen.bottomEnd);
             break;
-        case 0x148: ScrollDown(&file, &screen); break;
-        case 0x149:
+        case DirKeyUp: ScrollDown(&file, &screen); break;
+        case DirKeyPgUp:
             for (int i = 0; i < ViewerRows && screen.rowStart[0] > 0; i++) ScrollDown(&file, &screen);
             break;
         default: break;

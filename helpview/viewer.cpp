@@ -46,7 +46,7 @@ void SetAttr(uint8_t* cells, int columns, int row, int column, uint8_t attr)
 int KeyOf(uint16_t word)
 {
     int ch = word & 0xFF;
-    return ch != 0 ? ch : 0x100 + (word >> 8);
+    return ch != 0 ? ch : ViewerKeyScanBase + (word >> 8);
 }
 
 } // namespace

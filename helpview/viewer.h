@@ -11,6 +11,7 @@
 
 #include "helpview/helpfile.h"
 #include "helpview/history.h"
+#include "helpview/keycodes.h"
 #include "helpview/navigation.h"
 
 constexpr int ViewerRows = 25;
@@ -26,15 +27,6 @@ enum : uint8_t {
     ViewerKeyLine = 0x70,
 };
 
-// Key codes as the BIOS standard keyboard service gives them: the
-// character when it is not 0, else 256 + the scan code.
-enum : int {
-    ViewerKeyEsc = 0x1B, ViewerKeyEnter = 0x0D, ViewerKeyTab = 0x09,
-    ViewerKeyBackTab = 0x10F, ViewerKeyIndex = 0x144, ViewerKeyBack = 0x143,
-    ViewerKeyRight = 0x14D, ViewerKeyLeft = 0x14B, ViewerKeyDown = 0x150,
-    ViewerKeyUp = 0x148, ViewerKeyPgDn = 0x151, ViewerKeyPgUp = 0x149,
-    ViewerKeyPlus = 0x2B, ViewerKeyMinus = 0x2D,
-};
 
 // Frame, key line and an empty window.
 void DrawViewerFrame(uint8_t* cells, int columns);

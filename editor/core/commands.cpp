@@ -110,7 +110,7 @@ void UserScreenCommand() {
 
 void DragBelowCommand() {
     if (!MarkExtending) return;
-    Dispatch(0x106);
+    Dispatch(CmdScrollTextUp);
     MouseRow--;
     WarpPointer(MouseRow, MouseColumn);
     ContinueDragMarking();
@@ -118,7 +118,7 @@ void DragBelowCommand() {
 
 void DragAboveCommand() {
     if (!MarkExtending) return;
-    Dispatch(0x107);
+    Dispatch(CmdScrollTextDown);
     MouseRow++;
     WarpPointer(MouseRow, MouseColumn);
     ContinueDragMarking();

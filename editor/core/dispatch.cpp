@@ -48,10 +48,10 @@ struct RangeEntry {
 };
 const RangeEntry RangeTable[] = {
     {FirstMacroCommand, LastMacroCommand, PlayMacro},
-    {0x134, 0x13F, SetBookmark},
-    {0x140, 0x14B, GoToBookmark},
-    {0x191, 0x19C, MarkToBookmark},
-    {0x17A, 0x182, ShowFileNumber},
+    {CmdSetBookmarkFirst, CmdSetBookmarkLast, SetBookmark},
+    {CmdGoToBookmarkFirst, CmdGoToBookmarkLast, GoToBookmark},
+    {CmdMarkToBookmarkFirst, CmdMarkToBookmarkLast, MarkToBookmark},
+    {CmdShowFileFirst, CmdShowFileLast, ShowFileNumber},
 };
 
 void SplitSideBySide() { SplitWindow('h'); }
@@ -227,8 +227,9 @@ const CommandEntry CommandTable[] = {
 static_assert(sizeof CommandTable / sizeof CommandTable[0] == NamedCommandCount);
 
 bool Recordable(uint16_t code) {
-    return code < FirstMacroCommand && code != 0x14D && code != 0x16A && code != 0x123 &&
-           code != 0x159 && code != 0x164 && code != 0x165;
+    return code < FirstMacroCommand && code != CmdMacro && code != CmdDeleteAllMacros &&
+           code != CmdFileMenu && code != CmdEditMenu && code != CmdWindowMenu &&
+           code != CmdOptionsMenu;
 }
 
 void RunEpilogue(Epilogue e) {
@@ -260,9 +261,9 @@ void RecordCode(uint16_t code) {
         RecordBuffer[RecordCount++] = code;
 }
 
-void Dispatch(uint16_t code) {
+void Dispatch(CommandCode code) {
     RecordCode(code);
-    if (code < 0x100) {
+    if (code < FirstNamedCommand) {
         TypeCharacterCommand((uint8_t)code);
         return;
     }
@@ -283,5 +284,5 @@ void Dispatch(uint16_t code) {
 
 // The drag action continued by dragging past the window (0x153's).
 void ContinueDragMarking() {
-    if (const EditCommand* drag = FindEditCommand(0x153)) drag->run();
+    if (const EditCommand* drag = FindEditCommand(CmdMouseDragMark)) drag->run();
 }

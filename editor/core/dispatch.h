@@ -5,16 +5,9 @@
 #pragma once
 #include <cstdint>
 
-enum : uint16_t {
-    NullCommand = 0x158,
-    FirstNamedCommand = 0x100,
-    LastNamedCommand = 0x19D,
-    FirstMacroCommand = 0x800,
-    LastMacroCommand = 0x827,
-};
-constexpr int NamedCommandCount = LastNamedCommand - FirstNamedCommand + 1;
+#include "editor/edit/commandcodes.h"
 
-void Dispatch(uint16_t code);
+void Dispatch(CommandCode code);
 // The recorder's step of Dispatch: while Recording, appends the code to
 // the RecordBuffer unless it is a macro or menu code or the buffer is full.
 void RecordCode(uint16_t code);

@@ -6,6 +6,8 @@
 
 #include "common/platform/dos.h"
 
+enum CommandCode : uint16_t;   // editor/edit/commandcodes.h
+
 int KoMain(int argc, char** argv);
 // The two halves of KoMain: start-up (0, or -1 when no terminal can be
 // had) and the endless main loop.
@@ -18,9 +20,9 @@ int EditorStartUp(int argc, char** argv);
 // Ends with a status without writing anything (start-up failures).
 [[noreturn]] void ExitEditorStatus(int status);
 
-void PendingPut(uint16_t command);
+void PendingPut(CommandCode command);
 bool PendingWaiting();
-uint16_t PendingTake();             // NullCommand when none waits
+CommandCode PendingTake();             // NullCommand when none waits
 
 // The DOS critical-error code + 1 of the last failing call, 0 when none.
 extern uint8_t LastCriticalError;

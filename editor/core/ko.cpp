@@ -31,7 +31,7 @@ char ProgramDirectory[DosPathMax] = "";
 namespace {
 
 struct PendingSlot {
-    uint16_t command;
+    CommandCode command;
     bool waiting;
 };
 PendingSlot pending{NullCommand, false};
@@ -64,15 +64,15 @@ void ReportCriticalError() {
 
 }  // namespace
 
-void PendingPut(uint16_t command) {
+void PendingPut(CommandCode command) {
     pending.command = command;
     pending.waiting = true;
 }
 
 bool PendingWaiting() { return pending.waiting; }
 
-uint16_t PendingTake() {
-    uint16_t c = pending.waiting ? pending.command : (uint16_t)NullCommand;
+CommandCode PendingTake() {
+    CommandCode c = pending.waiting ? pending.command : NullCommand;
     pending.waiting = false;
     return c;
 }
@@ -174,12 +174,12 @@ static void PasteFromTerminal() {
 void EditorMainLoop() {
     for (;;) {
         RefreshScreen();
-        uint16_t command;
+        CommandCode command;
         if (PendingWaiting()) {
             command = PendingTake();
         } else {
             MainLoopWaiting = true;
-            uint16_t key = ReadEvent();
+            KeyCode key = ReadEvent();
             MainLoopWaiting = false;
             if (key == ResizeEvent) {
                 ResizePending = false;

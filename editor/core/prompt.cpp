@@ -5,10 +5,10 @@
 
 #include "editor/core/editor.h"
 #include "editor/files/directory.h"
+#include "editor/keys/keycodes.h"
 #include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 #include "editor/ui/boxes.h"
-#include "editor/ui/events.h"
 
 char FileNameBuffer[FileNameBufferSize] = "";
 SaveFileAction SaveModifiedFile = nullptr;

@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/edit/commandcodes.h"
+
 struct EditCommand {
     uint16_t code;
     void (*run)();

@@ -8,9 +8,9 @@
 
 #include <cstring>
 
+#include "editor/edit/commandcodes.h"
 #include "editor/edit/motion.h"
 #include "editor/screen/render.h"
-#include "editor/screen/windows.h"
 #include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 #include "editor/ui/boxes.h"
@@ -29,21 +29,21 @@ struct MarkRule {
 };
 
 const MarkRule MarkRules[] = {
-    {0x128, AtCursor, CursorRight, Adaptive},
-    {0x129, BeforeCursor, CursorLeft, Adaptive},
-    {0x12A, BeforeCursor, CursorUp, AtCursor},
-    {0x12B, AtCursor, CursorDown, BeforeCursor},
-    {0x12C, AtCursor, EndOfLine, AtCursor},
-    {0x12D, BeforeCursor, StartOfLine, AtCursor},
-    {0x12E, BeforeCursor, WordLeft, AtCursor},
-    {0x12F, AtCursor, WordRight, BeforeCursor},
-    {0x15A, BeforeCursor, PageUp, AtCursor},
-    {0x15B, AtCursor, PageDown, BeforeCursor},
-    {0x184, BeforeCursor, StartOfFile, AtCursor},
-    {0x185, AtCursor, EndOfFile, BeforeCursor},
-    {0x186, BeforeCursor, TopOfWindow, AtCursor},
-    {0x187, AtCursor, BottomOfWindow, BeforeCursor},
-    {0x188, AtCursor, MiddleOfWindow, AtCursor},
+    {CmdMarkRight, AtCursor, CursorRight, Adaptive},
+    {CmdMarkLeft, BeforeCursor, CursorLeft, Adaptive},
+    {CmdMarkUp, BeforeCursor, CursorUp, AtCursor},
+    {CmdMarkDown, AtCursor, CursorDown, BeforeCursor},
+    {CmdMarkToEndOfLine, AtCursor, EndOfLine, AtCursor},
+    {CmdMarkToStartOfLine, BeforeCursor, StartOfLine, AtCursor},
+    {CmdMarkWordLeft, BeforeCursor, WordLeft, AtCursor},
+    {CmdMarkWordRight, AtCursor, WordRight, BeforeCursor},
+    {CmdMarkPageUp, BeforeCursor, PageUp, AtCursor},
+    {CmdMarkPageDown, AtCursor, PageDown, BeforeCursor},
+    {CmdMarkToStartOfFile, BeforeCursor, StartOfFile, AtCursor},
+    {CmdMarkToEndOfFile, AtCursor, EndOfFile, BeforeCursor},
+    {CmdMarkToTopOfWindow, BeforeCursor, TopOfWindow, AtCursor},
+    {CmdMarkToBottomOfWindow, AtCursor, BottomOfWindow, BeforeCursor},
+    {CmdMarkToMiddleOfWindow, AtCursor, MiddleOfWindow, AtCursor},
 };
 
 const MarkRule* FindRule(uint16_t code) {

@@ -258,7 +258,7 @@ void MouseCtrlRelease() {
 }
 
 void WheelCommand(int notches) {
-    uint16_t code = notches > 0 ? 0x106 : 0x107;
+    CommandCode code = notches > 0 ? CmdScrollTextUp : CmdScrollTextDown;
     int64_t lines = (int64_t)(notches > 0 ? notches : -(int64_t)notches) * WheelLinesPerNotch;
     for (int64_t i = 0; i < lines; i++) Dispatch(code);
 }

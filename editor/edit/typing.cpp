@@ -6,6 +6,7 @@
 
 #include "common/platform/keyboard.h"
 #include "editor/core/editstate.h"
+#include "editor/edit/commandcodes.h"
 #include "editor/edit/lineinsert.h"
 #include "editor/edit/marks.h"
 #include "editor/edit/motion.h"
@@ -202,18 +203,18 @@ void BackTab() {
 
 void DeleteLineCommand() {
     StartOfLine();
-    DeleteByMarking(0x12B, false);
+    DeleteByMarking(CmdMarkDown, false);
 }
 
 void DeleteToEndOfLine() {
-    MarkCommand(0x12C);
+    MarkCommand(CmdMarkToEndOfLine);
     StartOfLine();
     DeleteMarked();
 }
 
-void DeleteToStartOfLine() { DeleteByMarking(0x12D, false); }
-void DeleteWordRight() { DeleteByMarking(0x12F, true); }
-void DeleteWordLeft() { DeleteByMarking(0x12E, false); }
+void DeleteToStartOfLine() { DeleteByMarking(CmdMarkToStartOfLine, false); }
+void DeleteWordRight() { DeleteByMarking(CmdMarkWordRight, true); }
+void DeleteWordLeft() { DeleteByMarking(CmdMarkWordLeft, false); }
 
 void PasteTypedText(const uint8_t* bytes, long n) {
     if (!bytes || n <= 0 || !CurrentFile) return;

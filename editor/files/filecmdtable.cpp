@@ -6,9 +6,9 @@
 #include "editor/system/print.h"
 
 const EditCommand FileCommandTable[] = {
-    {0x121, WriteCommand},    {0x124, OpenCommand},     {0x127, DosShellCommand},
-    {0x16D, CloseCommand},    {0x172, SaveCommand},     {0x173, PrintCommand},
-    {0x174, FormFeedCommand}, {0x177, SaveAsCommand},
+    {CmdWrite, WriteCommand},    {CmdOpen, OpenCommand},     {CmdDosShell, DosShellCommand},
+    {CmdClose, CloseCommand},    {CmdSave, SaveCommand},     {CmdPrint, PrintCommand},
+    {CmdFormFeed, FormFeedCommand}, {CmdSaveAs, SaveAsCommand},
 };
 const int FileCommandCount = sizeof FileCommandTable / sizeof FileCommandTable[0];
 

@@ -12,7 +12,6 @@
 #include "editor/files/load.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
 #include "editor/text/linestore.h"
 
 namespace {

@@ -4,6 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/keys/keycodes.h"
+
+enum CommandCode : uint16_t;   // editor/edit/commandcodes.h
+
 struct KeyBinding {
     uint16_t key;
     uint16_t command;
@@ -11,6 +15,6 @@ struct KeyBinding {
 constexpr int BindingCount = 197;
 extern KeyBinding BindingTable[BindingCount];
 
-uint16_t TranslateKey(uint16_t key);
+CommandCode TranslateKey(KeyCode key);
 // Index of the entry for the key, or -1.
 int FindBinding(uint16_t key);

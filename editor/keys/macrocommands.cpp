@@ -8,8 +8,8 @@
 #include "editor/system/format.h"
 
 const EditCommand MacroCommandTable[] = {
-    {0x014D, MacroCommand},
-    {0x016A, DeleteAllMacrosCommand},
+    {CmdMacro, MacroCommand},
+    {CmdDeleteAllMacros, DeleteAllMacrosCommand},
 };
 const int MacroCommandCount = (int)(sizeof MacroCommandTable / sizeof MacroCommandTable[0]);
 

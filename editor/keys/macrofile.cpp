@@ -7,17 +7,17 @@
 #include <cstring>
 
 #include "common/platform/dos.h"
-#include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
+#include "editor/edit/commandcodes.h"
 #include "editor/files/load.h"
 #include "editor/files/save.h"
+#include "editor/keys/keycodes.h"
 #include "editor/keys/macros.h"
 #include "editor/system/format.h"
 #include "editor/ui/boxes.h"
 
 namespace {
 
-constexpr uint16_t FirstButtonKey = 0x2404;
 constexpr int32_t NumberLow = -32768, NumberHigh = 65535;
 constexpr int MessageTextMax = 200;
 
@@ -70,9 +70,11 @@ void SayAboutFile(const char* format, const char* name) {
 
 }  // namespace
 
-bool IsButtonKey(uint16_t key) { return key >= FirstButtonKey && key < FirstButtonKey + ButtonCount; }
+bool IsButtonKey(uint16_t key) {
+    return key >= FirstMacroButton && key < FirstMacroButton + ButtonCount;
+}
 
-int ButtonOfKey(uint16_t key) { return IsButtonKey(key) ? key - FirstButtonKey : -1; }
+int ButtonOfKey(uint16_t key) { return IsButtonKey(key) ? key - FirstMacroButton : -1; }
 
 int CutButtonText(char* dest, const char* text, int length) {
     int n = 0;

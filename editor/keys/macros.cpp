@@ -7,19 +7,16 @@
 #include "common/platform/mouse.h"
 #include "editor/core/dispatch.h"
 #include "editor/keys/bindings.h"
+#include "editor/keys/keycodes.h"
 #include "editor/keys/macrofile.h"
 #include "editor/keys/macrotable.h"
 #include "editor/options/options.h"
 #include "editor/system/format.h"
 #include "editor/ui/boxes.h"
 #include "editor/ui/dialog.h"
-#include "editor/ui/events.h"
 #include "editor/ui/toprow.h"
 
 namespace {
-
-constexpr uint16_t AltM = 0x0132;
-constexpr uint16_t DeleteAllMacrosCode = 0x016A;
 
 const char* const AskKeyText = "Press the key which will\nactivate this macro,\nor Esc to abandon";
 const char* const AltMText = "Don't be perverse!\nAlt-M cannot be reassigned.";
@@ -70,7 +67,7 @@ int AssignMacroCodes(const uint16_t* codes, int count, uint16_t key, bool keyGiv
     for (;;) {
         if (asked) key = MessageBox(AskKeyText);
         if (key == KeyEsc) return 0;
-        if (key == AltM) {
+        if (key == KeyAltM) {
             MessageWait(AltMText);
             if (asked) continue;
             return -1;   // from the caller: passed over, said once
@@ -150,7 +147,7 @@ void PlayMacro(int index) {
         codes[n] = entry.codes[n];
     }
     playDepth++;
-    for (int i = 0; i < n && !playStopped; i++) Dispatch(codes[i]);
+    for (int i = 0; i < n && !playStopped; i++) Dispatch(CommandCode(codes[i]));
     playDepth--;
     if (playDepth == 0 && playStopped) {
         playStopped = false;
@@ -171,7 +168,7 @@ void MacroCommand() {
         break;
     case 'W': WriteMacroFile(nullptr); break;
     case 'D': ReadMacroFile(nullptr, false); break;
-    case 'A': Dispatch(DeleteAllMacrosCode); break;
+    case 'A': Dispatch(CmdDeleteAllMacros); break;
     default: break;
     }
 }

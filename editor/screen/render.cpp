@@ -202,13 +202,13 @@ void ToggleScrollBars() {
 
 void ScrollBarClick() {
     if (MouseRow == ScrollBarTop) {
-        Dispatch(CurrentWindow->firstLine == 0 ? 0x104 : 0x107);
+        Dispatch(CurrentWindow->firstLine == 0 ? CmdCursorUp : CmdScrollTextDown);
     } else if (MouseRow == ScrollBarBottom) {
-        Dispatch(0x106);
+        Dispatch(CmdScrollTextUp);
     } else {
         int thumb = ScrollBarTop + 1 + ThumbOffset;
-        if (MouseRow < thumb) Dispatch(0x112);
-        else if (MouseRow > thumb) Dispatch(0x113);
+        if (MouseRow < thumb) Dispatch(CmdPageUp);
+        else if (MouseRow > thumb) Dispatch(CmdPageDown);
     }
 }
 

@@ -14,8 +14,14 @@ enum : int {
     VideoModeText = 3,
     VideoMode8028 = 8028,
     VideoMode8050 = 8050,
-    VideoModeVesaFirst = 0x108,
-    VideoModeVesaLast = 0x10C,
+    // The VESA text modes, by their VESA mode numbers.
+    VideoModeVesa8060 = 0x108,
+    VideoModeVesa13225 = 0x109,
+    VideoModeVesa13243 = 0x10A,
+    VideoModeVesa13250 = 0x10B,
+    VideoModeVesa13260 = 0x10C,
+    VideoModeVesaFirst = VideoModeVesa8060,
+    VideoModeVesaLast = VideoModeVesa13260,
 };
 constexpr int VesaModeCount = 5;
 

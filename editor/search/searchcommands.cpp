@@ -10,26 +10,26 @@
 #include "editor/ui/asciichart.h"
 
 const EditCommand SearchCommandTable[] = {
-    {0x14E, SearchReplaceCommand},
-    {0x14F, FindNextCommand},
-    {0x150, FindPreviousCommand},
-    {0x151, ReplaceNextCommand},
-    {0x15C, ToLowerCommand},
-    {0x15D, ToUpperCommand},
-    {0x15E, FlipCaseCommand},
-    {0x167, AsciiChart},
-    {0x175, InsertFileCommand},
-    {0x178, MatchForwardCommand},
-    {0x179, MatchBackwardCommand},
-    {0x18F, MarkToNextMatchCommand},
-    {0x190, MarkToPreviousMatchCommand},
+    {CmdSearchReplace, SearchReplaceCommand},
+    {CmdFindNext, FindNextCommand},
+    {CmdFindPrevious, FindPreviousCommand},
+    {CmdReplaceNext, ReplaceNextCommand},
+    {CmdToLower, ToLowerCommand},
+    {CmdToUpper, ToUpperCommand},
+    {CmdFlipCase, FlipCaseCommand},
+    {CmdAsciiChart, AsciiChart},
+    {CmdReadInsert, InsertFileCommand},
+    {CmdBracketForward, MatchForwardCommand},
+    {CmdBracketBackward, MatchBackwardCommand},
+    {CmdMarkToNextMatch, MarkToNextMatchCommand},
+    {CmdMarkToPreviousMatch, MarkToPreviousMatchCommand},
 };
 const int SearchCommandCount = sizeof SearchCommandTable / sizeof SearchCommandTable[0];
 
 const SearchCommandRange SearchCommandRanges[] = {
-    {0x134, 0x13F, SetBookmark},
-    {0x140, 0x14B, GoToBookmark},
-    {0x191, 0x19C, MarkToBookmark},
+    {CmdSetBookmarkFirst, CmdSetBookmarkLast, SetBookmark},
+    {CmdGoToBookmarkFirst, CmdGoToBookmarkLast, GoToBookmark},
+    {CmdMarkToBookmarkFirst, CmdMarkToBookmarkLast, MarkToBookmark},
 };
 const int SearchCommandRangeCount = sizeof SearchCommandRanges / sizeof SearchCommandRanges[0];
 

@@ -5,8 +5,8 @@
 #include "editor/system/help.h"
 
 const EditCommand SystemCommandTable[] = {
-    {0x169, HelpCommand},
-    {0x16C, DirectoryCommand},
+    {CmdHelp, HelpCommand},
+    {CmdDirectory, DirectoryCommand},
 };
 const int SystemCommandCount = sizeof SystemCommandTable / sizeof SystemCommandTable[0];
 

@@ -190,7 +190,7 @@ int YesNoBox(const char* text) {
     int result;
     for (;;) {
         uint16_t k = ReadEvent();
-        k = k < 0x100 ? UpperLetter(k) : k;
+        k = k < KeyScanBase ? UpperLetter(k) : k;
         if (k == KeyEsc || k == RightRelease) { result = 2; break; }
         if (k == LeftRelease && MouseColumn > box.left && MouseColumn < box.right) {
             if (MouseRow == box.top + 2) { result = 1; break; }
@@ -240,7 +240,7 @@ int InfoBox(const char* text, int operation) {
 uint8_t ChoicePrompt(const char* text, const char* letters) {
     for (;;) {
         uint16_t k = MessageBox(text);
-        if (k > 0 && k < 0x100 && strchr(letters, (char)k)) return UpperLetter(k);
+        if (k > 0 && k < KeyScanBase && strchr(letters, (char)k)) return UpperLetter(k);
         Beep(900);
     }
 }

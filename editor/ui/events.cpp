@@ -194,7 +194,7 @@ void SaverNextPlace(int* row, int* column) {
     *row = SaverSeed / 3;
 }
 
-uint16_t ReadEvent() {
+KeyCode ReadEvent() {
     bool saver = false;
     int64_t seconds = OptionSetting(SettingScreenSaveTime);
     bool saverAllowed = seconds > 0;
@@ -238,7 +238,7 @@ uint16_t ReadEvent() {
         if (KbdKeyWaiting(nullptr)) {
             if (!saver) {
                 uint16_t k = ReadTypedKey();
-                if (k != ResizeEvent || MainLoopWaiting) return k;
+                if (k != ResizeEvent || MainLoopWaiting) return KeyCode(k);
                 // A box open over the old size closes as Esc would; the
                 // main loop follows the new size once the command ends.
                 ResizePending = true;
@@ -278,15 +278,15 @@ uint16_t ReadEvent() {
         }
         bool sleep = true;
         uint16_t code = Classify(event, &sleep);
-        if (code) return code;
+        if (code) return KeyCode(code);
         if (sleep) Sleep(PollSleepMs);
     }
 }
 
-uint16_t ReadTypedKey() {
+KeyCode ReadTypedKey() {
     uint16_t k = ReadKey();
     PointerFollowUse();
-    return k;
+    return KeyCode(k);
 }
 
 uint16_t BiosKeyboardFlags() { return KbdFlags(); }

@@ -73,7 +73,7 @@ uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength
             i = 0;
             buffer[0] = 0;
         }
-        if (k < 0x100) {
+        if (k < KeyScanBase) {
             bool insert = (BiosKeyboardFlags() & KbdInsert) != 0;
             bool inserting = insert || i >= len;
             if (!(inserting && len >= maxLength)) {

@@ -25,22 +25,24 @@ const char* const FileLabels[] = {
     "\xAF" "Write", "Director\xAF" "y", "\xAF" "Dos Shell", "E\xAF" "xit", "\xAF" "Quit",
     "\xAF" "Print", "\xAF" "Form feed", "\xAF" "Next", "Pre\xAF" "vious", "",
 };
-const uint16_t FileCommands[] = {0x124, 0x172, 0x177, 0x16D, 0x175, 0x121, 0x16C,
-                                 0x127, 0x101, 0x100, 0x173, 0x174, 0x125, 0x126};
+const CommandCode FileCommands[] = {CmdOpen, CmdSave, CmdSaveAs, CmdClose, CmdReadInsert,
+                                 CmdWrite, CmdDirectory, CmdDosShell, CmdExit, CmdQuit,
+                                 CmdPrint, CmdFormFeed, CmdNextFile, CmdPreviousFile};
 
 const char* const EditLabels[] = {
     "\xAF" "Cut", "C\xAF" "opy", "\xAF" "Paste", "Und\xAF" "elete", "To \xAF" "Uppper",
     "To \xAF" "Lower", "\xAF" "Flip case", "\xAF" "Ascii chart", "\xAF" "Macro", "\xAF" "Help",
     "A\xAF" "bout", "",
 };
-const uint16_t EditCommands[] = {0x131, 0x132, 0x133, 0x168, 0x15D, 0x15C,
-                                 0x15E, 0x167, 0x14D, 0x169, 0x18E};
+const CommandCode EditCommands[] = {CmdCut, CmdCopy, CmdPaste, CmdUndelete, CmdToUpper, CmdToLower,
+                                 CmdFlipCase, CmdAsciiChart, CmdMacro, CmdHelp, CmdAbout};
 
 const char* const WindowLabels[] = {
     "Split \xAF" "Ver.", "Split \xAF" "Hor", "\xAF" "Unsplit", "\xAF" "Next", "\xAF" "Previous",
     "Video \xAF" "Mode", "",
 };
-const uint16_t WindowCommands[] = {0x160, 0x15F, 0x161, 0x162, 0x163, 0x16B};
+const CommandCode WindowCommands[] = {CmdSplitVertical, CmdSplitHorizontal, CmdUnsplit,
+                                   CmdNextWindow, CmdPreviousWindow, CmdVideoMode};
 
 const char* const OptionsLabels[] = {
     "\xAF" "Colours", "\xAF" "Switches", "Se\xAF" "ttings", "Sa\xAF" "ve Options",
@@ -114,7 +116,7 @@ int PullDownList(int x, int y, const char* const* labels) {
         uint16_t k = PlainMouse(ReadEvent());
         if (k >= TopRowClick && k < ScrollBarEvent) {
             // Another title or a button: its command runs once this list is gone.
-            PendingPut(TranslateKey(k));
+            PendingPut(TranslateKey(KeyCode(k)));
             k = KeyEsc;
         }
         if (k == KeyEnter) break;
@@ -129,7 +131,7 @@ int PullDownList(int x, int y, const char* const* labels) {
             }
             continue;
         }
-        if (k < 0x100) {
+        if (k < KeyScanBase) {
             int found = -1;
             for (int i = 0; i < n && found < 0 && IsLetter(k); i++)
                 if (IsLetter(hot[i]) && Upper(k) == Upper(hot[i])) found = i;
@@ -140,8 +142,8 @@ int PullDownList(int x, int y, const char* const* labels) {
             continue;
         }
         Highlight(y + 1 + sel, x + 1, right - 1, false);
-        if (k == 0x150 || k == 0x250) sel = sel + 1 < n ? sel + 1 : 0;
-        else if (k == 0x148 || k == 0x248) sel = sel > 0 ? sel - 1 : n - 1;
+        if (k == KeyDown || k == KeyGreyDown) sel = sel + 1 < n ? sel + 1 : 0;
+        else if (k == KeyUp || k == KeyGreyUp) sel = sel > 0 ? sel - 1 : n - 1;
         else if (k == LeftDrag && MouseRow > y && MouseRow < bottom) sel = MouseRow - y - 1;
         Highlight(y + 1 + sel, x + 1, right - 1, true);
     }

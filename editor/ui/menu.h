@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+enum CommandCode : uint16_t;   // editor/edit/commandcodes.h
+
 // Labels carry the hot-key marker before their letter; a list of them ends
 // with an empty text (or a null).
 constexpr int MenuItemMax = 32;
@@ -12,7 +14,7 @@ constexpr int MenuItemMax = 32;
 struct CommandMenu {
     int column;                     // the frame's left column; its top is row 1
     const char* const* labels;
-    const uint16_t* commands;       // one per label
+    const CommandCode* commands;    // one per label
 };
 // A menu whose items run actions directly (the Options menu).
 struct ActionMenu {

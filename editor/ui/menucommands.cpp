@@ -7,11 +7,11 @@
 #include "editor/ui/menu.h"
 
 const EditCommand MenuCommandTable[] = {
-    {0x123, FileMenuCommand},
-    {0x159, EditMenuCommand},
-    {0x164, WindowMenuCommand},
-    {0x165, OptionsMenuCommand},
-    {0x16B, VideoModeDialog},
+    {CmdFileMenu, FileMenuCommand},
+    {CmdEditMenu, EditMenuCommand},
+    {CmdWindowMenu, WindowMenuCommand},
+    {CmdOptionsMenu, OptionsMenuCommand},
+    {CmdVideoMode, VideoModeDialog},
 };
 const int MenuCommandCount = (int)(sizeof MenuCommandTable / sizeof MenuCommandTable[0]);
 

@@ -250,7 +250,7 @@ TEST(StartScenario, CriticalErrorIsReportedAfterTheCommandOnce) {
 // Types into the file, then runs what a hang-up runs.
 int TypeThenTerminate(int argc, char** argv) {
     if (EditorStartUp(argc, argv) != 0) return 1;
-    Dispatch('!');
+    Dispatch(CommandCode('!'));
     EmergencySave(SIGTERM);
     PlatformExit(128 + SIGTERM);
 }
@@ -276,9 +276,9 @@ int faultNth = 1;
 int faultErr = ENOSPC;
 int TypeInBothThenTerminateFaulty(int argc, char** argv) {
     if (EditorStartUp(argc, argv) != 0) return 1;
-    Dispatch('!');
-    Dispatch(0x125);   // the next file
-    Dispatch('?');
+    Dispatch(CommandCode('!'));
+    Dispatch(CmdNextFile);
+    Dispatch(CommandCode('?'));
     DosInjectFault(faultKind, faultNth, faultErr);
     EmergencySave(SIGTERM);
     PlatformExit(128 + SIGTERM);

@@ -259,8 +259,8 @@ TEST_F(MacroFiles, TheExampleReadsIntoItsMacrosAndWritesBackByteForByte) {
         // F1 was bound to Help: the binding now names the macro, the key
         // translates to it.
         EXPECT_EQ(BindingTable[FindBinding(315)].command, 0x800);
-        EXPECT_EQ(TranslateKey(315), 0x800);
-        EXPECT_EQ(TranslateKey(9220), 0x801);
+        EXPECT_EQ(TranslateKey(KeyCode(315)), 0x800);
+        EXPECT_EQ(TranslateKey(KeyCode(9220)), 0x801);
 
         ASSERT_EQ(WriteMacroFile("out.mac"), 0);
         EXPECT_EQ(Slurp("out.mac"), Crlf(ExampleFile));
@@ -331,8 +331,8 @@ TEST_F(MacroFiles, DeleteAllLeavesKeysThatHadMacrosDoingNothing) {
     ASSERT_EQ(ReadMacroFile("in.mac", true), 0);
     DeleteAllMacros();
     EXPECT_EQ(MacroCount, 0);
-    EXPECT_EQ(TranslateKey(315), NullCommand);            // not Help again
-    EXPECT_EQ(TranslateKey(9220), NullCommand);
+    EXPECT_EQ(TranslateKey(KeyCode(315)), NullCommand);   // not Help again
+    EXPECT_EQ(TranslateKey(KeyCode(9220)), NullCommand);
     EXPECT_STREQ(ButtonText[0], "");
     for (const KeyBinding& b : BindingTable) {
         EXPECT_FALSE(b.command >= FirstMacroCommand && b.command <= LastMacroCommand);

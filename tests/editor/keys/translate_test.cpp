@@ -49,7 +49,7 @@ TEST_F(TranslateKeyTest, FollowsTheRulesInOrder) {
     };
     for (const TranslateCase& c : cases) {
         KbdSetFlags(c.flags);
-        EXPECT_EQ(TranslateKey(c.key), c.command) << c.what;
+        EXPECT_EQ(TranslateKey(KeyCode(c.key)), c.command) << c.what;
     }
 }
 
@@ -57,12 +57,12 @@ TEST_F(TranslateKeyTest, MacroOverridesTheBinding) {
     MacroTable[0] = {0x0200, nullptr, 0};   // a key nothing binds
     MacroTable[1] = {0x013B, nullptr, 0};   // F1
     MacroCount = 2;
-    EXPECT_EQ(TranslateKey(0x013B), FirstMacroCommand + 1);
-    EXPECT_EQ(TranslateKey(0x0200), FirstMacroCommand + 0);
+    EXPECT_EQ(TranslateKey(KeyCode(0x013B)), FirstMacroCommand + 1);
+    EXPECT_EQ(TranslateKey(KeyCode(0x0200)), FirstMacroCommand + 0);
     // A control character typed with Alt is never looked up as a macro.
     MacroTable[0].key = 0x0003;
     KbdSetFlags(KbdAlt);
-    EXPECT_EQ(TranslateKey(0x0003), 0x0003);
+    EXPECT_EQ(TranslateKey(KeyCode(0x0003)), 0x0003);
 }
 
 TEST(BindingTable, HasNoKeyTwiceAndEveryCommandNamed) {
