@@ -1,9 +1,8 @@
 // Drawing the files' lines into their windows, the mark and bookmark
 // colours, the current window's scroll bar and the status line. Every
 // byte of a line is drawn as its glyph; nothing is expanded. The window
-// title follows the current file. The scroll bar
-// is on at most one window; drawing and removing it are idempotent, so the
-// window's right column is given back exactly once.
+// title follows the current file. Drawing and removing the scroll bar are
+// idempotent; its geometry is scrollbar.cpp's.
 #include "editor/screen/render.h"
 
 #include <climits>
@@ -22,11 +21,8 @@
 #include "editor/ui/events.h"
 
 int ProtectedFirstRow = -1, ProtectedLastRow = -1;
-int ScrollBarColumn = -1, ScrollBarTop = 0, ScrollBarBottom = 0, ThumbOffset = 0;
 
 namespace {
-
-int barWindow = -1;     // index of the window that carries the bar
 
 bool RowProtected(int row) {
     return ProtectedFirstRow >= 0 && row >= ProtectedFirstRow && row <= ProtectedLastRow;
@@ -137,22 +133,13 @@ void HighlightBookmarks() {
     ShowMouse();
 }
 
-bool ScrollBarOn() { return barWindow >= 0; }
-void ScrollBarReset() {
-    barWindow = -1;
-    ScrollBarColumn = -1;
-}
-
 void DrawScrollBar() {
-    if (barWindow >= 0 && barWindow != CurrentWindowIndex) RemoveScrollBar();
+    if (ScrollBarOn() && ScrollBarWindow() != CurrentWindowIndex) RemoveScrollBar();
     EditWindow& w = *CurrentWindow;
-    if (barWindow != CurrentWindowIndex) {
-        if (w.right <= w.left) return;      // no column to give up
-        ScrollBarTop = w.top;
-        ScrollBarBottom = w.bottom;
-        ScrollBarColumn = w.right;
-        w.right--;
-        barWindow = CurrentWindowIndex;
+    if (ScrollBarWindow() != CurrentWindowIndex) {
+        ScreenRect area = RectOf(w);
+        if (ScrollBarTake(&area, CurrentWindowIndex) != 0) return;      // no column to give up
+        w.right = area.right;
         // A cursor on the column just given to the bar steps back into the
         // text; only the cursor moves, the window's remembered place stays
         // (SelectWindow puts the cursor there after drawing the bar).
@@ -168,28 +155,19 @@ void DrawScrollBar() {
 }
 
 void UpdateScrollThumb() {
-    if (barWindow < 0) return;
+    if (!ScrollBarOn()) return;
     uint8_t attr = RoleColour(RoleScrollBar);
-    int trackCells = ScrollBarBottom - ScrollBarTop - 1;
+    int trackCells = ScrollBarTrackCells(ScrollBarTop, ScrollBarBottom);
     if (trackCells < 1) return;
     if (ThumbOffset < trackCells)
-        PutCell(ScrollBarTop + 1 + ThumbOffset, ScrollBarColumn,
-                (uint8_t)OptionSetting(SettingScrollBarChar), attr);
-    int64_t n = CurrentFile->lineCount - 1;
-    if (n < 1) n = 1;
-    int64_t offset = (int64_t)(ScrollBarBottom - ScrollBarTop - 2) * CurrentWindow->cursorLine / n;
-    if (offset < 0) offset = 0;
-    if (offset > trackCells - 1) offset = trackCells - 1;
-    ThumbOffset = (int)offset;
-    PutCell(ScrollBarTop + 1 + ThumbOffset, ScrollBarColumn, 0xDB, attr);
+        PutCell(ScrollBarThumbRow(), ScrollBarColumn, (uint8_t)OptionSetting(SettingScrollBarChar), attr);
+    ScrollBarSetThumb(CurrentWindow->cursorLine, CurrentFile->lineCount);
+    PutCell(ScrollBarThumbRow(), ScrollBarColumn, 0xDB, attr);
 }
 
 void RemoveScrollBar() {
-    if (barWindow < 0) return;
-    EditWindow& w = WindowTable[barWindow];
-    w.right++;
-    barWindow = -1;
-    ScrollBarColumn = -1;
+    if (!ScrollBarOn()) return;
+    ScrollBarGiveBack(&WindowTable[ScrollBarWindow()].right);
     RedrawFileWindows();
 }
 
@@ -201,14 +179,12 @@ void ToggleScrollBars() {
 }
 
 void ScrollBarClick() {
-    if (MouseRow == ScrollBarTop) {
-        Dispatch(CurrentWindow->firstLine == 0 ? CmdCursorUp : CmdScrollTextDown);
-    } else if (MouseRow == ScrollBarBottom) {
-        Dispatch(CmdScrollTextUp);
-    } else {
-        int thumb = ScrollBarTop + 1 + ThumbOffset;
-        if (MouseRow < thumb) Dispatch(CmdPageUp);
-        else if (MouseRow > thumb) Dispatch(CmdPageDown);
+    switch (ScrollBarPartAt(MouseRow, ScrollBarTop, ScrollBarBottom, ThumbOffset)) {
+    case BarUpArrow: Dispatch(CurrentWindow->firstLine == 0 ? CmdCursorUp : CmdScrollTextDown); break;
+    case BarDownArrow: Dispatch(CmdScrollTextUp); break;
+    case BarAboveThumb: Dispatch(CmdPageUp); break;
+    case BarBelowThumb: Dispatch(CmdPageDown); break;
+    case BarOnThumb: break;
     }
 }
 

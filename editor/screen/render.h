@@ -4,12 +4,12 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/screen/scrollbar.h"
+
 struct EditWindow;
 
 // Screen rows left alone by text redraws (the ASCII chart); -1 when none.
 extern int ProtectedFirstRow, ProtectedLastRow;
-
-extern int ScrollBarColumn, ScrollBarTop, ScrollBarBottom, ThumbOffset;
 
 void RefreshScreen();
 void RedrawFileWindows();
@@ -21,9 +21,6 @@ void DrawScrollBar();
 void UpdateScrollThumb();
 void RemoveScrollBar();
 void ToggleScrollBars();
-// Whether a window carries the bar now, and forgetting it (a fresh layout).
-bool ScrollBarOn();
-void ScrollBarReset();
 void ScrollBarClick();
 void DrawStatusLine();
 int32_t FreeMemoryFigure();

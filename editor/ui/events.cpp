@@ -95,7 +95,7 @@ uint16_t PollMouse() {
         LastMouseX = x;
         LastMouseY = y;
         goto done;
-    } else if ((status & 1) && (x >> 3) == ScrollBarColumn) {
+    } else if ((status & 1) && ScrollBarInColumn(x >> 3)) {
         Sleep(RepeatDelay);
         MouseDrvPressData(MouseLeft, &st, &count, &px, &py);
         if ((st & 1) && px == LastMouseX && py == LastMouseY) {
@@ -129,8 +129,7 @@ uint16_t Classify(uint16_t event, bool* sleep) {
     *sleep = true;
     uint16_t code = event;
     if (event != LeftHeld) code = (uint16_t)(event + Modifiers());
-    if (OptionSwitch(SwitchScrollBars) && MouseColumn == ScrollBarColumn && MouseRow >= ScrollBarTop &&
-        MouseRow <= ScrollBarBottom) {
+    if (OptionSwitch(SwitchScrollBars) && ScrollBarHolds(MouseRow, MouseColumn)) {
         if (code == LeftRelease || code == LeftHeld) return ScrollBarEvent;
         *sleep = false;
         return 0;
