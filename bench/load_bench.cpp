@@ -169,7 +169,7 @@ int LoadOne(const char* kind, const char* path, long long size, int figuresFd) {
         fprintf(stderr, "load_bench: cannot write %s\n", path);
         return 1;
     }
-    LoadBoxCalls = LoadBoxes{Quiet, Yes, NoBox, NoPrompt};
+    Hooks.load = LoadBoxes{Quiet, Yes, NoBox, NoPrompt};
     long baseline = StatusKilobytes("VmRSS");
     uint64_t heapBefore = HeapUsed();
     FileBuffer* file = &FileTable[0];

@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "replace_bench: cannot write %s\n", source.c_str());
         return 1;
     }
-    LoadBoxCalls = LoadBoxes{Quiet, Yes, NoBox, NoPrompt};
-    LineStoreMessage = Quiet;
-    LineStoreWait = Quiet;
+    Hooks.load = LoadBoxes{Quiet, Yes, NoBox, NoPrompt};
+    Hooks.lineStoreMessage = Quiet;
+    Hooks.lineStoreWait = Quiet;
     printf("replace: %ld lines, %.1f MB, one \"=OLD\" on each\n", lines, (double)bytes / 1e6);
     const Variant variants[] = {{"same length", "=NEW"}, {"growing", "=NEWER+"}};
     int failures = 0;

@@ -30,7 +30,7 @@ inline int NoPrompt(const char*) { return 0; }
 
 // The boxes recorded, nothing said yet.
 inline void QuietBoxes() {
-    LoadBoxCalls = LoadBoxes{Record, No, NoBox, NoPrompt};
+    Hooks.load = LoadBoxes{Record, No, NoBox, NoPrompt};
     LastMessage[0] = '\0';
     Messages = 0;
 }

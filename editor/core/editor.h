@@ -50,7 +50,6 @@ void EmergencySave(int signal);     // the hook itself; signal 0: terminal lost
 void QuitCommand();
 void ExitCommand();
 
-// Writes file record index to disk (the writer, with its own messages):
-// 0 or -1. Exit stays in the editor when a modified file cannot be saved.
-typedef int (*SaveFileAction)(int index);
-extern SaveFileAction SaveModifiedFile;
+// Exit writes each modified file through Hooks.saveModifiedFile
+// (editor/text/hooks.h), set by InstallFileSaving; it stays in the editor
+// when a modified file cannot be saved.

@@ -11,7 +11,6 @@
 #include "editor/ui/boxes.h"
 
 char FileNameBuffer[FileNameBufferSize] = "";
-SaveFileAction SaveModifiedFile = nullptr;
 
 namespace {
 constexpr int PromptTextMax = 200;
@@ -41,13 +40,13 @@ void ExitCommand() {
         FileBuffer& f = FileTable[i];
         if (!f.modified || f.readOnly) continue;
         // A file that cannot be saved keeps the editor running: nothing is lost.
-        if (!SaveModifiedFile) {
+        if (!Hooks.saveModifiedFile) {
             char text[PromptTextMax];
             FormatIntoSized(text, (int)sizeof text, "Can't save %s", f.name);
             MessageWait(text);
             return;
         }
-        if (SaveModifiedFile(i) != 0) return;
+        if (Hooks.saveModifiedFile(i) != 0) return;
     }
     ExitEditor();
 }

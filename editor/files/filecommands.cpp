@@ -23,20 +23,20 @@ bool FileIsLoaded(const char* name) {
     return false;
 }
 
-void InstallFileSaving() { SaveModifiedFile = SaveFileAt; }
+void InstallFileSaving() { Hooks.saveModifiedFile = SaveFileAt; }
 
 void OpenCommand() {
     if (FileCount >= FileTableSize) {
-        FileBoxCalls.messageWait("Too many files");
+        Hooks.file.messageWait("Too many files");
         return;
     }
     FileBuffer* record = &FileTable[FileCount];
     ClearFileBuffer(record);
-    if (FileBoxCalls.fileNamePrompt("File to open? ") <= 0) return;
+    if (Hooks.file.fileNamePrompt("File to open? ") <= 0) return;
     char name[FileNameBufferSize];
     FormatIntoSized(name, (int)sizeof name, "%s", FileNameBuffer);
     if (FileIsLoaded(name)) {
-        FileBoxCalls.messageWait("This file is already open");
+        Hooks.file.messageWait("This file is already open");
         return;
     }
     if (LoadOrCreate(name, record) != 0) {
@@ -66,13 +66,13 @@ void SaveCommand() {
 void SaveAsCommand() {
     if (CurrentFile->readOnly) return;
     FileNameBuffer[0] = 0;
-    if (FileBoxCalls.fileNamePrompt("New name for this file ? ") <= 0) return;
+    if (Hooks.file.fileNamePrompt("New name for this file ? ") <= 0) return;
     char name[FileNameBufferSize];
     FormatIntoSized(name, (int)sizeof name, "%s", FileNameBuffer);
     uint8_t answer = AskAboutExistingFile(name);
     if (answer == 'C') return;
     if (answer == 'A') {
-        FileBoxCalls.messageWait("Use the WRITE option to append to a file");
+        Hooks.file.messageWait("Use the WRITE option to append to a file");
         return;
     }
     char oldName[FileNameMax];
@@ -85,7 +85,7 @@ void SaveAsCommand() {
 
 void CloseCommand() {
     if (CurrentFile->modified) {
-        int answer = FileBoxCalls.yesNoBox("Save to disk?");
+        int answer = Hooks.file.yesNoBox("Save to disk?");
         if (answer == 2) return;
         // A file that could not be saved stays open: closing it would lose it.
         if (answer == 1 && SaveBuffer(CurrentFile) != 0) return;

@@ -4,7 +4,7 @@
 // SaveFileAt of save.h.
 //
 // Names of loaded files are compared as typed and with case, as file names
-// are on this system. Questions and messages go through FileBoxCalls.
+// are on this system. Questions and messages go through Hooks.file.
 #pragma once
 
 void OpenCommand();     // 0x124

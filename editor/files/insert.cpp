@@ -44,7 +44,7 @@ bool PutByte(InsertWork& w, char c, int32_t* length) {
                          ? nullptr
                          : static_cast<char*>(HeapResize(EntryText(*e), static_cast<size_t>(capacity) + LineGrowStep + 1));
         if (text == nullptr) {
-            LineStoreMessage("Out of memory m.s.n.");
+            Hooks.lineStoreMessage("Out of memory m.s.n.");
             return false;
         }
         *e = OwnEntry(text);
@@ -59,12 +59,12 @@ bool PutByte(InsertWork& w, char c, int32_t* length) {
 bool NewLine(InsertWork& w, int32_t* length) {
     FileBuffer* f = w.file;
     if (f->lineCount + w.added >= f->tableCapacity && GrowLineTable(f) != 0) {
-        LineStoreMessage("Out of memory a.b.l.1");
+        Hooks.lineStoreMessage("Out of memory a.b.l.1");
         return false;
     }
     char* text = AllocateLine(w.tail + LineGrowStep);
     if (text == nullptr) {
-        LineStoreMessage("Out of memory (split)");
+        Hooks.lineStoreMessage("Out of memory (split)");
         return false;
     }
     *SpareEntry(f, w.added++) = OwnEntry(text);
@@ -96,7 +96,7 @@ int InsertFileAt(const char* name, int32_t line, int32_t column) {
     if (f == nullptr || line < 0 || line >= f->lineCount) return -1;
     int handle = OpenForReading(name, "rb");
     if (handle < 0) return -1;
-    LoadBoxCalls.infoBox("Reading...", 1);
+    Hooks.load.infoBox("Reading...", 1);
     const char* text = LineText(line);
     int32_t lineLength = static_cast<int32_t>(strlen(text));
     if (column < 0) column = 0;
@@ -113,9 +113,9 @@ int InsertFileAt(const char* name, int32_t line, int32_t column) {
         HeapFree(tail);
         HeapFree(head);
         DosClose(handle);
-        LoadBoxCalls.infoBox("", 2);
-        LineStoreMessage("Out of memory m.s.n.");
-        LoadBoxCalls.messageWait("Can't complete file read");
+        Hooks.load.infoBox("", 2);
+        Hooks.lineStoreMessage("Out of memory m.s.n.");
+        Hooks.load.messageWait("Can't complete file read");
         return -1;
     }
     memcpy(tail, text + column, static_cast<size_t>(w.tail) + 1);
@@ -167,16 +167,16 @@ int InsertFileAt(const char* name, int32_t line, int32_t column) {
     DosClose(handle);
     Splice(w, line, tail);
     HeapFree(tail);
-    LoadBoxCalls.infoBox("", 2);
+    Hooks.load.infoBox("", 2);
     if (CurrentWindow != nullptr) CurrentWindow->cursorLine = line;
     RedrawFileWindows();
-    if (failed) LoadBoxCalls.messageWait("Can't complete file read");
+    if (failed) Hooks.load.messageWait("Can't complete file read");
     if (ReportNuls(name, notes)) f->readOnly = 1;
     return failed ? -1 : 0;
 }
 
 int InsertFileAtCursor() {
-    if (LoadBoxCalls.fileNamePrompt("File to insert at cursor? ") <= 0) return 1;
+    if (Hooks.load.fileNamePrompt("File to insert at cursor? ") <= 0) return 1;
     if (CurrentWindow == nullptr) return -1;
     return InsertFileAt(FileNameBuffer, CurrentWindow->cursorLine, CursorTextColumn());
 }

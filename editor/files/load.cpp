@@ -11,9 +11,6 @@
 #include "editor/core/editor.h"
 #include "editor/system/format.h"
 #include "editor/text/linestore.h"
-#include "editor/ui/boxes.h"
-
-LoadBoxes LoadBoxCalls = {MessageWait, AskYesNo, InfoBox, FileNamePrompt};
 
 namespace {
 
@@ -23,7 +20,7 @@ constexpr int MessageMax = FileNameMax + 128;
 void Say(const char* format, const char* name) {
     char message[MessageMax];
     FormatIntoSized(message, sizeof message, format, name);
-    LoadBoxCalls.messageWait(message);
+    Hooks.load.messageWait(message);
 }
 
 char ReadChunk[ReadBlockSize];
@@ -63,7 +60,7 @@ int ReadFile(const char* name, FileBuffer* file) {
     if (handle < 0) return -1;
     char info[MessageMax];
     FormatIntoSized(info, sizeof info, "Reading %s", name);
-    LoadBoxCalls.infoBox(info, 1);
+    Hooks.load.infoBox(info, 1);
     FreeFileText(file);
     int64_t size = DosLength(handle);
     LineReader* reader = &Reader;
@@ -86,22 +83,22 @@ int ReadFile(const char* name, FileBuffer* file) {
     } else {
         finished = ReaderFinish(reader);
     }
-    LoadBoxCalls.infoBox("", 2);
+    Hooks.load.infoBox("", 2);
     switch (stop) {
     case ReadStopReadError:
         Say("Error reading\n%s", name);
         return -1;
     case ReadStopNoTable:
-        LineStoreMessage("Out of memory m.l.");
+        Hooks.lineStoreMessage("Out of memory m.l.");
         break;
     case ReadStopNoLine:
-        LineStoreMessage("Out of memory l.a.");
+        Hooks.lineStoreMessage("Out of memory l.a.");
         break;
     case ReadStopNone:
         break;
     }
     if (finished != 0) {
-        if (stop == ReadStopNone) LineStoreMessage("Out of memory l.a.");
+        if (stop == ReadStopNone) Hooks.lineStoreMessage("Out of memory l.a.");
         return -1;
     }
     SetFileName(file, name);
@@ -118,7 +115,7 @@ int LoadOrCreate(const char* name, FileBuffer* file) {
     if (!DosExists(name)) {
         char question[MessageMax];
         FormatIntoSized(question, sizeof question, "%s does not exist. Create it?", name);
-        if (!LoadBoxCalls.askYesNo(question)) return -2;
+        if (!Hooks.load.askYesNo(question)) return -2;
         return CreateBlankBuffer(name, file);
     }
     return ReadFile(name, file);
@@ -151,7 +148,7 @@ void LoadMatches(const char* argument, DosFindData* find) {
 
 int LoadCommandLineFiles(int argc, char** argv) {
     if (argc <= 1) {
-        int n = LoadBoxCalls.fileNamePrompt("File to edit ? ");
+        int n = Hooks.load.fileNamePrompt("File to edit ? ");
         const char* name = n > 0 ? FileNameBuffer : "noname.txt";
         ClearFileBuffer(&FileTable[0]);
         if (LoadOrCreate(name, &FileTable[0]) != 0) return -1;
@@ -167,7 +164,7 @@ int LoadCommandLineFiles(int argc, char** argv) {
         }
         DosFindData* find = static_cast<DosFindData*>(HeapAlloc(sizeof(DosFindData)));
         if (find == nullptr) {
-            LineStoreMessage("Out of memory l.a.");
+            Hooks.lineStoreMessage("Out of memory l.a.");
             break;
         }
         // Ordinary files only (read-only ones too); not directories, hidden
@@ -182,7 +179,7 @@ int LoadCommandLineFiles(int argc, char** argv) {
         }
         HeapFree(find);
         if (FileCount >= FileTableSize) {
-            LoadBoxCalls.messageWait("Maximum possible number of\nfiles has been loaded");
+            Hooks.load.messageWait("Maximum possible number of\nfiles has been loaded");
             break;
         }
     }

@@ -106,12 +106,5 @@ int InsertFileAt(const char* name, int32_t line, int32_t column);
 // notes are set (the buffer is to be marked read-only).
 bool ReportNuls(const char* name, const ReadNotes& notes);
 
-// Where the loader's questions and notices go: the boxes of editor/ui by
-// default. Tests point them at recorders; never null.
-struct LoadBoxes {
-    uint16_t (*messageWait)(const char* text);
-    bool (*askYesNo)(const char* text);
-    int (*infoBox)(const char* text, int operation);
-    int (*fileNamePrompt)(const char* question);
-};
-extern LoadBoxes LoadBoxCalls;
+// The loader's questions and notices go through Hooks.load (hooks.h, by
+// way of filebuffer.h): the boxes of editor/ui by default.

@@ -1,6 +1,6 @@
 // Saving a buffer through a temporary file, with backups; the chunked
 // writer and the end-of-line sequences. See save.h. Reaches the disk only
-// through common/platform/dos.h; shows nothing but through FileBoxCalls.
+// through common/platform/dos.h; shows nothing but through Hooks.file.
 #include "editor/files/save.h"
 
 #include <cerrno>
@@ -11,9 +11,6 @@
 #include "editor/options/options.h"
 #include "editor/system/format.h"
 #include "editor/text/linestore.h"
-#include "editor/ui/boxes.h"
-
-FileBoxes FileBoxCalls = {MessageWait, AskYesNo, YesNoBox, ChoicePrompt, FileNamePrompt};
 
 namespace {
 
@@ -210,7 +207,7 @@ int SayNoTemporary(SaveJob& job, int err) {
     char text[MessageMax];
     FormatIntoSized(text, (int)sizeof text, "Error writing %s\nCan't create a temporary file in %s\n%s", job.name,
                     directory, FailureReason(err));
-    FileBoxCalls.messageWait(text);
+    Hooks.file.messageWait(text);
     return -1;
 }
 
@@ -266,7 +263,7 @@ int RewriteInPlace(SaveJob& job, const char* from, int* err) {
 int SaveNewFile(SaveJob& job) {
     const char* name = job.name;
     if (job.backups && MakeBackups(job.target) != 0) {
-        FileBoxCalls.messageWait("Error making backup. File not saved");
+        Hooks.file.messageWait("Error making backup. File not saved");
         return -1;
     }
     int h = DosCreateTemporary(job.target, job.temporary, DosPathMax, DosNewFilePermissions(NewFilePermissions));
@@ -288,7 +285,7 @@ int SaveNewFile(SaveJob& job) {
 int BackUpFromCopy(SaveJob& job, char* restoreFrom) {
     if (MakeBackups(job.target, job.oldCopy) != 0 || BackupName(job.target, 1, restoreFrom, DosPathMax) < 0) {
         RemoveTemporaries(job);
-        FileBoxCalls.messageWait("Error making backup. File not saved");
+        Hooks.file.messageWait("Error making backup. File not saved");
         return -1;
     }
     job.oldCopy[0] = 0;
@@ -315,7 +312,7 @@ int RewriteOrRestore(SaveJob& job, const char* newFrom, const char* restoreFrom)
     FormatIntoSized(text, (int)sizeof text, "Error writing %s\n%s\nThe old text is kept in %s", job.name,
                     FailureReason(err), restoreFrom);
     RemoveTemporaries(job);
-    FileBoxCalls.messageWait(text);
+    Hooks.file.messageWait(text);
     return -1;
 }
 
@@ -405,7 +402,7 @@ int SaveByReplacing(SaveJob& job) {
             // Backup 1 is the file itself, renamed last: if that step was
             // not reached the file is still in place.
             RemoveTemporaries(job);
-            FileBoxCalls.messageWait("Error making backup. File not saved");
+            Hooks.file.messageWait("Error making backup. File not saved");
             return -1;
         }
         backedUp = true;
@@ -566,13 +563,13 @@ void FileMessageWithReason(const char* format, const char* name, int err) {
     FormatIntoSized(first, (int)sizeof first, format, name);
     char text[MessageMax];
     FormatIntoSized(text, (int)sizeof text, "%s\n%s", first, FailureReason(err));
-    FileBoxCalls.messageWait(text);
+    Hooks.file.messageWait(text);
 }
 
 void FileMessage(const char* format, const char* name) {
     char text[MessageMax];
     FormatIntoSized(text, (int)sizeof text, format, name);
-    FileBoxCalls.messageWait(text);
+    Hooks.file.messageWait(text);
 }
 
 int ReplaceFileText(const char* name, TextWriter writer, const void* context, bool backups) {

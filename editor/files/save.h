@@ -87,18 +87,10 @@ int SaveFileAt(int index);
 // 0, or -1 when any of them could not be saved (each said why).
 int SaveAllModified();
 
-// Where the file commands' questions and messages go: the boxes of
-// editor/ui and the file-name prompt by default. Tests point them at
-// recorders; never null.
-struct FileBoxes {
-    uint16_t (*messageWait)(const char* text);
-    bool (*askYesNo)(const char* text);
-    int (*yesNoBox)(const char* text);                      // 1 yes, 0 no, 2 cancel
-    uint8_t (*choicePrompt)(const char* text, const char* letters);
-    int (*fileNamePrompt)(const char* question);            // length in FileNameBuffer
-};
-extern FileBoxes FileBoxCalls;
-// A message with one %s filled in, shown with FileBoxCalls.messageWait.
+// The file commands' questions and messages go through Hooks.file (hooks.h,
+// by way of filebuffer.h): the boxes of editor/ui and the file-name prompt
+// by default.
+// A message with one %s filled in, shown with Hooks.file.messageWait.
 void FileMessage(const char* format, const char* name);
 // The same with the reason of errno err on a second line.
 void FileMessageWithReason(const char* format, const char* name, int err);

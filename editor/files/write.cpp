@@ -1,6 +1,6 @@
 // Writing the marked text to a file or the printer. See write.h. Reaches
 // the disk and the devices only through common/platform/dos.h; talks to the
-// user only through FileBoxCalls.
+// user only through Hooks.file.
 #include "editor/files/write.h"
 
 #include <cstring>
@@ -76,7 +76,7 @@ uint8_t AskAboutExistingFile(const char* name) {
     char question[QuestionMax];
     FormatIntoSized(question, (int)sizeof question,
                     "%s\nFile Exists. Overwrite, Append, Cancel ? (O/A/C) ", name);
-    return FileBoxCalls.choicePrompt(question, "OoAaCc");
+    return Hooks.file.choicePrompt(question, "OoAaCc");
 }
 
 int WriteMarkTo(int handle, int endOfLine) {
@@ -127,7 +127,7 @@ int WriteMarkedText(bool toPrinter) {
     if (!MarkDefined) return -2;
     int endOfLine = OptionSetting(SettingEndOfLine);
     if (toPrinter) return WriteToPrinter(endOfLine);
-    if (FileBoxCalls.fileNamePrompt("File to write to ?") <= 0) return -2;
+    if (Hooks.file.fileNamePrompt("File to write to ?") <= 0) return -2;
     // The name is copied: the boxes below may not touch it, but the
     // prompt's buffer is shared by every prompt.
     char name[FileNameBufferSize];

@@ -150,7 +150,7 @@ int ReadOptionFile(const char* name, bool quiet) {
         const void* nul = memchr(line, '\0', length < 4 ? length : 4);
         bool badKey = nul != nullptr && nul != end && line[0] != ';' && (length < 4 || line[3] != '=');
         if (badKey || ApplyOptionLine(line) != 0) {
-            LoadBoxCalls.messageWait("Error in option file");
+            Hooks.load.messageWait("Error in option file");
             result = -1;
             break;
         }
@@ -160,7 +160,7 @@ int ReadOptionFile(const char* name, bool quiet) {
         result = -1;
         char message[FileNameMax + 32];
         FormatIntoSized(message, sizeof message, "Error reading\n%s", name);
-        LoadBoxCalls.messageWait(message);
+        Hooks.load.messageWait(message);
     }
     return result;
 }
@@ -181,7 +181,7 @@ int WriteOptionFile(const char* name) {
     if (optionTextLength < 0) {
         char message[FileNameMax + 32];
         FormatIntoSized(message, sizeof message, "Error writing\n%s", name);
-        LoadBoxCalls.messageWait(message);
+        Hooks.load.messageWait(message);
         return -1;
     }
     // Through a temporary file beside it: a failure leaves the old file whole.

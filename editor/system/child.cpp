@@ -42,5 +42,5 @@ void RunDosShell() {
 }
 
 void DosShellCommand() {
-    if (FileBoxCalls.askYesNo("Shell to DOS?")) RunDosShell();
+    if (Hooks.file.askYesNo("Shell to DOS?")) RunDosShell();
 }

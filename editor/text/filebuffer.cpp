@@ -65,7 +65,7 @@ int CreateBlankBuffer(const char* name, FileBuffer* file) {
     FreeFileText(file);
     SetFileName(file, name);
     if (GrowLineTable(file) != 0) {
-        LineStoreWait("Out of memory c.b.f.");
+        Hooks.lineStoreWait("Out of memory c.b.f.");
         return -1;
     }
     if (AppendEmptyLine(file) != 0) {

@@ -12,15 +12,11 @@
 
 #include "common/platform/heap.h"
 #include "editor/text/filebuffer.h"
-#include "editor/ui/boxes.h"
-
-TextMessageSink LineStoreMessage = MessageBox;
-TextMessageSink LineStoreWait = MessageWait;
 
 namespace {
 
 void Report(const char* text) {
-    if (LineStoreMessage != nullptr) LineStoreMessage(text);
+    if (Hooks.lineStoreMessage != nullptr) Hooks.lineStoreMessage(text);
 }
 
 constexpr uint64_t PointerBits = (1ull << 48) - 1;

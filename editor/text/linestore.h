@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "editor/core/editstate.h"
+#include "editor/text/hooks.h"
 #include "editor/text/lineend.h"
 
 struct FileBuffer;
@@ -152,9 +153,5 @@ void FollowLineChange(int32_t line, int32_t delta);
 // lies outside the window.
 void ShowPosition(int32_t line, int32_t column);
 
-// Where the line store's messages go: MessageBox (and MessageWait for the
-// file-buffer messages that wait) by default. Tests point them at
-// recorders; never null.
-typedef uint16_t (*TextMessageSink)(const char* text);
-extern TextMessageSink LineStoreMessage;
-extern TextMessageSink LineStoreWait;
+// The line store's messages go through Hooks.lineStoreMessage (and
+// Hooks.lineStoreWait for the file-buffer messages that wait); see hooks.h.

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "common/platform/platform.h"
-#include "editor/edit/marks.h"
 #include "editor/ui/events.h"
 
 namespace {
@@ -81,7 +80,6 @@ const uint16_t inputCodes[] = {KeyEnter, KeyEsc, KeyAltD};
 const uint16_t fieldCodes[] = {KeyEnter};
 const TerminatorList InputTerminators{3, inputCodes};
 const TerminatorList FieldTerminators{1, fieldCodes};
-MarkedTextSource LineEditMarkedText = MarkedTextForLineEdit;
 
 PopupBox OpenPopup(int width, int height, uint8_t attr) {
     PopupBox box;

@@ -42,7 +42,5 @@ uint16_t InputLine(int maxLength, const char* prompt, char* buffer);
 uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength,
                   uint8_t attr);
 
-// Where Alt+M in the line editor fetches the marked text (the mark's first
-// line, at most size - 1 characters); the mark's own by default.
-typedef int (*MarkedTextSource)(char* out, int size);
-extern MarkedTextSource LineEditMarkedText;
+// Alt+M in the line editor fetches the marked text through
+// Hooks.lineEditMarkedText (editor/text/hooks.h): the mark's own by default.

@@ -5,6 +5,7 @@
 // no screen saver here.
 #include <cstring>
 
+#include "editor/text/hooks.h"
 #include "editor/ui/boxes.h"
 #include "editor/ui/events.h"
 #include "editor/ui/readkey.h"
@@ -57,9 +58,9 @@ uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength
         if (k > 0xFF && k != KeyAltM) fresh = false;
         if (IsTerminator(terminators, k)) return k;
         if (k == KeyAltM) {
-            if (LineEditMarkedText) {
+            if (Hooks.lineEditMarkedText) {
                 replay[0] = 0;
-                LineEditMarkedText(replay, ReplayMax);
+                Hooks.lineEditMarkedText(replay, ReplayMax);
                 replay[ReplayMax - 1] = 0;
                 if (replay[0]) replayAt = 0;
             }

@@ -62,10 +62,10 @@ protected:
     FileBuffer* f = &FileTable[0];
     void SetUp() override {
         work.Enter();
-        LoadBoxCalls = LoadBoxes{RecordWait, Yes, NoInfo, Prompt};
-        FileBoxCalls = FileBoxes{RecordWait, Yes, YesBox, Choose, Prompt};
-        LineStoreMessage = RecordWait;
-        LineStoreWait = RecordWait;
+        Hooks.load = LoadBoxes{RecordWait, Yes, NoInfo, Prompt};
+        Hooks.file = FileBoxes{RecordWait, Yes, YesBox, Choose, Prompt};
+        Hooks.lineStoreMessage = RecordWait;
+        Hooks.lineStoreWait = RecordWait;
         ResetOptions();
         Said.clear();
         Choice = 'O';

@@ -68,9 +68,9 @@ protected:
     WorkDirectory work;
     void SetUp() override {
         work.Enter();
-        LoadBoxCalls = LoadBoxes{RecordWait, RecordAsk, RecordInfo, RecordPrompt};
-        LineStoreMessage = RecordWait;
-        LineStoreWait = RecordWait;
+        Hooks.load = LoadBoxes{RecordWait, RecordAsk, RecordInfo, RecordPrompt};
+        Hooks.lineStoreMessage = RecordWait;
+        Hooks.lineStoreWait = RecordWait;
         Said.clear();
         InfoTexts.clear();
         InfoOpen = 0;

@@ -302,8 +302,8 @@ uint16_t Note(const char* text) {
 }
 
 TEST_F(MacroFiles, AWriteThatFailsLeavesTheOldFileWhole) {
-    FileBoxes boxes = FileBoxCalls;
-    FileBoxCalls.messageWait = Note;
+    FileBoxes boxes = Hooks.file;
+    Hooks.file.messageWait = Note;
     WorkDirectory::Write("ko.mac", ExampleFile);
     ASSERT_EQ(ReadMacroFile("ko.mac", true), 0);
     const uint16_t more[] = {'z'};
@@ -323,7 +323,7 @@ TEST_F(MacroFiles, AWriteThatFailsLeavesTheOldFileWhole) {
     EXPECT_EQ(Said.size(), 1u);
     ASSERT_EQ(WriteMacroFile("ko.mac"), 0);
     EXPECT_EQ(Slurp("ko.mac"), Crlf(std::string(ExampleFile) + "316,122,344\n"));
-    FileBoxCalls = boxes;
+    Hooks.file = boxes;
 }
 
 TEST_F(MacroFiles, DeleteAllLeavesKeysThatHadMacrosDoingNothing) {

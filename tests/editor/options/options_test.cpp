@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         ResetOptions();
         Said.clear();
-        LoadBoxCalls = LoadBoxes{RecordWait, No, NoBox, NoPrompt};
+        Hooks.load = LoadBoxes{RecordWait, No, NoBox, NoPrompt};
         work.Enter();
     }
     void TearDown() override {

@@ -25,8 +25,8 @@ class TextFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         TextMessages().clear();
-        LineStoreMessage = RecordTextMessage;
-        LineStoreWait = RecordTextMessage;
+        Hooks.lineStoreMessage = RecordTextMessage;
+        Hooks.lineStoreWait = RecordTextMessage;
         HeapSetBudget(HeapDefaultBudget);
     }
     void TearDown() override {

@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         Messages.clear();
         StartTextTest(Record, 1);
-        LoadBoxCalls = LoadBoxes{Record, Yes, NoBox, NoPrompt};
+        Hooks.load = LoadBoxes{Record, Yes, NoBox, NoPrompt};
     }
     void TearDown() override { EndTextTest(); }
     void LimitHeap(uint64_t bytes) { HeapSetBudget(HeapUsed() + bytes); }

@@ -9,8 +9,8 @@
 #include "editor/text/linestore.h"
 
 inline void StartTextTest(TextMessageSink record, int fileCount) {
-    LineStoreMessage = record;
-    LineStoreWait = record;
+    Hooks.lineStoreMessage = record;
+    Hooks.lineStoreWait = record;
     HeapSetBudget(HeapDefaultBudget);
     for (Bookmark& b : Bookmarks) b = Bookmark{-1, -1, 0};
     SavedPosition = {0, 0};

@@ -1,0 +1,47 @@
+// The editor's hooks: the one record through which the lower parts (the
+// line store, loading, saving, the line editor, Exit) reach the boxes and
+// the file writer without including them. The default wiring is set in
+// editor/ui/boxhooks.cpp; tests point fields at recorders. The message and
+// box fields are never null; lineEditMarkedText may be (Alt+M then brings
+// nothing), saveModifiedFile is null until InstallFileSaving.
+#pragma once
+#include <cstdint>
+
+// A message shown to the user; returns the key that closed it.
+typedef uint16_t (*TextMessageSink)(const char* text);
+
+// The loader's questions and notices.
+struct LoadBoxes {
+    uint16_t (*messageWait)(const char* text);
+    bool (*askYesNo)(const char* text);
+    int (*infoBox)(const char* text, int operation);        // 1 open, 2 close
+    int (*fileNamePrompt)(const char* question);            // length in FileNameBuffer
+};
+
+// The file commands' questions and messages.
+struct FileBoxes {
+    uint16_t (*messageWait)(const char* text);
+    bool (*askYesNo)(const char* text);
+    int (*yesNoBox)(const char* text);                      // 1 yes, 0 no, 2 cancel
+    uint8_t (*choicePrompt)(const char* text, const char* letters);
+    int (*fileNamePrompt)(const char* question);            // length in FileNameBuffer
+};
+
+// Where Alt+M in the line editor fetches the marked text (the mark's first
+// line, at most size - 1 characters).
+typedef int (*MarkedTextSource)(char* out, int size);
+
+// Writes file record index to disk (the writer, with its own messages):
+// 0 or -1.
+typedef int (*SaveFileAction)(int index);
+
+struct EditorHooks {
+    TextMessageSink lineStoreMessage;   // the line store's messages (MessageBox)
+    TextMessageSink lineStoreWait;      // the file buffers' waiting ones (MessageWait)
+    LoadBoxes load;                     // loading and inserting files
+    FileBoxes file;                     // saving, writing and the file commands
+    MarkedTextSource lineEditMarkedText;
+    SaveFileAction saveModifiedFile;    // null until InstallFileSaving: Exit says "Can't save"
+};
+
+extern EditorHooks Hooks;
