@@ -134,9 +134,6 @@ void EmitMark(Emitter& e) {
     EmitColumns(e, f.line, 0, f.column);
 }
 
-// Removes count characters at column of a line, in place.
-void DeleteSpan(int32_t line, int32_t column, int32_t count) { DeleteChars(line, column, count); }
-
 }  // namespace
 
 bool IsMarkingCommand(uint16_t code) { return FindRule(code) != nullptr; }
@@ -220,12 +217,12 @@ void DeleteMark() {
     TextPosition s = MarkStart, f = MarkEnd;
     if (BlockMode) {
         int32_t lo = Max32(Min32(s.column, f.column), 0), hi = Max32(s.column, f.column);
-        for (int32_t line = s.line; line <= f.line; line++) DeleteSpan(line, lo, hi - lo + 1);
+        for (int32_t line = s.line; line <= f.line; line++) DeleteChars(line, lo, hi - lo + 1);
     } else if (s.line == f.line) {
-        if (s.column != -1) DeleteSpan(s.line, s.column, f.column - s.column + 1);
+        if (s.column != -1) DeleteChars(s.line, s.column, f.column - s.column + 1);
     } else {
-        DeleteSpan(f.line, 0, f.column + 1);
-        if (s.column != -1) DeleteSpan(s.line, s.column, LineLength(s.line) - s.column);
+        DeleteChars(f.line, 0, f.column + 1);
+        if (s.column != -1) DeleteChars(s.line, s.column, LineLength(s.line) - s.column);
         if (f.line - s.line > 1) DeleteLines(s.line + 1, f.line - 1);
         JoinLines(s.line);
     }

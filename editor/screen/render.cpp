@@ -203,8 +203,8 @@ void ComposeStatusLine(char* out, int width) {
     // The name keeps width - 50 characters, fewer when long line and column
     // numbers would otherwise run into the bookmark labels.
     char numbers[64];
-    int prefix = FormatIntoSized(numbers, (int)sizeof numbers, "%d/%d ", CurrentFileIndex + 1, FileCount);
-    prefix += FormatIntoSized(numbers, (int)sizeof numbers, "   L:%d  C:%d", line, column);
+    int prefix = FormatIntoSized(numbers, (int)sizeof numbers, "%d/%d    L:%d  C:%d", CurrentFileIndex + 1,
+                                 FileCount, line, column);
     int n = width - 50;
     if (n > width - 29 - prefix) n = width - 29 - prefix;
     if (n < 0) n = 0;

@@ -125,7 +125,7 @@ namespace {
 // when the insertion failed (the line store has said so; the match stays
 // removed).
 int ReplaceAt(TextPosition at, int32_t matchLength) {
-    for (int32_t i = 0; i < matchLength; i++) DeleteChar(at.line, at.column);
+    DeleteChars(at.line, at.column, matchLength);
     if (CurrentFile != nullptr) CurrentFile->modified = 1;
     return InsertText(ReplaceString, (int32_t)strlen(ReplaceString), at.column, at.line);
 }

@@ -415,15 +415,7 @@ int JoinLines(int32_t line) {
     return 0;
 }
 
-void DeleteChar(int32_t line, int32_t column) {
-    LineEntry* e = EntryOf(CurrentFile, line);
-    if (e == nullptr) return;
-    int32_t length = Length(e);
-    if (column < 0 || column >= length) return;
-    char* text = EntryText(*e);
-    memmove(text + column, text + column + 1, static_cast<size_t>(length - column));
-    NoteLength(text, length - 1);
-}
+void DeleteChar(int32_t line, int32_t column) { DeleteChars(line, column, 1); }
 
 void DeleteChars(int32_t line, int32_t column, int32_t count) {
     LineEntry* e = EntryOf(CurrentFile, line);
