@@ -147,39 +147,37 @@ uint16_t Classify(uint16_t event, bool* sleep) {
     return 0;
 }
 
-// The screen under the saver. Kept whole while the geometry is the one
-// kept; anything else (never expected) redraws the windows instead.
+// The screen under the saver, kept as boxes keep what they cover (its
+// cells without the pointer), with the cursor and its shape. Without
+// memory for it, or when the screen changed size meanwhile, the windows
+// are redrawn instead.
 struct KeptScreen {
+    SavedArea* area;
     int rows, columns;
     int cursorRow, cursorColumn, cursorStart, cursorEnd;
-    uint16_t cells[VideoMaxRows * VideoMaxColumns];
 };
 KeptScreen kept;
 
 void KeepScreen() {
     kept.rows = ScreenRows;
     kept.columns = ScreenColumns;
-    if ((long)kept.rows * kept.columns > (long)(sizeof kept.cells / sizeof kept.cells[0])) kept.rows = 0;
     kept.cursorRow = CursorRow();
     kept.cursorColumn = CursorColumn();
     VideoGetCursorShape(&kept.cursorStart, &kept.cursorEnd);
-    long i = 0;
-    for (int r = 0; r < kept.rows; r++)
-        for (int c = 0; c < kept.columns; c++, i++)
-            kept.cells[i] = (uint16_t)(CellChar(r, c) | CellAttr(r, c) << 8);
+    kept.area = SaveArea(0, 0, kept.columns - 1, kept.rows - 1);
 }
 
 void RestoreKeptScreen() {
-    if (kept.rows == 0 || kept.rows != ScreenRows || kept.columns != ScreenColumns) {
+    bool whole = kept.area != nullptr && kept.rows == ScreenRows && kept.columns == ScreenColumns;
+    // Put back only onto the same rectangle; freed either way.
+    RestoreArea(kept.area, 0, 0, ScreenColumns - 1, ScreenRows - 1);
+    kept.area = nullptr;
+    if (!whole) {
         SetCursorShape();
         RedrawAllWindows();
         RefreshScreen();
         return;
     }
-    long i = 0;
-    for (int r = 0; r < kept.rows; r++)
-        for (int c = 0; c < kept.columns; c++, i++)
-            PutCell(r, c, (uint8_t)(kept.cells[i] & 0xFF), (uint8_t)(kept.cells[i] >> 8));
     VideoSetCursorShape(kept.cursorStart, kept.cursorEnd);
     SetCursor(kept.cursorRow, kept.cursorColumn);
 }
@@ -213,8 +211,8 @@ KeyCode ReadEvent() {
         PointerFollowUse();
         uint32_t now = BiosTicks();
         if (saverAllowed && (int64_t)(now - t0) > limit && !saver) {
+            KeepScreen();   // before the pointer is hidden: keeping hides it by itself
             HideMouse();
-            KeepScreen();
             ClearScreen();
             // The blank screen shows no cursor either (start line bit 5 hides it).
             VideoSetCursorShape(0x20, 0);
