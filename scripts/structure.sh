@@ -12,7 +12,8 @@
 #             strings left out) of editor/, dirtool/, helpview/ and common/,
 #             outside the files allowed in structure.limits: hexadecimal
 #             0x1xx, 0x2xx, 0x4xx, 0x8xx, 0x10xx, 0x2xxx and 0x4000, with or
-#             without leading zeros.
+#             without leading zeros. A literal that defines a name (an
+#             enumerator, a const or constexpr) is not bare.
 # --check exits 1 when a figure is above its limit in structure.limits.
 # Plain sh and POSIX awk: it runs on a bare Debian.
 #
@@ -112,15 +113,27 @@ function isCode(d) {
            d ~ /^2[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]$/ || d == "4000"
 }
 
-function literals(f, n, s,   rest, before, tok) {
+# Whether the text before a literal on its line gives it a name: an
+# enumerator ("Name = ") or a constant ("constexpr T Name = ", "const T
+# Name = "). Such a literal is a definition, not a bare use.
+function definesName(head) {
+    return head ~ /^[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*$/ ||
+           head ~ /(^|[^A-Za-z0-9_])(constexpr|const)[ \t][^=;]*[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*$/
+}
+
+function literals(f, n, s,   rest, before, tok, done, head) {
     rest = s
+    done = 0
     while (match(rest, /0[xX][0-9A-Fa-f]+/)) {
         before = RSTART > 1 ? substr(rest, RSTART - 1, 1) : " "
         tok = substr(rest, RSTART, RLENGTH)
+        head = substr(s, 1, done + RSTART - 1)
+        done += RSTART + RLENGTH - 1
         rest = substr(rest, RSTART + RLENGTH)
         sub(/^[uUlL]+/, "", rest)
         if (before ~ /[A-Za-z0-9_.]/ || rest ~ /^[A-Za-z0-9_.]/) continue
         if (!isCode(substr(tok, 3))) continue
+        if (definesName(head)) continue
         literalCount++
         if (!(dirname(f) in perDir)) dirOrder[++dirs] = dirname(f)
         perDir[dirname(f)]++

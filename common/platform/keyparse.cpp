@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "common/platform/keynames.h"
+#include "common/platform/utf8.h"
 
 namespace {
 
@@ -64,9 +65,9 @@ void PushNamed(Out& out, const char* name, uint8_t mods) {
 void PushUtf8(Out& out, uint32_t cp) {
     uint8_t bytes[4];
     int n = 0;
-    if (cp < 0x800) {
+    if (cp < Utf8ThreeByteLeast) {
         bytes[n++] = uint8_t(0xC0 | (cp >> 6));
-    } else if (cp < 0x10000) {
+    } else if (cp < Utf8FourByteLeast) {
         bytes[n++] = uint8_t(0xE0 | (cp >> 12));
         bytes[n++] = uint8_t(0x80 | ((cp >> 6) & 0x3F));
     } else {
@@ -213,7 +214,7 @@ void PushCodePoint(Out& out, long code, uint8_t mods) {
         PushChar(out, uint8_t(code), mods);
         return;
     }
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return;  // not a character
+    if (code > UnicodeLast || (code >= 0xD800 && code <= 0xDFFF)) return;  // not a character
     PushUtf8(out, uint32_t(code));
 }
 
@@ -365,8 +366,8 @@ void DecodeSs3(KeyParser* parser, uint8_t final, Out& out) {
 void DecodeUtf8(KeyParser* parser, Out& out) {
     uint32_t cp = parser->utf8Code;
     int n = parser->utf8Have;
-    static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (n < 1 || n > 3 || cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;
+    static const uint32_t kMin[4] = {0, Utf8TwoByteLeast, Utf8ThreeByteLeast, Utf8FourByteLeast};
+    if (n < 1 || n > 3 || cp < kMin[n] || cp > UnicodeLast || (cp >= 0xD800 && cp <= 0xDFFF)) return;
     PushUtf8(out, cp);
 }
 

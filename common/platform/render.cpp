@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/platform/cp437.h"
+#include "common/platform/utf8.h"
 
 namespace {
 
@@ -307,15 +308,15 @@ int Utf8Sequence(const uint8_t* text, uint32_t* code) {
         *code = b;
         return 1;
     }
-    if (b >= 0xC2 && b <= 0xDF) n = 2, c = b & 0x1F, least = 0x80;
-    else if (b >= 0xE0 && b <= 0xEF) n = 3, c = b & 0x0F, least = 0x800;
-    else if (b >= 0xF0 && b <= 0xF4) n = 4, c = b & 0x07, least = 0x10000;
+    if (b >= 0xC2 && b <= 0xDF) n = 2, c = b & 0x1F, least = Utf8TwoByteLeast;
+    else if (b >= 0xE0 && b <= 0xEF) n = 3, c = b & 0x0F, least = Utf8ThreeByteLeast;
+    else if (b >= 0xF0 && b <= 0xF4) n = 4, c = b & 0x07, least = Utf8FourByteLeast;
     else return 0;
     for (int i = 1; i < n; ++i) {
         if ((text[i] & 0xC0) != 0x80) return 0;  // also stops at the NUL
         c = (c << 6) | (text[i] & 0x3F);
     }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    if (c < least || c > UnicodeLast || (c >= 0xD800 && c <= 0xDFFF)) return 0;
     *code = c;
     return n;
 }

@@ -31,7 +31,12 @@ bool gPresentedOnce = false;
 
 constexpr uint64_t FrameMicros = 16000;
 
-// The VESA text modes 0x108 .. 0x10C.
+// The VESA text modes 0x108 .. 0x10C, and the status words the VESA calls
+// answer with (AL 4Fh: the function is there; AH 0 done, 1 failed).
+constexpr int VesaFirstMode = 0x108;
+constexpr int VesaLastMode = 0x10C;
+constexpr int VesaDone = 0x004F;
+constexpr int VesaFailed = 0x014F;
 constexpr int VesaColumns[5] = {80, 132, 132, 132, 132};
 constexpr int VesaRows[5] = {60, 25, 43, 50, 60};
 
@@ -145,22 +150,22 @@ void VideoLoadRomFont(int height) {
 int VideoCharHeight() { return gCharHeight; }
 
 int VideoVesaModeInfo(int mode, uint8_t* info) {
-    if (mode < 0x108 || mode > 0x10C) return 0x014F;
+    if (mode < VesaFirstMode || mode > VesaLastMode) return VesaFailed;
     if (info) {
         std::memset(info, 0, 256);
-        int i = mode - 0x108;
+        int i = mode - VesaFirstMode;
         info[0] = VideoModeFits(VesaRows[i], VesaColumns[i]) ? 0x01 : 0x00;
     }
-    return 0x004F;
+    return VesaDone;
 }
 
 int VideoVesaSetMode(int mode) {
-    if (mode < 0x108 || mode > 0x10C) return 0x014F;
-    int i = mode - 0x108;
+    if (mode < VesaFirstMode || mode > VesaLastMode) return VesaFailed;
+    int i = mode - VesaFirstMode;
     gMode = mode;
     gCharHeight = 16;
     VideoResetGeometry(VesaRows[i], VesaColumns[i]);
-    return 0x004F;
+    return VesaDone;
 }
 
 int VideoDisplayCombination(int* active) {

@@ -42,7 +42,13 @@ const FixtureFile kTree[] = {
      "const char* s = \"0x14A \\\" 0x14B 0x14C\";\n"
      "char c = '\\'', d = '\"'; int e = 0x150;\n"
      "int codes[] = {0x148, 0x0100, 0x100u, 0x24F, 0x41F, 0x8FF, 0x1000, 0x2500, 0x4000};\n"
-     "int others[] = {0x14, 0x3FF, 0x1480, 0x4001, 0xFF, 0x10000, name0x150};\n"},
+     "int others[] = {0x14, 0x3FF, 0x1480, 0x4001, 0xFF, 0x10000, name0x150};\n"
+     "enum Named {\n"
+     "    NamedCode = 0x151,\n"
+     "};\n"
+     "constexpr int ConstantCode = 0x152;\n"
+     "const unsigned short OtherConstant = 0x153;\n"
+     "void F(int e) { if (e == 0x154) e = 0x155; }\n"},
     {"editor/top/c.cpp",
      "#include \"editor/top/b.h\"\n"
      "#include \"../bottom/a.h\"\n"},
@@ -53,7 +59,7 @@ const FixtureFile kTree[] = {
 };
 
 const char* const kFigures[] = {"arrows", "upward", "loops", "loopfiles", "literals"};
-const int kCounts[] = {3, 1, 1, 4, 12};
+const int kCounts[] = {3, 1, 1, 4, 14};
 
 class StructureScript : public ::testing::Test {
 protected:
@@ -108,13 +114,13 @@ TEST_F(StructureScript, CountsArrowsLoopsAndCodeLiterals) {
     EXPECT_TRUE(Has(out, "  loop 1: 4 files")) << out;
     EXPECT_TRUE(Has(out, "editor/bottom/a.h -> editor/top/b.h  and  editor/top/b.cpp -> editor/bottom/a.h"))
         << out;
-    EXPECT_TRUE(Has(out, "  editor/top                10\n")) << out;
+    EXPECT_TRUE(Has(out, "  editor/top                12\n")) << out;
     EXPECT_TRUE(Has(out, "  editor/bottom              1\n")) << out;
     EXPECT_TRUE(Has(out, "\nstatus 0\n")) << out;
 
     // Without the allow line the common file's literal counts too.
     Write("limits", Limits(even, false));
-    EXPECT_TRUE(Has(Run(""), "\nliterals 13 ")) << Run("");
+    EXPECT_TRUE(Has(Run(""), "\nliterals 15 ")) << Run("");
 }
 
 TEST_F(StructureScript, CheckFailsOnlyAboveALimit) {
