@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr uint8_t NulStandIn = 250;
-
 bool typingIndent = false;      // Enter is typing its indent blanks
 
 EditWindow& Win() { return *CurrentWindow; }
@@ -74,7 +72,10 @@ void TypeCharPlain(uint8_t c) {
         }
     } else if (col < len) {
         if (InsertState()) InsertChar((char)c, col, line);
-        else *CharPointer(line, col) = (char)(c == 0 ? NulStandIn : c);
+        else {
+            char typed = (char)c;
+            OverwriteChars(line, col, &typed, 1);
+        }
     }
     Advance();
 }
