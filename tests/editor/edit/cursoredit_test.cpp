@@ -31,18 +31,6 @@ protected:
         CurrentWindow = nullptr;
         TextFixture::TearDown();
     }
-    // Reads text as the loader does (its line ends kept) into file index.
-    void Read(const std::string& text, int index = 0) {
-        FileBuffer* f = &FileTable[index];
-        FreeFileText(f);
-        ClearFileBuffer(f);
-        LineReader r;
-        ReaderStart(&r, f, ReadSettings{false, false, 3}, text.size());
-        ReaderFeed(&r, text.data(), text.size());
-        ASSERT_EQ(ReaderFinish(&r), 0);
-        if (FileCount <= index) FileCount = index + 1;
-        SetCurrentFile(index);
-    }
     // One window over the file, its cursor on a row and column of it; the
     // screen cursor elsewhere.
     void Window(int row, int column, int32_t firstColumn = 0) {
@@ -83,9 +71,9 @@ TEST_F(CursorEdit, TypingGoesWhereTheWindowRecordSays) {
     for (const Case& c : cases) {
         std::vector<std::string> after = c.after;
         if (c.text) {
-            Read(c.text);
+            LoadText(c.text);
         } else {
-            Read(hundred + "\n");
+            LoadText(hundred + "\n");
             after = {hundred.substr(0, WindowRight) + "Y" + hundred.substr(WindowRight + 1)};
         }
         Window(c.row, c.column, c.firstColumn);
@@ -121,7 +109,7 @@ TEST_F(CursorEdit, SplitAndJoinKeepLineEndsAndTheCursor) {
          {LineEndCrLf, LineEndLf, LineEndCr}, 0, 2},
     };
     for (const Case& c : cases) {
-        Read("abcd\r\nef\ngh\r");
+        LoadText("abcd\r\nef\ngh\r");
         Window(c.row, c.column);
         Insert(true);
         c.command();
@@ -138,7 +126,7 @@ TEST_F(CursorEdit, SplitAndJoinKeepLineEndsAndTheCursor) {
 // leaves the screen alone, a frame's PlaceCursor puts it there, and a
 // cursor left outside the window is not placed.
 TEST_F(CursorEdit, TheScreenCursorIsPlacedFromTheRecord) {
-    Read("one\ntwo\nthree\n");
+    LoadText("one\ntwo\nthree\n");
     Window(2, 4);
     EXPECT_EQ(CursorRow(), 0);
     EXPECT_EQ(CursorColumn(), 0);
@@ -158,8 +146,8 @@ TEST_F(CursorEdit, TheScreenCursorIsPlacedFromTheRecord) {
 TEST_F(CursorEdit, SwitchingFilesKeepsEachFilesCursor) {
     std::string lines;
     for (int i = 0; i < 30; i++) lines += "line " + std::to_string(i) + " of the first file\n";
-    Read("second\nfile\n", 1);
-    Read(lines, 0);
+    LoadText("second\nfile\n", 1);
+    LoadText(lines, 0);
     Window(0, 0);
     ShowPosition(7, 12);
     SetCursor(0, 0);
