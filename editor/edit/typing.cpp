@@ -71,11 +71,9 @@ void TypeCharPlain(uint8_t c) {
             return;
         }
     } else if (col < len) {
-        if (InsertState()) InsertChar((char)c, col, line);
-        else {
-            char typed = (char)c;
-            OverwriteChars(line, col, &typed, 1);
-        }
+        char typed = (char)c;
+        if (InsertState()) InsertChar(typed, col, line);
+        else OverwriteChars(line, col, &typed, 1);
     }
     Advance();
 }

@@ -19,6 +19,7 @@
 //   built apart  lines filled outside the table and then put in: PutLastLine
 //                (loading), TakeSpareEntries (after SpareEntry; bulk
 //                insertion), SpliceBuiltLines (inserting a file)
+//   whole text   FreeFileText (filebuffer.h: closing, reloading)
 // Allocation, OwnLine, MoveLineGap, TrimLineTable and the line ends of the
 // reader move text or entries without changing what the file holds.
 // Every growth step goes through the platform heap; a failure shows its own
