@@ -25,7 +25,7 @@ void ConvertRange(TextPosition start, TextPosition end, bool block, int mode) {
     int32_t left = start.column < end.column ? start.column : end.column;
     int32_t right = start.column < end.column ? end.column : start.column;
     for (int32_t line = start.line < 0 ? 0 : start.line; line <= last; line++) {
-        char* text = LineText(line);
+        const char* text = LineText(line);
         int32_t length = (int32_t)strlen(text);
         int32_t from = 0, to = length - 1;
         if (block) {
@@ -37,7 +37,14 @@ void ConvertRange(TextPosition start, TextPosition end, bool block, int mode) {
         }
         if (from < 0) from = 0;
         if (to > length - 1) to = length - 1;
-        for (int32_t c = from; c <= to; c++) text[c] = (char)ConvertedCase((uint8_t)text[c], mode);
+        // Converted a piece at a time into the store.
+        char piece[256];
+        for (int32_t c = from; c <= to;) {
+            int32_t n = to - c + 1 < (int32_t)sizeof piece ? to - c + 1 : (int32_t)sizeof piece;
+            for (int32_t i = 0; i < n; i++) piece[i] = (char)ConvertedCase((uint8_t)text[c + i], mode);
+            OverwriteChars(line, c, piece, n);
+            c += n;
+        }
     }
 }
 

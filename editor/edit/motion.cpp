@@ -1,5 +1,5 @@
 // Cursor motion and scrolling in the current window. The cursor is the
-// hardware cursor inside the window; its text line is the window's
+// window's own record (windows.h); its text line is the window's
 // cursorLine (firstLine + row), its text column firstColumn + its column.
 // Every motion costs time in what it shows, never in the file's size.
 #include "editor/edit/motion.h"

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr uint8_t NulStandIn = 250;
-
 bool typingIndent = false;      // Enter is typing its indent blanks
 
 EditWindow& Win() { return *CurrentWindow; }
@@ -73,8 +71,9 @@ void TypeCharPlain(uint8_t c) {
             return;
         }
     } else if (col < len) {
-        if (InsertState()) InsertChar((char)c, col, line);
-        else *CharPointer(line, col) = (char)(c == 0 ? NulStandIn : c);
+        char typed = (char)c;
+        if (InsertState()) InsertChar(typed, col, line);
+        else OverwriteChars(line, col, &typed, 1);
     }
     Advance();
 }

@@ -72,23 +72,6 @@ bool NewLine(InsertWork& w, int32_t* length) {
     return true;
 }
 
-// Puts the built lines after line (they already stand in the gap there);
-// the tail goes to the end of the last of them.
-void Splice(InsertWork& w, int32_t line, const char* tail) {
-    FileBuffer* f = w.file;
-    int32_t m = w.added;
-    // The line end after the tail stays with it, on the last line.
-    LineEnd end = LineEndOf(f, line);
-    ReleaseLine(f, LineEntryAt(f, line));
-    *LineEntryAt(f, line) = w.first;
-    TakeSpareEntries(f, m);
-    *LineEntryAt(f, line + m) = EntryWithLineEnd(*LineEntryAt(f, line + m), end);
-    w.added = 0;
-    strcat(LineText(line + m), tail);   // room for the tail was kept in every line
-    ForgetLineLength(LineText(line + m));
-    if (m > 0) FollowLineChange(line, m);
-}
-
 }  // namespace
 
 int InsertFileAt(const char* name, int32_t line, int32_t column) {
@@ -165,7 +148,8 @@ int InsertFileAt(const char* name, int32_t line, int32_t column) {
         if (failed) break;
     }
     DosClose(handle);
-    Splice(w, line, tail);
+    SpliceBuiltLines(f, line, w.first, w.added, tail);
+    w.added = 0;
     HeapFree(tail);
     Hooks.load.infoBox("", 2);
     if (CurrentWindow != nullptr) CurrentWindow->cursorLine = line;

@@ -141,10 +141,9 @@ void DrawScrollBar() {
         if (ScrollBarTake(&area, CurrentWindowIndex) != 0) return;      // no column to give up
         w.right = area.right;
         // A cursor on the column just given to the bar steps back into the
-        // text; only the cursor moves, the window's remembered place stays
-        // (SelectWindow puts the cursor there after drawing the bar).
-        if (CursorColumn() == ScrollBarColumn && CursorRow() >= w.top && CursorRow() <= w.bottom)
-            SetCursor(CursorRow(), w.right);
+        // text, onto the window's last column.
+        if (w.cursorColumn > w.right - w.left && RowInWindow(w) >= 0)
+            SetCursorInWindow(w.cursorRow, w.right - w.left);
     }
     uint8_t attr = RoleColour(RoleScrollBar);
     uint8_t track = (uint8_t)OptionSetting(SettingScrollBarChar);
@@ -270,4 +269,5 @@ void RefreshScreen() {
     if (MarkDefined || MarkExtending) ColourMark();
     if (OptionSwitch(SwitchHighlightBookmarks)) HighlightBookmarks();
     if (OptionSwitch(SwitchScrollBars)) UpdateScrollThumb();
+    PlaceCursor();
 }

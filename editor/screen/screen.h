@@ -48,7 +48,10 @@ enum ColourRole : int {
 // The attribute byte of a role, as the option table holds it now.
 uint8_t RoleColour(ColourRole role);
 
-// Modes and cursor.
+// Modes and the screen cursor. The screen cursor is where the boxes put
+// their fields and what the saver and the user screen keep; the text
+// cursor is each window's own record (windows.h), put onto the screen from
+// there and never read back from it.
 void SetVideoMode(int code);
 void ProbeVesaModes();
 int ReadBiosVideoMode();

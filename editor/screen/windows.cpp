@@ -26,7 +26,8 @@ void MakeCurrent(int index) {
     SetCurrentFile(CurrentWindow->fileIndex);
 }
 
-// The current window's cursor fields from the hardware cursor.
+// The current window's cursor as it is left: a row or column that its
+// rectangle no longer holds (a split took it) is recorded as outside (-1).
 void RememberCursor() {
     CurrentWindow->cursorRow = CursorRowInWindow();
     CurrentWindow->cursorColumn = CursorColumnInWindow();
@@ -52,29 +53,40 @@ bool WindowContains(const EditWindow& w, int row, int column) {
     return w.top <= row && row <= w.bottom && w.left <= column && column <= w.right;
 }
 
-int CursorRowInWindow() {
-    int r = CursorRow();
-    if (r < CurrentWindow->top || r > CurrentWindow->bottom) return -1;
-    return r - CurrentWindow->top;
+int RowInWindow(const EditWindow& w) {
+    return w.cursorRow < 0 || w.cursorRow > w.bottom - w.top ? -1 : w.cursorRow;
 }
 
-int CursorColumnInWindow() {
-    int c = CursorColumn();
-    if (c < CurrentWindow->left || c > CurrentWindow->right) return -1;
-    return c - CurrentWindow->left;
+int ColumnInWindow(const EditWindow& w) {
+    return w.cursorColumn < 0 || w.cursorColumn > w.right - w.left ? -1 : w.cursorColumn;
 }
 
-int32_t CursorTextColumn() { return CursorColumnInWindow() + CurrentWindow->firstColumn; }
+int32_t TextColumnOf(const EditWindow& w) { return ColumnInWindow(w) + w.firstColumn; }
 
-void SetCursorInWindowOf(EditWindow& w, int row, int column) {
+int CursorRowInWindow() { return RowInWindow(*CurrentWindow); }
+int CursorColumnInWindow() { return ColumnInWindow(*CurrentWindow); }
+int32_t CursorTextColumn() { return TextColumnOf(*CurrentWindow); }
+
+void MoveWindowCursor(EditWindow& w, int row, int column) {
     int maxRow = w.bottom - w.top, maxColumn = w.right - w.left;
     if (row > maxRow) row = maxRow;
     if (row < 0) row = 0;
     if (column > maxColumn) column = maxColumn;
     if (column < 0) column = 0;
-    SetCursor(w.top + row, w.left + column);
     w.cursorRow = row;
     w.cursorColumn = column;
+}
+
+void PlaceCursor() {
+    if (CurrentWindow == nullptr) return;
+    const EditWindow& w = *CurrentWindow;
+    int row = RowInWindow(w), column = ColumnInWindow(w);
+    if (row >= 0 && column >= 0) SetCursor(w.top + row, w.left + column);
+}
+
+void SetCursorInWindowOf(EditWindow& w, int row, int column) {
+    MoveWindowCursor(w, row, column);
+    SetCursor(w.top + w.cursorRow, w.left + w.cursorColumn);
 }
 
 void SetCursorInWindow(int row, int column) { SetCursorInWindowOf(*CurrentWindow, row, column); }

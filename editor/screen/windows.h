@@ -13,8 +13,8 @@ constexpr int MaxWindows = 4;
 struct EditWindow {
     int top, bottom, left, right;   // the text area (right is one less
                                     // while the scroll bar is on it)
-    int cursorRow;                  // from top; -1 when left outside
-    int cursorColumn;               // from left
+    int cursorRow;                  // the cursor, from top; -1 when left outside
+    int cursorColumn;               // from left; -1 when left outside
     int32_t firstColumn;            // text column at the left edge
     int32_t firstLine;              // text line on the top row
     int32_t cursorLine;             // firstLine + cursorRow
@@ -51,8 +51,24 @@ void RedrawAllWindows();
 void DrawDividers();
 
 bool WindowContains(const EditWindow& w, int row, int column);
-int CursorRowInWindow();        // -1 when outside the current window
+
+// The cursor is the window's data, never read back from the screen: its
+// row and column in the window (cursorRow, cursorColumn), its text line
+// cursorLine and its text column firstColumn + cursorColumn. A row or
+// column the rectangle does not hold reads as -1 (left outside).
+int RowInWindow(const EditWindow& w);
+int ColumnInWindow(const EditWindow& w);
+int32_t TextColumnOf(const EditWindow& w);
+// The same for the current window.
+int CursorRowInWindow();
 int CursorColumnInWindow();
 int32_t CursorTextColumn();
+// Moves a window's cursor, clamped into its rectangle; the screen is not
+// touched (no screen is needed).
+void MoveWindowCursor(EditWindow& w, int row, int column);
+// The screen cursor onto the current window's cursor (nothing while that
+// is left outside): a frame puts it there before input is read.
+void PlaceCursor();
+// MoveWindowCursor, and the screen cursor follows at once.
 void SetCursorInWindow(int row, int column);
 void SetCursorInWindowOf(EditWindow& w, int row, int column);

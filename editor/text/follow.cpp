@@ -43,7 +43,7 @@ void FollowLineChange(int32_t line, int32_t delta) {
     }
 }
 
-char* CurrentLineText() {
+const char* CurrentLineText() {
     return CurrentWindow != nullptr ? LineText(CurrentWindow->cursorLine) : nullptr;
 }
 

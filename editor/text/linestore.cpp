@@ -428,6 +428,33 @@ void DeleteChars(int32_t line, int32_t column, int32_t count) {
     NoteLength(text, length - count);
 }
 
+int OverwriteChars(int32_t line, int32_t column, const char* source, int32_t count) {
+    LineEntry* e = EntryOf(CurrentFile, line);
+    if (e == nullptr || count < 0 || (count > 0 && source == nullptr)) return -1;
+    int32_t length = Length(e);
+    if (column < 0 || column > length) return -1;
+    if (count > length - column) count = length - column;
+    // In place, packed or not: the length stays, so the line stays where it is.
+    char* text = EntryText(*e) + column;
+    memmove(text, source, static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; i++) text[i] = ByteOf(text[i]);
+    return 0;
+}
+
+void SpliceBuiltLines(FileBuffer* file, int32_t line, LineEntry first, int32_t added, const char* tail) {
+    // The line end after the tail stays with it, on the last line.
+    LineEnd end = LineEndOf(file, line);
+    ReleaseLine(file, LineEntryAt(file, line));
+    *LineEntryAt(file, line) = first;
+    TakeSpareEntries(file, added);
+    LineEntry* last = LineEntryAt(file, line + added);
+    *last = EntryWithLineEnd(*last, end);
+    char* text = EntryText(*last);
+    strcat(text, tail);   // every built line kept room for the tail
+    ForgetLength(text);
+    if (added > 0) FollowLineChange(line, added);
+}
+
 void CutLine(int32_t line, int32_t column) {
     LineEntry* e = EntryOf(CurrentFile, line);
     if (e == nullptr || column < 0 || column >= Length(e)) return;
@@ -463,7 +490,7 @@ int32_t LineLengthOf(const FileBuffer* file, int32_t line) {
     return e != nullptr ? MeasureText(EntryText(*e)) : 0;
 }
 
-char* LineTextOf(const FileBuffer* file, int32_t line) {
+const char* LineTextOf(const FileBuffer* file, int32_t line) {
     const LineEntry* e = LineEntryAt(file, line);
     return e != nullptr ? EntryText(*e) : nullptr;
 }
@@ -474,15 +501,15 @@ LineEnd LineEndOf(const FileBuffer* file, int32_t line) {
 }
 
 int32_t LineLength(int32_t line) { return LineLengthOf(CurrentFile, line); }
-char* LineText(int32_t line) { return LineTextOf(CurrentFile, line); }
+const char* LineText(int32_t line) { return LineTextOf(CurrentFile, line); }
 
 int32_t LineCapacity(int32_t line) {
     const LineEntry* e = LineEntryAt(CurrentFile, line);
     return e != nullptr ? EntryCapacity(*e) : 0;
 }
 
-char* CharPointer(int32_t line, int32_t column) {
-    char* text = LineText(line);
+const char* CharPointer(int32_t line, int32_t column) {
+    const char* text = LineText(line);
     if (text == nullptr || column < 0) return nullptr;
     return text + column;
 }

@@ -7,9 +7,21 @@
 // live packed in the file's large read blocks (see filebuffer.h), each in
 // only its length + 1 bytes, until a change lengthens them: then the line
 // moves to a buffer of its own of capacity + 1 bytes (or grows, as the
-// capacity rules say). So code outside the store may change a line's bytes
-// in place only keeping its length (overwrite, case); anything that
-// lengthens or shortens a line goes through the operations below.
+// capacity rules say). Code outside the store reads a line's bytes (const)
+// and never writes them: every change to a file's text goes through the
+// store's operations, the one place a record of changes can be kept.
+//
+// The operations that change a file's text:
+//   characters   InsertChar, InsertText, AppendChar, OverwriteChars,
+//                DeleteChar, DeleteChars, CutLine
+//   lines        SplitLine, JoinLines, DeleteLine, DeleteLines,
+//                AppendEmptyLine
+//   built apart  lines filled outside the table and then put in: PutLastLine
+//                (loading), TakeSpareEntries (after SpareEntry; bulk
+//                insertion), SpliceBuiltLines (inserting a file)
+//   whole text   FreeFileText (filebuffer.h: closing, reloading)
+// Allocation, OwnLine, MoveLineGap, TrimLineTable and the line ends of the
+// reader move text or entries without changing what the file holds.
 // Every growth step goes through the platform heap; a failure shows its own
 // "Out of memory ..." message and leaves the text as it was.
 //
@@ -74,6 +86,10 @@ int JoinLines(int32_t line);
 void DeleteChar(int32_t line, int32_t column);
 // Removes count characters at column (fewer when the line ends first).
 void DeleteChars(int32_t line, int32_t column, int32_t count);
+// Overwrites count characters at column with source, keeping the line's
+// length: fewer when the line ends first (0; -1 when line or column is out
+// of range). A byte 0 goes in as 250, as everywhere.
+int OverwriteChars(int32_t line, int32_t column, const char* source, int32_t count);
 // Ends the line at column (nothing when column is not inside it).
 void CutLine(int32_t line, int32_t column);
 void DeleteLines(int32_t first, int32_t last);
@@ -83,14 +99,14 @@ int AppendEmptyLine(FileBuffer* file);
 // Queries on the current file; out-of-range lines give 0 / null.
 int32_t LineLength(int32_t line);
 int32_t LineCapacity(int32_t line);
-char* LineText(int32_t line);
-char* CurrentLineText();            // the CurrentWindow's cursorLine
+const char* LineText(int32_t line);
+const char* CurrentLineText();      // the CurrentWindow's cursorLine
 int32_t CurrentLineLength();
-char* CharPointer(int32_t line, int32_t column);   // null when column < 0
+const char* CharPointer(int32_t line, int32_t column);   // null when column < 0
 TextPosition CursorPosition();
 // The same on a given buffer.
 int32_t LineLengthOf(const FileBuffer* file, int32_t line);
-char* LineTextOf(const FileBuffer* file, int32_t line);
+const char* LineTextOf(const FileBuffer* file, int32_t line);
 // The line end a line was read with, or LineEndOfFile (also out of range).
 LineEnd LineEndOf(const FileBuffer* file, int32_t line);
 
@@ -140,6 +156,12 @@ void MoveLineGap(FileBuffer* file, int32_t line);
 LineEntry* SpareEntry(FileBuffer* file, int32_t k);
 // The first n spare entries become lines at the gap's place (line count + n).
 void TakeSpareEntries(FileBuffer* file, int32_t n);
+// Puts lines built apart in place of line: first (the line's head with
+// what was put after it) takes its place, the first added spare entries at
+// the gap, which stands just after line, become the lines after it, and
+// tail goes to the end of the last of them, which keeps line's line end.
+// Every built line kept room for the tail. Follows the added lines.
+void SpliceBuiltLines(FileBuffer* file, int32_t line, LineEntry first, int32_t added, const char* tail);
 // Appends a line after the last one; the caller made room (0, or -1 when full).
 int PutLastLine(FileBuffer* file, LineEntry entry);
 // Lowers the table capacity to the lines in use, rounded up to 256 entries.

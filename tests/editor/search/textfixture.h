@@ -34,11 +34,15 @@ protected:
     }
     // Fills record index with the lines and makes it current.
     void Load(const std::vector<std::string>& lines, int index = 0) {
+        std::string text;
+        for (const std::string& l : lines) text += l + "\n";
+        LoadText(text, index);
+    }
+    // The same from the bytes of a file (its line ends kept).
+    void LoadText(const std::string& text, int index = 0) {
         FileBuffer* f = &FileTable[index];
         FreeFileText(f);
         ClearFileBuffer(f);
-        std::string text;
-        for (const std::string& l : lines) text += l + "\n";
         LineReader r;
         ReaderStart(&r, f, ReadSettings{false, false, 3}, text.size());
         ReaderFeed(&r, text.data(), text.size());

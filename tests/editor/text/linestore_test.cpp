@@ -152,6 +152,48 @@ TEST_F(LineStore, CharacterChangesCheckTheirPlace) {
     EXPECT_EQ(CharPointer(0, 2), LineText(0) + 2);
 }
 
+// Overwriting keeps a line's length and its place: a packed line stays in
+// its read block, the bytes go in as the other changes put them.
+TEST_F(LineStore, OverwriteKeepsTheLengthAndTheLine) {
+    struct Case {
+        const char* what;
+        int32_t line, column;
+        std::string source;
+        int result;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"inside", 0, 1, "XY", 0, {"aXYd", "efgh"}},
+        {"up to the end", 0, 2, "XY", 0, {"abXY", "efgh"}},
+        {"cut at the end", 0, 2, "XYZ", 0, {"abXY", "efgh"}},
+        {"at the end: nothing", 0, 4, "X", 0, {"abcd", "efgh"}},
+        {"nothing to write", 1, 1, "", 0, {"abcd", "efgh"}},
+        {"beyond the end", 0, 5, "X", -1, {"abcd", "efgh"}},
+        {"before the start", 0, -1, "X", -1, {"abcd", "efgh"}},
+        {"no such line", 2, 0, "X", -1, {"abcd", "efgh"}},
+        {"a byte 0 as 250", 1, 1, std::string("\0q", 2), 0, {"abcd", "e\xFAqh"}},
+    };
+    for (bool packed : {true, false}) {
+        for (const Case& c : cases) {
+            Fill(CurrentFile, {"abcd", "efgh"}, packed);
+            const char* before[2] = {LineText(0), LineText(1)};
+            EXPECT_EQ(OverwriteChars(c.line, c.column, c.source.data(), (int32_t)c.source.size()), c.result)
+                << c.what << (packed ? " (packed)" : " (own)");
+            EXPECT_EQ(Lines(CurrentFile), c.after) << c.what << (packed ? " (packed)" : " (own)");
+            for (int32_t i = 0; i < 2; i++) {
+                EXPECT_EQ(LineText(i), before[i]) << c.what << " line " << i;
+                EXPECT_EQ(EntryPacked(*LineEntryAt(CurrentFile, i)), packed) << c.what;
+                EXPECT_EQ(LineLength(i), 4) << c.what;
+            }
+        }
+    }
+    // From the line itself, forwards and backwards.
+    Fill(CurrentFile, {"abcdef"}, true);
+    ASSERT_EQ(OverwriteChars(0, 0, LineText(0) + 2, 4), 0);
+    EXPECT_STREQ(LineText(0), "cdefef");
+    ASSERT_EQ(OverwriteChars(0, 2, LineText(0), 4), 0);
+    EXPECT_STREQ(LineText(0), "cdcdef");
+}
+
 TEST_F(LineStore, PositionSteps) {
     Fill(CurrentFile, {"ab", "", "c"}, false);
     const struct {
@@ -491,6 +533,9 @@ TEST_F(LineStore, LongLinesKeepTheirRealLengthThroughEveryChange) {
         DeleteChars(2, 5, 7000);
         model[2].erase(5, 7000);
         check("a run deleted");
+        ASSERT_EQ(OverwriteChars(2, 100, "zz", 2), 0);
+        model[2].replace(100, 2, "zz");
+        check("overwritten");
         ASSERT_EQ(SplitLine(0, 12000), 0);
         model.insert(model.begin() + 1, model[0].substr(12000));
         model[0].resize(12000);
