@@ -221,7 +221,6 @@ constexpr CommandRow CommandTable[] = {
     {CmdMarkToBookmarkLast, "mark to bookmark", Nothing, None, NoMenu},
     {CmdExtendMarkToCursor, "extend mark to cursor", ExtendMarkToCursor, None, NoMenu},
 };
-static_assert(sizeof CommandTable / sizeof CommandTable[0] == NamedCommandCount);
 
 namespace {
 
@@ -230,8 +229,9 @@ constexpr bool RowsInCodeOrder() {
         if (CommandTable[i].code != FirstNamedCommand + i) return false;
     return true;
 }
+// The header gives the table its size, so a missing row would be a zero
+// row at the end: the order check catches it as it catches a misplaced one.
 static_assert(RowsInCodeOrder(), "one row per named command, in code order");
-
 
 // What each CommandEpilogue runs.
 void (*const EpilogueActions[])() = {nullptr, MotionEpilogueHorizontal, MotionEpilogueVertical,

@@ -46,5 +46,5 @@ void Dispatch(CommandCode code) {
     RunNamedCommand(code);
 }
 
-// The drag action continued by dragging past the window (0x153's).
+// The drag action continued by dragging past the window (CmdMouseDragMark's).
 void ContinueDragMarking() { RunNamedCommand(CmdMouseDragMark); }
