@@ -17,9 +17,9 @@
 
 #include "common/platform/headless.h"
 #include "common/platform/platform.h"
+#include "editor/core/commandtable.h"
 #include "editor/core/editor.h"
 #include "editor/edit/cutbuffer.h"
-#include "editor/edit/editcommands.h"
 #include "editor/edit/typing.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
@@ -45,7 +45,7 @@ long long Generate(const char* path, long lines) {
     return bytes;
 }
 
-void Run(uint16_t code) { FindEditCommand(code)->run(); }
+void Run(uint16_t code) { RunNamedCommand(code); }
 
 // One round of a command mix at the cursor, leaving the text as it was.
 struct Mix {

@@ -1,7 +1,8 @@
 // The dispatcher: every action of the editor is a CommandCode handed to
-// Dispatch. It lets the macro recorder see the code, then runs the range
-// handlers and the table of the 158 named commands 0x100 .. 0x19D. It is
-// re-entrant: menus, macros and the scroll-bar commands call it again.
+// Dispatch. It lets the macro recorder see the code, then types a
+// character, runs a range's action or a named command's row of the command
+// table (editor/core/commandtable.h). It is re-entrant: menus, macros and
+// the scroll-bar commands call it again.
 #pragma once
 #include <cstdint>
 
@@ -11,9 +12,12 @@ void Dispatch(CommandCode code);
 // The recorder's step of Dispatch: while Recording, appends the code to
 // the RecordBuffer unless it is a macro or menu code or the buffer is full.
 void RecordCode(uint16_t code);
-// Whether a named command is bound to an action yet (later parts of the
-// editor fill the rest of the table).
+// Whether a named command's row has an action (the range codes, the
+// insert toggle and NullCommand have none).
 bool CommandHasAction(uint16_t code);
+// A command's label in the File, Edit or Window menu, hot-letter marker
+// included; null when it stands in no menu.
+const char* CommandMenuLabel(uint16_t code);
 
 // The commands the dispatcher carries out itself.
 void GoToLineCommand();

@@ -4,8 +4,8 @@
 // cursor, the mouse wheel, and the two motion epilogues with GoalColumn.
 //
 // The single motions run without an epilogue: the marking commands reuse
-// them and may leave the cursor beyond its line's end. The ...Command forms
-// in editcommands.cpp add the epilogue. Nothing here changes text, except
+// them and may leave the cursor beyond its line's end. The command table
+// adds the epilogue. Nothing here changes text, except
 // the Ctrl-click padding of the line.
 #pragma once
 #include <cstdint>

@@ -101,6 +101,11 @@ void EditEpilogue() {
     if (MarkExtending || MarkDefined) Unmark();
 }
 
+void TypeCharacterCommand(uint8_t c) {
+    TypeChar(c);
+    EditEpilogue();
+}
+
 bool InsertState() { return (BiosKeyboardFlags() & KbdInsert) != 0; }
 
 bool ReplaceMarkAtCursor() {

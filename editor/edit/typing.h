@@ -4,8 +4,9 @@
 // five delete commands built on marking, text pasted through the terminal,
 // and the edit epilogue.
 //
-// The commands here run without the edit epilogue; editcommands.cpp adds
-// it. Text changes go through the line store only.
+// The commands here run without the edit epilogue; the command table
+// (editor/core/commandtable.cpp) adds it. Text changes go through the line
+// store only.
 #pragma once
 #include <cstdint>
 
@@ -17,6 +18,8 @@ bool InsertState();
 
 // Typing one character at the cursor.
 void TypeChar(uint8_t c);
+// Typing a character as a command: TypeChar, then the edit epilogue.
+void TypeCharacterCommand(uint8_t c);
 // Typing's first step: a mark being extended is finished, and a defined
 // mark that holds the cursor (or ends right before it) is deleted when
 // MarkDeleteAllowed agrees. True when the mark was replaced.

@@ -1,4 +1,4 @@
-// The macro commands by code, and the macro file at start-up and at exit.
+// The macro file at start-up and at exit.
 #include "editor/keys/macrocommands.h"
 
 #include "common/platform/dos.h"
@@ -6,16 +6,6 @@
 #include "editor/keys/macrofile.h"
 #include "editor/options/options.h"
 #include "editor/system/format.h"
-
-const EditCommand MacroCommandTable[] = {
-    {CmdMacro, MacroCommand},
-    {CmdDeleteAllMacros, DeleteAllMacrosCommand},
-};
-const int MacroCommandCount = (int)(sizeof MacroCommandTable / sizeof MacroCommandTable[0]);
-
-const EditCommand* FindMacroCommand(uint16_t code) {
-    return FindCommandIn(MacroCommandTable, MacroCommandCount, code);
-}
 
 namespace {
 // Set when "ko.mac" is there but start-up could not take all of it in (an

@@ -1,20 +1,5 @@
-// What the macro part hands to the editor's spine:
-//   MacroCommandTable  the named commands 0x14D (Macro) and 0x16A (delete
-//                      all macros), in the layout of the editing commands'
-//                      table, for the dispatcher's lookup;
-//   PlayMacro          (macros.h) the action of the range 0x800..0x827;
-//   ReadMacroFileAtStart, WriteMacroFileAtExit  the macro file at start-up
-//                      and at exit, each by its switch.
+// The macro file at start-up and at exit, each by its switch.
 #pragma once
-#include <cstdint>
-
-#include "editor/edit/editcommands.h"
-#include "editor/keys/macros.h"
-
-extern const EditCommand MacroCommandTable[];
-extern const int MacroCommandCount;
-// The entry for a code, or null.
-const EditCommand* FindMacroCommand(uint16_t code);
 
 // Start-up, after the option file: when "Read macros at start" is on, reads
 // "ko.mac" quietly from the current directory and, when that fails (missing

@@ -3,7 +3,7 @@
 // rows; rows below it are redrawn as usual.
 #include "editor/ui/asciichart.h"
 
-#include "editor/edit/editcommands.h"
+#include "editor/edit/typing.h"
 #include "editor/screen/render.h"
 #include "editor/screen/screen.h"
 #include "editor/screen/windows.h"

@@ -20,29 +20,21 @@
 
 namespace {
 
-const char* const FileLabels[] = {
-    "\xAF" "Open", "\xAF" "Save", "Save \xAF" "As", "\xAF" "Close", "\xAF" "Read/insert",
-    "\xAF" "Write", "Director\xAF" "y", "\xAF" "Dos Shell", "E\xAF" "xit", "\xAF" "Quit",
-    "\xAF" "Print", "\xAF" "Form feed", "\xAF" "Next", "Pre\xAF" "vious", "",
-};
+// The three menus of commands list their codes; each label is the
+// command's menu label in the command table.
 const CommandCode FileCommands[] = {CmdOpen, CmdSave, CmdSaveAs, CmdClose, CmdReadInsert,
                                  CmdWrite, CmdDirectory, CmdDosShell, CmdExit, CmdQuit,
                                  CmdPrint, CmdFormFeed, CmdNextFile, CmdPreviousFile};
-
-const char* const EditLabels[] = {
-    "\xAF" "Cut", "C\xAF" "opy", "\xAF" "Paste", "Und\xAF" "elete", "To \xAF" "Uppper",
-    "To \xAF" "Lower", "\xAF" "Flip case", "\xAF" "Ascii chart", "\xAF" "Macro", "\xAF" "Help",
-    "A\xAF" "bout", "",
-};
 const CommandCode EditCommands[] = {CmdCut, CmdCopy, CmdPaste, CmdUndelete, CmdToUpper, CmdToLower,
                                  CmdFlipCase, CmdAsciiChart, CmdMacro, CmdHelp, CmdAbout};
-
-const char* const WindowLabels[] = {
-    "Split \xAF" "Ver.", "Split \xAF" "Hor", "\xAF" "Unsplit", "\xAF" "Next", "\xAF" "Previous",
-    "Video \xAF" "Mode", "",
-};
 const CommandCode WindowCommands[] = {CmdSplitVertical, CmdSplitHorizontal, CmdUnsplit,
                                    CmdNextWindow, CmdPreviousWindow, CmdVideoMode};
+
+template <int N>
+constexpr CommandMenu MenuOf(int column, const CommandCode (&commands)[N]) {
+    static_assert(N <= MenuItemMax);
+    return {column, commands, N};
+}
 
 const char* const OptionsLabels[] = {
     "\xAF" "Colours", "\xAF" "Switches", "Se\xAF" "ttings", "Sa\xAF" "ve Options",
@@ -51,10 +43,6 @@ const char* const OptionsLabels[] = {
 void (*const OptionsActions[])() = {ColoursDialog, SwitchesDialog, SettingsDialog,
                                     SaveOptionsCommand, ReadOptionsCommand};
 
-static_assert(sizeof FileLabels / sizeof FileLabels[0] == sizeof FileCommands / sizeof FileCommands[0] + 1);
-static_assert(sizeof EditLabels / sizeof EditLabels[0] == sizeof EditCommands / sizeof EditCommands[0] + 1);
-static_assert(sizeof WindowLabels / sizeof WindowLabels[0] ==
-              sizeof WindowCommands / sizeof WindowCommands[0] + 1);
 static_assert(sizeof OptionsLabels / sizeof OptionsLabels[0] ==
               sizeof OptionsActions / sizeof OptionsActions[0] + 1);
 
@@ -80,9 +68,9 @@ void Highlight(int row, int left, int right, bool on) {
 
 }  // namespace
 
-const CommandMenu FileMenu = {0, FileLabels, FileCommands};
-const CommandMenu EditMenu = {10, EditLabels, EditCommands};
-const CommandMenu WindowMenu = {20, WindowLabels, WindowCommands};
+const CommandMenu FileMenu = MenuOf(0, FileCommands);
+const CommandMenu EditMenu = MenuOf(10, EditCommands);
+const CommandMenu WindowMenu = MenuOf(20, WindowCommands);
 const ActionMenu OptionsMenu = {30, OptionsLabels, OptionsActions};
 
 int MenuLabelCount(const char* const* labels) {
@@ -153,7 +141,10 @@ int PullDownList(int x, int y, const char* const* labels) {
 }
 
 void RunCommandMenu(const CommandMenu& menu) {
-    int i = PullDownList(menu.column, 1, menu.labels);
+    const char* labels[MenuItemMax + 1];
+    for (int i = 0; i < menu.count; i++) labels[i] = CommandMenuLabel(menu.commands[i]);
+    labels[menu.count] = nullptr;
+    int i = PullDownList(menu.column, 1, labels);
     if (i >= 0) Dispatch(menu.commands[i]);
 }
 

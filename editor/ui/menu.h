@@ -1,6 +1,7 @@
 // The pull-down lists of the menu bar: the one list that serves all four
-// menus, the four menus' labels and what each item runs, and the commands
-// that open them.
+// menus, what each menu's items run (the labels of the command menus are
+// their commands' menu labels in the command table), and the commands that
+// open them.
 #pragma once
 #include <cstdint>
 
@@ -13,8 +14,8 @@ constexpr int MenuItemMax = 32;
 // A menu whose items dispatch command codes.
 struct CommandMenu {
     int column;                     // the frame's left column; its top is row 1
-    const char* const* labels;
-    const CommandCode* commands;    // one per label
+    const CommandCode* commands;    // in the menu's order
+    int count;
 };
 // A menu whose items run actions directly (the Options menu).
 struct ActionMenu {
