@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/platform/dos.h"
+#include "dirtool/keycodes.h"
 #include "dirtool/listing.h"
 #include "dirtool/listview.h"
 #include "dirtool/sorting.h"
@@ -72,10 +73,10 @@ void ListingBench(const std::string& dir, long count) {
     bool handled;
     t = Clock::now();
     long moves = 0;
-    for (int i = 0; i < Listing.count; i++, moves++) ListingKey(0x150, &handled);
+    for (int i = 0; i < Listing.count; i++, moves++) ListingKey(DirKeyDown, &handled);
     printf("%-44s %10.3f us per key\n", "Down through the whole list", Millis(t) * 1000 / (double)moves);
     t = Clock::now();
-    for (int i = 0; i < 200; i++) ListingKey(0x149, &handled), ListingKey(0x151, &handled);
+    for (int i = 0; i < 200; i++) ListingKey(DirKeyPgUp, &handled), ListingKey(DirKeyPgDn, &handled);
     printf("%-44s %10.3f us per key\n", "PgUp / PgDn", Millis(t) * 1000 / 400);
     t = Clock::now();
     ListingMarkFiles();

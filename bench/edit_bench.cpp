@@ -45,7 +45,7 @@ long long Generate(const char* path, long lines) {
     return bytes;
 }
 
-void Run(uint16_t code) { RunNamedCommand(code); }
+void Run(CommandCode code) { RunNamedCommand(code); }
 
 // One round of a command mix at the cursor, leaving the text as it was.
 struct Mix {
@@ -56,23 +56,23 @@ struct Mix {
 
 void TypeRound() {
     TypeCharacterCommand('x');
-    Run(0x11B);   // Backspace
+    Run(CmdBackspace);
 }
 void EnterRound() {
-    Run(0x122);   // Enter
-    Run(0x11B);   // Backspace joins again
+    Run(CmdEnter);
+    Run(CmdBackspace);   // joins again
 }
 void DeleteLineRound() {
-    Run(0x11C);   // delete line
-    Run(0x168);   // undelete
-    Run(0x10B);   // start of line
-    Run(0x104);   // up to where it was
+    Run(CmdDeleteLine);
+    Run(CmdUndelete);
+    Run(CmdStartOfLine);
+    Run(CmdCursorUp);   // up to where it was
 }
 void CutPasteRound() {
-    for (int i = 0; i < 50; i++) Run(0x12B);   // mark down 50 lines
-    Run(0x131);   // cut
-    Run(0x133);   // paste
-    for (int i = 0; i < 50; i++) Run(0x104);
+    for (int i = 0; i < 50; i++) Run(CmdMarkDown);
+    Run(CmdCut);
+    Run(CmdPaste);
+    for (int i = 0; i < 50; i++) Run(CmdCursorUp);
 }
 
 const Mix Mixes[] = {
