@@ -209,9 +209,17 @@ void EditorMainLoop() {
 
 int KoMain(int argc, char** argv) {
     static const CommandLineProgram program = {
-        "ko", "Usage: ko [OPTION]... [FILE]...\n",
+        "ko",
+        "Usage: ko [OPTION]... [FILE]...\n"
+        "       ko [+LINE[:COLUMN]] FILE...\n"
+        "       command | ko -\n",
         "Edit up to four files, each in a window of its own. A FILE may hold the\n"
-        "wildcards * and ?; without one, ko asks which file to edit.\n\n"};
+        "wildcards * and ?; without one, ko asks which file to edit.\n\n"
+        "  +LINE      put the cursor of the FILE after it on that line (from 1);\n"
+        "             +LINE:COLUMN or +LINE,COLUMN also on that column; + alone:\n"
+        "             on the last line\n"
+        "  -          edit what standard input holds (keys then come from the\n"
+        "             terminal); saving it asks for a name\n"};
     CommandLineResult line = CommandLineParse(argc, argv);
     int status = CommandLineReport(program, line, stdout, stderr);
     if (status >= 0) return status;
