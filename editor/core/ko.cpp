@@ -12,7 +12,6 @@
 #include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
 #include "editor/files/filecommands.h"
-#include "editor/files/load.h"
 #include "editor/files/startload.h"
 #include "editor/keys/bindings.h"
 #include "editor/keys/macrocommands.h"

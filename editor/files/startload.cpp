@@ -6,15 +6,12 @@
 #include <cstring>
 
 #include "common/platform/dos.h"
-#include "editor/core/editor.h"
 #include "editor/files/load.h"
 #include "editor/files/startargs.h"
-#include "editor/screen/windows.h"
-#include "editor/system/format.h"
 
 namespace {
 
-constexpr int ShownArgumentMax = 40;   // of a refused argument, in its message
+constexpr size_t ShownArgumentMax = 40;   // of a refused argument, in its message
 constexpr const char* StandardInputName = "standard input";
 
 StartPlace Places[FileTableSize];
@@ -23,10 +20,14 @@ LineReader InputReader;
 bool InputTaken = false;   // standard input is read once
 
 void ReportBadPlace(const char* argument) {
-    char shown[ShownArgumentMax + 1];
-    FormatIntoSized(shown, (int)sizeof shown, "%s", argument);   // cut to fit the box
-    char text[ShownArgumentMax + 80];
-    FormatIntoSized(text, (int)sizeof text, "Not a line number: %s\nThe file opens at its start", shown);
+    static const char before[] = "Not a line number: ";
+    static const char after[] = "\nThe file opens at its start";
+    char text[sizeof before + ShownArgumentMax + sizeof after];
+    size_t length = strlen(argument);
+    if (length > ShownArgumentMax) length = ShownArgumentMax;   // cut to fit the box
+    memcpy(text, before, sizeof before - 1);
+    memcpy(text + sizeof before - 1, argument, length);
+    memcpy(text + sizeof before - 1 + length, after, sizeof after);
     Hooks.load.messageWait(text);
 }
 
@@ -120,9 +121,6 @@ int LoadStartFiles(int argc, char** argv, int plainOperands) {
 }
 
 void ShowStartPlaces() {
-    EditWindow* w = CurrentWindow;
-    if (w == nullptr) return;
-    int32_t height = w->bottom - w->top;
     for (int i = 0; i < FileCount; i++) {
         if (Places[i].kind == StartPlaceNone) continue;
         FileBuffer* file = &FileTable[i];
@@ -132,10 +130,9 @@ void ShowStartPlaces() {
             ShowPosition(line, column);
             continue;
         }
-        // As ShowPosition would place it in this window.
-        int32_t top = line > height ? line - (5 * height) / 8 : 0;
-        file->savedTopLine = top;
-        file->savedCursorRow = line - top;
+        // Shown later on the window's top row.
+        file->savedTopLine = line;
+        file->savedCursorRow = 0;
         file->savedCursorColumn = column;
     }
 }

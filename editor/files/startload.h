@@ -3,7 +3,8 @@
 // to its end into an unnamed, modified buffer, and the cursor of each file
 // at the "+LINE[:COLUMN]" given before it (startargs.h).
 #pragma once
-#include "editor/text/filebuffer.h"
+
+struct FileBuffer;
 
 // Fills the FileTable from argv[1..argc) (plainOperands as in
 // CommandLineResult); without a file asks "File to edit ? ". A bad place is
