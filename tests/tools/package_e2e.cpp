@@ -68,10 +68,12 @@ TEST(DebianPackage, BuildsInstallsRunsAndGoes) {
     ASSERT_EQ(TmuxMakeScratch(dir, "ko-package-e2e-"), 0);
     const std::string version = std::string(KO_VERSION) + "-1";
 
+    // Standard output is the package's path; what the tools say goes apart.
+    const std::string said = dir.path + "/deb.err";
     std::string built = ShellOutput("sh " + ShellQuote(source + "/scripts/deb.sh") + " " +
-                                    ShellQuote(BuildDirectory()) + " " + ShellQuote(dir.path + "/out") +
-                                    " 2>&1; echo status=$?");
-    ASSERT_NE(built.find("status=0"), std::string::npos) << built;
+                                    ShellQuote(BuildDirectory()) + " " + ShellQuote(dir.path + "/out") + " 2>" +
+                                    ShellQuote(said) + "; echo status=$?");
+    ASSERT_NE(built.find("status=0"), std::string::npos) << built << ShellOutput("cat " + ShellQuote(said));
     const std::string deb = built.substr(0, built.find('\n'));
     EXPECT_NE(deb.find("/ko_" + version + "_"), std::string::npos) << deb;
 
@@ -86,8 +88,8 @@ TEST(DebianPackage, BuildsInstallsRunsAndGoes) {
     EXPECT_EQ(ShellOutput("dpkg-deb --ctrl-tarfile " + q + " | tar -tf - | sort | tr '\\n' ' '"),
               "./ ./control ./md5sums ./postinst ./prerm ");
     if (Have("lintian")) {
-        std::string said = ShellOutput("lintian " + q + " 2>&1 | grep -v 'running with root privileges'");
-        EXPECT_EQ(said, "") << "lintian: errors or warnings\n" << said;
+        std::string tags = ShellOutput("lintian " + q + " 2>&1 | grep -v 'running with root privileges'");
+        EXPECT_EQ(tags, "") << "lintian: errors or warnings\n" << tags;
     }
 
     // A scratch root that already has an editor of nano's priority.
