@@ -5,12 +5,16 @@ DESTDIR  ?=
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build deps test run bench install uninstall clean sanitize fuzz
+.PHONY: all build deps deps-package test run bench install uninstall clean sanitize fuzz deb
 
 all: build
 
 deps:
 	@sh scripts/deps.sh
+
+# What the package test and make deb need besides: dpkg-dev, lintian, man-db.
+deps-package:
+	@sh scripts/deps.sh package
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
@@ -18,7 +22,7 @@ $(BUILD)/build.ninja:
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: deps build
+test: deps deps-package build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 run: deps build
@@ -57,8 +61,25 @@ FUZZ_SECONDS ?= 600
 fuzz: deps
 	sh scripts/fuzz.sh $(FUZZ_SECONDS)
 
+# The Debian package ko_<version>_<arch>.deb in this folder, from a release
+# build of the programs alone in build-deb/ with Debian's hardening flags
+# (dpkg-buildflags), then checked by lintian. scripts/deb.sh does the
+# packaging; packaging/deb/ holds its control files.
+DEB_BUILD ?= build-deb
+deb: deps deps-package
+	DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKO_TESTS=OFF -DKO_PEERBENCH=OFF \
+		-DKO_SCREENSHOT=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(DEB_BUILD) -j $(JOBS) --target ko MOSK tavel kohelpfile
+	@set -e; deb=$$(sh scripts/deb.sh $(DEB_BUILD) .); echo "Built $$deb"; \
+	lintian "$$deb" 2>&1 | grep -v 'running with root privileges' >$(DEB_BUILD)/lintian.txt || true; \
+	if [ -s $(DEB_BUILD)/lintian.txt ]; then cat $(DEB_BUILD)/lintian.txt; echo "lintian: see above" >&2; exit 1; fi; \
+	echo "lintian: no errors, no warnings"
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-deb
 
 # The README's pictures (docs/images/), from real runs of ko and MOSK in a
 # pseudo-terminal, drawn from the terminal's cells by tools/screenshot.

@@ -60,7 +60,7 @@ int Flushed(FILE* out) { return fflush(out) == 0 && !ferror(out) ? 0 : CommandLi
 const char* SuiteVersion() { return KO_VERSION; }
 
 CommandLineResult CommandLineParse(int argc, char** argv) {
-    CommandLineResult result{CommandLineRun, argc > 0 ? 1 : 0, nullptr};
+    CommandLineResult result{CommandLineRun, argc > 0 ? 1 : 0, nullptr, 0};
     bool options = true;
     for (int a = 1; a < argc; a++) {
         char* argument = argv[a];
@@ -70,6 +70,7 @@ CommandLineResult CommandLineParse(int argc, char** argv) {
             continue;
         }
         if (!options || !IsOption(argument)) {
+            if (options) result.plainOperands++;
             argv[result.argc++] = argument;
             continue;
         }

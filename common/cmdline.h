@@ -36,6 +36,9 @@ struct CommandLineResult {
     CommandLineAction action;
     int argc;              // argv[0] and the operands that are left
     const char* refused;   // the unknown option (CommandLineRefused only)
+    int plainOperands;     // of those, how many stood before the first "--"
+                           // (argv[1..plainOperands]); a program may give
+                           // them a meaning of its own (ko's "+LINE", "-")
 };
 
 // The suite's version, as --version and the man pages give it.

@@ -64,6 +64,12 @@ int DosLastErrno();
 
 // Files.
 int  DosOpen(const char* name, const char* mode);
+// Standard input as a binary handle of its own for reading (a pipe or a
+// redirected file). Descriptor 0 becomes the terminal (/dev/tty, else
+// /dev/null): child programs get the keyboard, and the writer sees the end
+// once the handle is closed. -1 when standard input is a terminal: its
+// bytes are then the keyboard's, not text to read.
+int  DosOpenStandardInput();
 long DosRead(int handle, void* buffer, long count);     // bytes, 0 at end, -1
 // Reads one line into buffer (at most size - 1 bytes and a NUL), keeping
 // its LF; returns the length, 0 at end, -1 on failure.

@@ -293,6 +293,22 @@ int DosOpen(const char* name, const char* mode) {
     return TakeSlot(fd, f, child);
 }
 
+int DosOpenStandardInput() {
+    if (isatty(0)) return DosFailWith(DosErrAccessDenied, ENOTTY);
+    int fd = fcntl(0, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return DosFail(errno, DosAccessRead);
+    int keys = open("/dev/tty", O_RDWR | O_NOCTTY);
+    if (keys < 0) keys = open("/dev/null", O_RDONLY);
+    if (keys > 0) {
+        dup2(keys, 0);
+        close(keys);
+    }
+    uint8_t f = FlagRead;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) f |= FlagRegular;
+    return TakeSlot(fd, f, 0);
+}
+
 int DosCreateNew(const char* name, unsigned permissions) {
     if (name == nullptr || name[0] == 0) return DosFailWith(DosErrFileNotFound, ENOENT);
     if (DosDeviceIndex(name) >= 0) return DosFailWith(DosErrFileExists, EEXIST);

@@ -10,8 +10,10 @@ enum CommandCode : uint16_t;   // editor/edit/commandcodes.h
 
 int KoMain(int argc, char** argv);
 // The two halves of KoMain: start-up (0, or -1 when no terminal can be
-// had) and the endless main loop.
-int EditorStartUp(int argc, char** argv);
+// had) and the endless main loop. argv[1..plainOperands] stood before "--"
+// (by default all of them): only those may be "+LINE" places or "-".
+constexpr int EveryOperandPlain = 1 << 30;
+int EditorStartUp(int argc, char** argv, int plainOperands = EveryOperandPlain);
 [[noreturn]] void EditorMainLoop();
 
 // Ends the editor: mouse stopped, macro and option files written when their

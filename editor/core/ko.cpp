@@ -12,7 +12,7 @@
 #include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
 #include "editor/files/filecommands.h"
-#include "editor/files/load.h"
+#include "editor/files/startload.h"
 #include "editor/keys/bindings.h"
 #include "editor/keys/macrocommands.h"
 #include "editor/options/options.h"
@@ -93,7 +93,7 @@ void ExitEditor() {
     PlatformExit(0);
 }
 
-int EditorStartUp(int argc, char** argv) {
+int EditorStartUp(int argc, char** argv, int plainOperands) {
     if (PlatformStart() != 0) return -1;
     VideoSetModeSizing(VideoSizingTerminal);
     KbdSetResizeKey(1);
@@ -135,7 +135,7 @@ int EditorStartUp(int argc, char** argv) {
     ClearFileBuffer(&FileTable[0]);
     SetCurrentFile(0);
 
-    if (LoadCommandLineFiles(argc, argv) != 0) ExitEditor();
+    if (LoadStartFiles(argc, argv, plainOperands) != 0) ExitEditor();
 
     EditWindow& w = *CurrentWindow;
     w.cursorRow = w.cursorColumn = 0;
@@ -144,6 +144,7 @@ int EditorStartUp(int argc, char** argv) {
     RedrawFileWindows();
     if (OptionSwitch(SwitchScrollBars)) DrawScrollBar();
     SetCursorInWindow(0, 0);
+    ShowStartPlaces();
     return 0;
 }
 
@@ -207,11 +208,20 @@ void EditorMainLoop() {
 
 int KoMain(int argc, char** argv) {
     static const CommandLineProgram program = {
-        "ko", "Usage: ko [OPTION]... [FILE]...\n",
+        "ko",
+        "Usage: ko [OPTION]... [FILE]...\n"
+        "       ko [+LINE[:COLUMN]] FILE...\n"
+        "       command | ko -\n",
         "Edit up to four files, each in a window of its own. A FILE may hold the\n"
-        "wildcards * and ?; without one, ko asks which file to edit.\n\n"};
-    int status = CommandLineHandle(program, &argc, argv);
+        "wildcards * and ?; without one, ko asks which file to edit.\n\n"
+        "  +LINE      put the cursor of the FILE after it on that line (from 1);\n"
+        "             +LINE:COLUMN or +LINE,COLUMN also on that column; + alone:\n"
+        "             on the last line\n"
+        "  -          edit what standard input holds (keys then come from the\n"
+        "             terminal); saving it asks for a name\n"};
+    CommandLineResult line = CommandLineParse(argc, argv);
+    int status = CommandLineReport(program, line, stdout, stderr);
     if (status >= 0) return status;
-    if (EditorStartUp(argc, argv) != 0) return 1;
+    if (EditorStartUp(line.argc, argv, line.plainOperands) != 0) return 1;
     EditorMainLoop();
 }

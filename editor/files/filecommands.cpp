@@ -63,24 +63,30 @@ void SaveCommand() {
     if (CurrentFile->modified) SaveBuffer(CurrentFile);
 }
 
-void SaveAsCommand() {
-    if (CurrentFile->readOnly) return;
+int SaveUnderNewName(FileBuffer* file) {
     FileNameBuffer[0] = 0;
-    if (Hooks.file.fileNamePrompt("New name for this file ? ") <= 0) return;
+    if (Hooks.file.fileNamePrompt("New name for this file ? ") <= 0) return -1;
     char name[FileNameBufferSize];
     FormatIntoSized(name, (int)sizeof name, "%s", FileNameBuffer);
     uint8_t answer = AskAboutExistingFile(name);
-    if (answer == 'C') return;
+    if (answer == 'C') return -1;
     if (answer == 'A') {
         Hooks.file.messageWait("Use the WRITE option to append to a file");
-        return;
+        return -1;
     }
     char oldName[FileNameMax];
-    FormatIntoSized(oldName, (int)sizeof oldName, "%s", CurrentFile->name);
-    SetFileName(CurrentFile, name);
+    FormatIntoSized(oldName, (int)sizeof oldName, "%s", file->name);
+    SetFileName(file, name);
     // A name the text never reached is not kept: the buffer stays tied to
     // the file that holds it.
-    if (SaveBuffer(CurrentFile) != 0) SetFileName(CurrentFile, oldName);
+    if (SaveBuffer(file) == 0) return 0;
+    SetFileName(file, oldName);
+    return -1;
+}
+
+void SaveAsCommand() {
+    if (CurrentFile->readOnly) return;
+    SaveUnderNewName(CurrentFile);
 }
 
 void CloseCommand() {

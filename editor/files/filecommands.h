@@ -7,11 +7,19 @@
 // are on this system. Questions and messages go through Hooks.file.
 #pragma once
 
+struct FileBuffer;
+
 void OpenCommand();     // 0x124
 void SaveCommand();     // 0x172
 void SaveAsCommand();   // 0x177
 void CloseCommand();    // 0x16D
 void WriteCommand();    // 0x121
+
+// Save As for any buffer: asks "New name for this file ? " (and, for a file
+// that exists, whether to overwrite it), then saves the buffer under that
+// name. 0 saved; -1 cancelled or failed, and then the buffer keeps its old
+// name (also none, for text read from standard input) and stays modified.
+int SaveUnderNewName(FileBuffer* file);
 
 // Whether a loaded file has exactly this name.
 bool FileIsLoaded(const char* name);

@@ -8,6 +8,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/files/backup.h"
+#include "editor/files/filecommands.h"
 #include "editor/options/options.h"
 #include "editor/system/format.h"
 #include "editor/text/linestore.h"
@@ -615,6 +616,8 @@ int ReplaceFileText(const char* name, TextWriter writer, const void* context, bo
 
 int SaveBuffer(FileBuffer* file) {
     if (file == nullptr || file->readOnly) return 0;
+    // No name yet (text read from standard input): asked for, as for a new file.
+    if (file->name[0] == 0) return SaveUnderNewName(file);
     BufferText text = {file, CurrentSaveSettings()};
     int r = ReplaceFileText(file->name, WriteBufferTextOf, &text, text.settings.backupOnSave);
     if (r == 0) file->modified = 0;

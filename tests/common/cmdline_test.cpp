@@ -12,6 +12,18 @@
 
 namespace {
 
+// "prog" and the arguments as a program gets them: writable, null-terminated.
+struct ArgumentVector {
+    std::vector<std::string> storage;
+    std::vector<char*> argv;
+    explicit ArgumentVector(const std::vector<const char*>& args) : storage{"prog"} {
+        for (const char* a : args) storage.push_back(a);
+        for (std::string& s : storage) argv.push_back(s.data());
+        argv.push_back(nullptr);
+    }
+    int argc() const { return (int)storage.size(); }
+};
+
 struct ParseCase {
     const char* what;
     std::vector<const char*> args;       // after argv[0]
@@ -45,13 +57,9 @@ TEST(CommandLine, ParsesOptionsAndOperands) {
         {"an empty argument is a name", {""}, CommandLineRun, {""}, nullptr},
     };
     for (const ParseCase& c : cases) {
-        std::vector<std::string> storage = {"prog"};
-        for (const char* a : c.args) storage.push_back(a);
-        std::vector<char*> argv;
-        for (std::string& s : storage) argv.push_back(s.data());
-        argv.push_back(nullptr);
-
-        CommandLineResult r = CommandLineParse((int)storage.size(), argv.data());
+        ArgumentVector v(c.args);
+        char** argv = v.argv.data();
+        CommandLineResult r = CommandLineParse(v.argc(), argv);
         EXPECT_EQ(r.action, c.action) << c.what;
         ASSERT_EQ(r.argc, (int)c.operands.size() + 1) << c.what;
         EXPECT_STREQ(argv[0], "prog") << c.what;
@@ -62,6 +70,27 @@ TEST(CommandLine, ParsesOptionsAndOperands) {
         } else {
             EXPECT_EQ(r.refused, nullptr) << c.what;
         }
+    }
+}
+
+// How many operands stood before the first "--": a program that gives some
+// operands a meaning of its own ("+LINE", "-") must treat the others as names.
+TEST(CommandLine, CountsTheOperandsBeforeTheEndOfOptions) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> args;
+        int plain;
+    } const cases[] = {
+        {"no --", {"+3", "a", "-"}, 3},
+        {"all after --", {"--", "+3", "a"}, 0},
+        {"some before", {"+3", "a", "--", "+4", "b"}, 2},
+        {"options are not counted", {"--frob", "a", "--", "b"}, 1},
+        {"a second -- is a name after the first", {"a", "--", "--", "b"}, 1},
+    };
+    for (const Case& c : cases) {
+        ArgumentVector v(c.args);
+        CommandLineResult r = CommandLineParse(v.argc(), v.argv.data());
+        EXPECT_EQ(r.plainOperands, c.plain) << c.what;
     }
 }
 

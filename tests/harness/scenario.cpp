@@ -403,6 +403,11 @@ ScenarioResult RunScenario(const Scenario& sc) {
             close(devnull);
         }
         if (chdir(r.dir.c_str()) != 0) _exit(96);
+        if (!sc.inputCommand.empty()) {
+            FILE* input = popen(sc.inputCommand.c_str(), "r");
+            if (input == nullptr || dup2(fileno(input), 0) < 0) _exit(97);
+            close(fileno(input));   // only descriptor 0 reads the command's output
+        }
         setenv("HOME", r.dir.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (r.dir + "/.config").c_str(), 1);
         unsetenv("COMSPEC");

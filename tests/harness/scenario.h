@@ -119,6 +119,8 @@ struct Scenario {
     bool mouse = true;
     uint64_t heapBudget = 0;                        // 0: the default
     std::vector<std::pair<std::string, std::string>> env;
+    std::string inputCommand;                       // a shell command whose output is
+                                                    // standard input ("": /dev/null)
     std::vector<ScenarioFault> faults;
     int timeLimitSeconds = 30;
 };

@@ -1,7 +1,8 @@
-// The manual pages in docs/man: each formats without a warning from groff
-// (when it is installed), carries the suite's version in its title line
-// (the version the programs print for --version) and names its options,
-// files and exit statuses.
+// The manual pages of docs/man as the build makes them (with the version
+// put in): each formats without a warning from groff (when it is
+// installed), carries the suite's version in its title line (the version
+// the programs print for --version) and names its options, files and exit
+// statuses.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,9 +15,10 @@
 
 namespace {
 
+// KO_BIN's sibling man/.
 std::string Page(const std::string& name) {
-    const char* source = getenv("KO_SOURCE");
-    return std::string(source ? source : ".") + "/docs/man/" + name + ".1";
+    const char* bin = getenv("KO_BIN");
+    return std::string(bin ? bin : "bin") + "/../man/" + name + ".1";
 }
 
 std::string Read(const std::string& path) {
