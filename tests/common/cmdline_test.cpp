@@ -120,7 +120,7 @@ Printed Report(const char* name, CommandLineAction action, const char* refused =
     FILE* out = tmpfile();
     FILE* err = tmpfile();
     Printed p;
-    p.status = CommandLineReport(program, CommandLineResult{action, 1, refused}, out, err);
+    p.status = CommandLineReport(program, CommandLineResult{action, 1, refused, 0}, out, err);
     p.out = Slurp(out);
     p.err = Slurp(err);
     return p;
@@ -165,7 +165,7 @@ TEST(CommandLine, HelpThatCannotBeWrittenIsAFailure) {
     if (!full) GTEST_SKIP() << "no /dev/full";
     CommandLineProgram program{"ko", "Usage: ko\n", ""};
     for (CommandLineAction action : {CommandLineHelp, CommandLineVersion})
-        EXPECT_EQ(CommandLineReport(program, CommandLineResult{action, 1, nullptr}, full, stderr),
+        EXPECT_EQ(CommandLineReport(program, CommandLineResult{action, 1, nullptr, 0}, full, stderr),
                   CommandLineWriteStatus);
     fclose(full);
 }

@@ -65,7 +65,7 @@ TEST(StartLoadScenario, TheCursorStartsWhereTheCommandLineSays) {
         ASSERT_SCENARIO_OK(r) << c.what;
         EXPECT_EQ(r.exitStatus, 0) << c.what;
         ASSERT_EQ(r.snaps.size(), c.box ? 2u : 1u) << c.what;
-        if (c.box) EXPECT_TRUE(r.snaps[0].Contains(c.box)) << c.what << "\n" << r.snaps[0].Dump();
+        if (c.box) { EXPECT_TRUE(r.snaps[0].Contains(c.box)) << c.what << "\n" << r.snaps[0].Dump(); }
         const ScreenShot& shown = r.snaps.back();
         EXPECT_TRUE(StatusShows(shown, c.line, c.column)) << c.what << "\n" << shown.Dump();
         if (c.line > 1) {
@@ -119,8 +119,8 @@ TEST(StartLoadScenario, StandardInputIsSavedUnderANameAskedFor) {
         EXPECT_NE(first.Row(StatusRow).find("Chg"), std::string::npos) << c.what << ": modified";
         EXPECT_TRUE(r.snaps[1].Contains("New name for this file ?")) << c.what << "\n" << r.snaps[1].Dump();
         EXPECT_EQ(r.HasFile("out.txt"), c.saved) << c.what;
-        if (c.saved) EXPECT_EQ(r.File("out.txt"), piped) << c.what;
-        if (!c.saved) EXPECT_EQ(r.snaps[2].Text(1, 0, 3), "one") << c.what << "\n" << r.snaps[2].Dump();
+        if (c.saved) { EXPECT_EQ(r.File("out.txt"), piped) << c.what; }
+        if (!c.saved) { EXPECT_EQ(r.snaps[2].Text(1, 0, 3), "one") << c.what << "\n" << r.snaps[2].Dump(); }
     }
 }
 
