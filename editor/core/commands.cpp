@@ -4,12 +4,12 @@
 #include <climits>
 #include <cstring>
 
+#include "editor/base/format.h"
 #include "editor/core/dispatch.h"
 #include "editor/core/editstate.h"
 #include "editor/files/save.h"
 #include "editor/options/options.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
 #include "editor/ui/boxes.h"

@@ -6,6 +6,7 @@
 
 #include "common/cmdline.h"
 #include "common/platform/platform.h"
+#include "editor/base/format.h"
 #include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
 #include "editor/core/editstate.h"
@@ -18,7 +19,6 @@
 #include "editor/options/options.h"
 #include "editor/screen/videomode.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 #include "editor/ui/boxes.h"
 #include "editor/ui/events.h"

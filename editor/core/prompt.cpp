@@ -3,10 +3,10 @@
 // prompts.
 #include <cstring>
 
+#include "editor/base/format.h"
 #include "editor/core/editor.h"
 #include "editor/files/directory.h"
 #include "editor/keys/keycodes.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 #include "editor/ui/boxes.h"
 

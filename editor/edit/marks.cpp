@@ -8,10 +8,10 @@
 
 #include <cstring>
 
+#include "editor/base/format.h"
 #include "editor/edit/commandcodes.h"
 #include "editor/edit/motion.h"
 #include "editor/screen/render.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 #include "editor/ui/boxes.h"
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "editor/base/format.h"
 #include "editor/core/editor.h"
 #include "editor/core/editstate.h"
 #include "editor/edit/marks.h"
@@ -14,7 +15,6 @@
 #include "editor/files/write.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 
 bool FileIsLoaded(const char* name) {

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "editor/base/format.h"
 #include "editor/core/editor.h"
 #include "editor/files/backup.h"
 #include "editor/options/options.h"
-#include "editor/system/format.h"
 #include "editor/text/linestore.h"
 
 namespace {

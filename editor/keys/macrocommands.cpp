@@ -2,10 +2,10 @@
 #include "editor/keys/macrocommands.h"
 
 #include "common/platform/dos.h"
+#include "editor/base/format.h"
 #include "editor/core/editor.h"
 #include "editor/keys/macrofile.h"
 #include "editor/options/options.h"
-#include "editor/system/format.h"
 
 const EditCommand MacroCommandTable[] = {
     {CmdMacro, MacroCommand},

@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "common/platform/dos.h"
+#include "editor/base/format.h"
 #include "editor/core/editor.h"
 #include "editor/edit/commandcodes.h"
 #include "editor/files/load.h"
 #include "editor/files/save.h"
 #include "editor/keys/keycodes.h"
 #include "editor/keys/macros.h"
-#include "editor/system/format.h"
 #include "editor/ui/boxes.h"
 
 namespace {

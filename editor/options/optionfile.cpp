@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "common/platform/dos.h"
+#include "editor/base/format.h"
 #include "editor/core/editor.h"
 #include "editor/files/load.h"
 #include "editor/files/save.h"
 #include "editor/options/options.h"
-#include "editor/system/format.h"
 
 namespace {
 

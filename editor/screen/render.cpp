@@ -10,12 +10,12 @@
 #include <cstring>
 
 #include "common/platform/platform.h"
-#include "editor/core/editstate.h"
+#include "editor/base/format.h"
 #include "editor/core/dispatch.h"
+#include "editor/core/editstate.h"
 #include "editor/keys/macrotable.h"
 #include "editor/options/options.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
 #include "editor/ui/events.h"

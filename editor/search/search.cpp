@@ -7,11 +7,11 @@
 #include <climits>
 #include <cstring>
 
+#include "editor/base/format.h"
 #include "editor/core/editstate.h"
 #include "editor/edit/marks.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 #include "editor/ui/boxes.h"
 #include "editor/ui/dialog.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "common/platform/dos.h"
+#include "editor/base/format.h"
 #include "editor/system/child.h"
-#include "editor/system/format.h"
 #include "editor/ui/boxes.h"
 
 int ProgramFileDirectory(char* out, int size) {

@@ -3,11 +3,11 @@
 // rows; rows below it are redrawn as usual.
 #include "editor/ui/asciichart.h"
 
+#include "editor/base/format.h"
 #include "editor/edit/editcommands.h"
 #include "editor/screen/render.h"
 #include "editor/screen/screen.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
 #include "editor/ui/events.h"
 
 uint8_t ChartEntryChar(int p) {

@@ -7,8 +7,8 @@
 #include <climits>
 #include <cstring>
 
+#include "editor/base/format.h"
 #include "editor/screen/screen.h"
-#include "editor/system/format.h"
 #include "editor/ui/boxes.h"
 #include "editor/ui/events.h"
 

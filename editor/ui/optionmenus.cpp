@@ -5,13 +5,13 @@
 // back and done again by ToggleScrollBars.
 #include "editor/ui/optionmenus.h"
 
+#include "editor/base/format.h"
 #include "editor/core/editor.h"
 #include "editor/files/save.h"
 #include "editor/files/write.h"
 #include "editor/options/options.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
 #include "editor/ui/boxes.h"
 #include "editor/ui/dialog.h"
 
