@@ -6,9 +6,9 @@
 
 #include "editor/base/format.h"
 #include "editor/core/dispatch.h"
-#include "editor/core/editstate.h"
 #include "editor/files/save.h"
 #include "editor/options/options.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "editor/core/editstate.h"
 #include "editor/edit/marks.h"
 #include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/text/filebuffer.h"
 

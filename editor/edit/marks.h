@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/core/editstate.h"
+#include "editor/screen/editstate.h"
 #include "editor/text/linestore.h"
 
 // The text position a left mouse press pointed at.

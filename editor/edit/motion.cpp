@@ -5,9 +5,9 @@
 #include "editor/edit/motion.h"
 
 #include "editor/core/dispatch.h"
-#include "editor/core/editstate.h"
 #include "editor/edit/marks.h"
 #include "editor/options/options.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"

@@ -7,12 +7,12 @@
 
 #include "editor/base/format.h"
 #include "editor/core/editor.h"
-#include "editor/core/editstate.h"
 #include "editor/edit/marks.h"
 #include "editor/edit/motion.h"
 #include "editor/files/load.h"
 #include "editor/files/save.h"
 #include "editor/files/write.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"

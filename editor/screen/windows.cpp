@@ -5,9 +5,9 @@
 // column does nothing.
 #include "editor/screen/windows.h"
 
-#include "editor/core/editstate.h"
 #include "editor/edit/motion.h"
 #include "editor/options/options.h"
+#include "editor/screen/editstate.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
 #include "editor/ui/toprow.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "editor/base/format.h"
-#include "editor/core/editstate.h"
 #include "editor/edit/marks.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "common/platform/heap.h"
-#include "editor/core/editstate.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/windows.h"
 
 FileBuffer FileTable[FileTableSize];

@@ -2,7 +2,7 @@
 // bookmarks and other windows' top lines on their text when lines come and
 // go, the cursor queries, and ShowPosition. Draws only through
 // RedrawFileWindows and SetCursorInWindow.
-#include "editor/core/editstate.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"

@@ -20,7 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "editor/core/editstate.h"
+#include "editor/screen/editstate.h"
 #include "editor/text/hooks.h"
 #include "editor/text/lineend.h"
 

@@ -1,5 +1,5 @@
 // The shared editing state: the mark, the bookmarks and SavedPosition.
-#include "editor/core/editstate.h"
+#include "editor/screen/editstate.h"
 
 #include "editor/text/linestore.h"
 

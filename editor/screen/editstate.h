@@ -1,6 +1,7 @@
 // Editing state that several parts of the editor read and the editing
 // commands change: the mark, the twelve bookmarks and the position Go back
-// returns to. Plain globals for the whole run.
+// returns to, and the cut and undelete buffers. Plain globals for the whole
+// run, beside the windows: drawing shows the mark and the bookmarks.
 #pragma once
 #include <cstdint>
 
