@@ -10,6 +10,7 @@
 #include "editor/edit/typing.h"
 #include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
+#include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 
 uint8_t ConvertedCase(uint8_t c, int mode) {

@@ -12,6 +12,7 @@
 #include "editor/edit/commandcodes.h"
 #include "editor/edit/motion.h"
 #include "editor/screen/render.h"
+#include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/ui/boxes.h"
 

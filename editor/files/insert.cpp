@@ -86,7 +86,7 @@ void Splice(InsertWork& w, int32_t line, const char* tail) {
     w.added = 0;
     strcat(LineText(line + m), tail);   // room for the tail was kept in every line
     ForgetLineLength(LineText(line + m));
-    if (m > 0) FollowLineChange(line, m);
+    if (m > 0) TellLinesChanged(line, m);
 }
 
 }  // namespace

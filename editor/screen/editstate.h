@@ -5,10 +5,9 @@
 #pragma once
 #include <cstdint>
 
-struct EditPosition {
-    int32_t line;
-    int32_t column;
-};
+#include "editor/text/linestore.h"
+
+typedef TextPosition EditPosition;
 
 // The mark: two positions in the current file; MarkExtending while it is
 // being drawn, MarkDefined once finished; BlockMode for rectangles.

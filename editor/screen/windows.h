@@ -5,8 +5,9 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/screen/screen.h"
 #include "editor/screen/render.h"
+#include "editor/screen/screen.h"
+#include "editor/text/linestore.h"
 
 constexpr int MaxWindows = 4;
 
@@ -56,3 +57,17 @@ int CursorColumnInWindow();
 int32_t CursorTextColumn();
 void SetCursorInWindow(int row, int column);
 void SetCursorInWindowOf(EditWindow& w, int row, int column);
+
+// The current window's cursor line and its text (null / 0 without a window).
+char* CurrentLineText();
+int32_t CurrentLineLength();
+TextPosition CursorPosition();
+// Puts the current window's cursor on the position, scrolling only when it
+// lies outside the window.
+void ShowPosition(int32_t line, int32_t column);
+
+// Saves / restores the view of CurrentFile in the CurrentWindow: restoring
+// sets firstLine, cursorRow and cursorLine; the caller brings the cursor to
+// savedCursorColumn.
+void SaveView();
+void RestoreView();

@@ -1,6 +1,6 @@
 // The editor's hooks: the one record through which the lower parts (the
-// line store, loading, saving, the line editor, Exit) reach the boxes and
-// the file writer without including them. The default wiring is set in
+// line store, loading, saving, the line editor, Exit) reach the boxes, the
+// file writer and what follows the text without including them. The default wiring is set in
 // editor/ui/boxhooks.cpp; tests point fields at recorders. The message and
 // box fields are never null; lineEditMarkedText may be (Alt+M then brings
 // nothing), saveModifiedFile is null until InstallFileSaving.
@@ -35,6 +35,16 @@ typedef int (*MarkedTextSource)(char* out, int size);
 // 0 or -1.
 typedef int (*SaveFileAction)(int index);
 
+// The one listener of the text store: what lies on the text above it (the
+// windows' top lines, the bookmarks, the saved position) follows through
+// these. linesChanged: lines were inserted (delta > 0) or removed
+// (delta < 0) at line of the current file. fileClosed: record index was
+// freed and the later records moved down one.
+struct TextListener {
+    void (*linesChanged)(int32_t line, int32_t delta);
+    void (*fileClosed)(int index);
+};
+
 struct EditorHooks {
     TextMessageSink lineStoreMessage;   // the line store's messages (MessageBox)
     TextMessageSink lineStoreWait;      // the file buffers' waiting ones (MessageWait)
@@ -42,6 +52,7 @@ struct EditorHooks {
     FileBoxes file;                     // saving, writing and the file commands
     MarkedTextSource lineEditMarkedText;
     SaveFileAction saveModifiedFile;    // null until InstallFileSaving: Exit says "Can't save"
+    TextListener text;                  // fields null: nothing follows
 };
 
 extern EditorHooks Hooks;

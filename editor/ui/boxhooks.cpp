@@ -1,9 +1,10 @@
-// The default wiring of the editor's hooks: the boxes, the file-name prompt
-// and the mark's text. Saving is wired at start-up by InstallFileSaving.
+// The default wiring of the editor's hooks: the boxes, the file-name prompt,
+// the mark's text and what follows the text store's changes. Saving is wired at start-up by InstallFileSaving.
 #include "editor/text/hooks.h"
 
 #include "editor/core/editor.h"
 #include "editor/edit/marks.h"
+#include "editor/screen/follow.h"
 #include "editor/ui/boxes.h"
 
 EditorHooks Hooks = {
@@ -13,4 +14,5 @@ EditorHooks Hooks = {
     {MessageWait, AskYesNo, YesNoBox, ChoicePrompt, FileNamePrompt},
     MarkedTextForLineEdit,
     nullptr,
+    {FollowLineChange, FollowFileClosed},
 };
