@@ -12,8 +12,8 @@
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/events.h"
 
 #ifndef KO_VERSION
 #define KO_VERSION "0"

@@ -20,10 +20,10 @@
 #include "editor/screen/videomode.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/events.h"
-#include "editor/ui/readkey.h"
-#include "editor/ui/toprow.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/events.h"
+#include "editor/widgets/readkey.h"
+#include "editor/widgets/toprow.h"
 
 uint8_t LastCriticalError = 0;
 char ProgramDirectory[DosPathMax] = "";

@@ -8,7 +8,7 @@
 #include "editor/files/directory.h"
 #include "editor/keys/keycodes.h"
 #include "editor/text/filebuffer.h"
-#include "editor/ui/boxes.h"
+#include "editor/widgets/boxes.h"
 
 char FileNameBuffer[FileNameBufferSize] = "";
 

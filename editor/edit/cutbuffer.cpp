@@ -18,7 +18,7 @@
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
-#include "editor/ui/boxes.h"
+#include "editor/widgets/boxes.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
-#include "editor/ui/boxes.h"
+#include "editor/widgets/boxes.h"
 
 TextPosition DragAnchor{0, 0};
 

@@ -10,7 +10,7 @@
 #include "editor/core/editor.h"
 #include "editor/system/child.h"
 #include "editor/system/help.h"
-#include "editor/ui/boxes.h"
+#include "editor/widgets/boxes.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "editor/files/save.h"
 #include "editor/keys/keycodes.h"
 #include "editor/keys/macros.h"
-#include "editor/ui/boxes.h"
+#include "editor/widgets/boxes.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "editor/keys/macrofile.h"
 #include "editor/keys/macrotable.h"
 #include "editor/options/options.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/dialog.h"
-#include "editor/ui/toprow.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/dialog.h"
+#include "editor/widgets/toprow.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/events.h"
 
 int ProtectedFirstRow = -1, ProtectedLastRow = -1;
 

@@ -14,7 +14,7 @@
 #include "editor/screen/render.h"
 #include "editor/screen/screen.h"
 #include "editor/screen/windows.h"
-#include "editor/ui/dialog.h"
+#include "editor/widgets/dialog.h"
 
 const VideoModeChoice VideoModeChoices[VideoModeChoiceCount] = {
     {"\xAF" "80x25", VideoModeText, 25, 80},

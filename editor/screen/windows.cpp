@@ -10,7 +10,7 @@
 #include "editor/screen/editstate.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
-#include "editor/ui/toprow.h"
+#include "editor/widgets/toprow.h"
 
 EditWindow WindowTable[MaxWindows];
 int WindowCount = 1;

@@ -1,7 +1,7 @@
 // The editor's hooks: the one record through which the lower parts (the
 // line store, loading, saving, the line editor, Exit) reach the boxes, the
 // file writer and what follows the text without including them. The default wiring is set in
-// editor/ui/boxhooks.cpp; tests point fields at recorders. The message and
+// editor/core/boxhooks.cpp; tests point fields at recorders. The message and
 // box fields are never null; lineEditMarkedText may be (Alt+M then brings
 // nothing), saveModifiedFile is null until InstallFileSaving.
 #pragma once

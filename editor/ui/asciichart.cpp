@@ -8,7 +8,7 @@
 #include "editor/screen/render.h"
 #include "editor/screen/screen.h"
 #include "editor/screen/windows.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/events.h"
 
 uint8_t ChartEntryChar(int p) {
     if (p < 1 || p > ChartEntries) return 0;

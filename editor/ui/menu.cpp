@@ -14,9 +14,9 @@
 #include "editor/core/editor.h"
 #include "editor/keys/bindings.h"
 #include "editor/screen/screen.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/events.h"
 #include "editor/ui/optionmenus.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/events.h"
 
 namespace {
 

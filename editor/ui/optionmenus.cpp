@@ -12,8 +12,8 @@
 #include "editor/options/options.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/dialog.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/dialog.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/events.h"
 #include "tests/soak/soak.h"
 
 namespace {

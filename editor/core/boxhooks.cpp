@@ -5,7 +5,7 @@
 #include "editor/core/editor.h"
 #include "editor/edit/marks.h"
 #include "editor/screen/follow.h"
-#include "editor/ui/boxes.h"
+#include "editor/widgets/boxes.h"
 
 EditorHooks Hooks = {
     MessageBox,

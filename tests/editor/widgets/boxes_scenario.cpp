@@ -11,8 +11,8 @@
 #include "editor/core/editor.h"
 #include "editor/options/options.h"
 #include "editor/screen/render.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/dialog.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/dialog.h"
 #include "tests/harness/scenario.h"
 
 namespace {
