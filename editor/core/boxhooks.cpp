@@ -1,8 +1,8 @@
 // The default wiring of the editor's hooks: the boxes, the file-name prompt,
 // the mark's text and what follows the text store's changes. Saving is wired at start-up by InstallFileSaving.
+#include "editor/system/fileprompt.h"
 #include "editor/text/hooks.h"
 
-#include "editor/core/editor.h"
 #include "editor/edit/marks.h"
 #include "editor/screen/follow.h"
 #include "editor/widgets/boxes.h"

@@ -11,6 +11,7 @@
 #include "editor/core/editor.h"
 #include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/filecommands.h"
 #include "editor/files/load.h"
 #include "editor/keys/bindings.h"
@@ -24,9 +25,6 @@
 #include "editor/widgets/events.h"
 #include "editor/widgets/readkey.h"
 #include "editor/widgets/toprow.h"
-
-uint8_t LastCriticalError = 0;
-char ProgramDirectory[DosPathMax] = "";
 
 namespace {
 

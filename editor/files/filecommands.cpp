@@ -9,6 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/edit/marks.h"
 #include "editor/edit/motion.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/load.h"
 #include "editor/files/save.h"
 #include "editor/files/write.h"

@@ -9,7 +9,7 @@
 #include "common/platform/dos.h"
 #include "common/platform/heap.h"
 #include "editor/base/format.h"
-#include "editor/core/editor.h"
+#include "editor/files/diskstate.h"
 #include "editor/text/linestore.h"
 
 namespace {

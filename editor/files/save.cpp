@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "editor/base/format.h"
-#include "editor/core/editor.h"
 #include "editor/files/backup.h"
+#include "editor/files/diskstate.h"
 #include "editor/options/options.h"
 #include "editor/text/linestore.h"
 

@@ -3,7 +3,7 @@
 
 #include "common/platform/dos.h"
 #include "editor/base/format.h"
-#include "editor/core/editor.h"
+#include "editor/files/diskstate.h"
 #include "editor/keys/macrofile.h"
 #include "editor/options/options.h"
 

@@ -8,12 +8,13 @@
 
 #include "common/platform/dos.h"
 #include "editor/base/format.h"
-#include "editor/core/editor.h"
 #include "editor/edit/commandcodes.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/load.h"
 #include "editor/files/save.h"
 #include "editor/keys/keycodes.h"
 #include "editor/keys/macros.h"
+#include "editor/system/fileprompt.h"
 #include "editor/widgets/boxes.h"
 
 namespace {

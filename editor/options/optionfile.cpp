@@ -8,7 +8,7 @@
 
 #include "common/platform/dos.h"
 #include "editor/base/format.h"
-#include "editor/core/editor.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/load.h"
 #include "editor/files/save.h"
 #include "editor/options/options.h"

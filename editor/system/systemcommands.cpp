@@ -1,7 +1,7 @@
 // The help viewer and directory tool commands by code. See systemcommands.h.
 #include "editor/system/systemcommands.h"
 
-#include "editor/files/directory.h"
+#include "editor/system/directory.h"
 #include "editor/system/help.h"
 
 const EditCommand SystemCommandTable[] = {

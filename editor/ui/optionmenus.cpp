@@ -6,12 +6,13 @@
 #include "editor/ui/optionmenus.h"
 
 #include "editor/base/format.h"
-#include "editor/core/editor.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/save.h"
 #include "editor/files/write.h"
 #include "editor/options/options.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
+#include "editor/system/fileprompt.h"
 #include "editor/widgets/boxes.h"
 #include "editor/widgets/dialog.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/platform/heap.h"
-#include "editor/core/editor.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/load.h"
 #include "editor/options/options.h"
 #include "editor/screen/editstate.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/load.h"
 #include "editor/options/options.h"
 #include "tests/editor/files/workdir.h"
