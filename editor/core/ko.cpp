@@ -14,6 +14,7 @@
 #include "editor/files/diskstate.h"
 #include "editor/files/filecommands.h"
 #include "editor/files/load.h"
+#include "editor/files/optionfile.h"
 #include "editor/keys/bindings.h"
 #include "editor/keys/macrocommands.h"
 #include "editor/options/options.h"

@@ -7,6 +7,7 @@
 
 #include "editor/base/format.h"
 #include "editor/files/diskstate.h"
+#include "editor/files/optionfile.h"
 #include "editor/files/save.h"
 #include "editor/files/write.h"
 #include "editor/options/options.h"

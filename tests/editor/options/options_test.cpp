@@ -12,6 +12,7 @@
 
 #include "editor/files/diskstate.h"
 #include "editor/files/load.h"
+#include "editor/files/optionfile.h"
 #include "editor/options/options.h"
 #include "tests/editor/files/workdir.h"
 
