@@ -1,6 +1,7 @@
 // The commands the dispatcher carries out itself: go to line and go back,
 // tab spacing, the information box on the mark, About, the read-only
-// toggle, showing the user screen, and dragging past the window.
+// toggle, showing the user screen, dragging past the window and clicks on
+// the scroll bar.
 #include <climits>
 #include <cstring>
 
@@ -122,4 +123,14 @@ void DragAboveCommand() {
     MouseRow++;
     WarpPointer(MouseRow, MouseColumn);
     ContinueDragMarking();
+}
+
+void ScrollBarClick() {
+    switch (ScrollBarPartAt(MouseRow, ScrollBarTop, ScrollBarBottom, ThumbOffset)) {
+    case BarUpArrow: Dispatch(CurrentWindow->firstLine == 0 ? CmdCursorUp : CmdScrollTextDown); break;
+    case BarDownArrow: Dispatch(CmdScrollTextUp); break;
+    case BarAboveThumb: Dispatch(CmdPageUp); break;
+    case BarBelowThumb: Dispatch(CmdPageDown); break;
+    case BarOnThumb: break;
+    }
 }

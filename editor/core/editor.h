@@ -21,6 +21,11 @@ int EditorStartUp(int argc, char** argv);
 // Ends with a status without writing anything (start-up failures).
 [[noreturn]] void ExitEditorStatus(int status);
 
+// The wheel: three lines per notch (+ toward the user), each line one
+// Dispatch of 0x106 (down) or 0x107 (up), so a recorded macro holds those.
+constexpr int WheelLinesPerNotch = 3;
+void WheelCommand(int notches);
+
 void PendingPut(CommandCode command);
 bool PendingWaiting();
 CommandCode PendingTake();             // NullCommand when none waits

@@ -76,6 +76,12 @@ CommandCode PendingTake() {
     return c;
 }
 
+void WheelCommand(int notches) {
+    CommandCode code = notches > 0 ? CmdScrollTextUp : CmdScrollTextDown;
+    int64_t lines = (int64_t)(notches > 0 ? notches : -(int64_t)notches) * WheelLinesPerNotch;
+    for (int64_t i = 0; i < lines; i++) Dispatch(code);
+}
+
 void ExitEditorStatus(int status) {
     if (MousePresent) MouseStop();
     SetVideoMode(StartupVideoMode);

@@ -4,7 +4,6 @@
 // Every motion costs time in what it shows, never in the file's size.
 #include "editor/edit/motion.h"
 
-#include "editor/core/dispatch.h"
 #include "editor/edit/marks.h"
 #include "editor/options/options.h"
 #include "editor/screen/editstate.h"
@@ -255,10 +254,4 @@ void MouseCtrlRelease() {
         padded = true;
     }
     if (padded) CurrentFile->modified = 1;
-}
-
-void WheelCommand(int notches) {
-    CommandCode code = notches > 0 ? CmdScrollTextUp : CmdScrollTextDown;
-    int64_t lines = (int64_t)(notches > 0 ? notches : -(int64_t)notches) * WheelLinesPerNotch;
-    for (int64_t i = 0; i < lines; i++) Dispatch(code);
 }

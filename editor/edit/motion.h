@@ -65,8 +65,3 @@ void MouseLeftPress();
 bool CursorToPointer();
 void MouseLeftRelease();
 void MouseCtrlRelease();
-
-// The wheel: three lines per notch (+ toward the user), each line one
-// Dispatch of 0x106 (down) or 0x107 (up), so a recorded macro holds those.
-constexpr int WheelLinesPerNotch = 3;
-void WheelCommand(int notches);

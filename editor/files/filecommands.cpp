@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "editor/base/format.h"
-#include "editor/core/editor.h"
 #include "editor/edit/marks.h"
 #include "editor/edit/motion.h"
 #include "editor/files/diskstate.h"
@@ -97,7 +96,7 @@ void CloseCommand() {
     CloseBuffer(closed);
     if (FileCount == 0) {
         ClearFileBuffer(&FileTable[0]);
-        if (CreateBlankBuffer("noname.txt", &FileTable[0]) != 0) ExitEditor();
+        if (CreateBlankBuffer("noname.txt", &FileTable[0]) != 0) Hooks.command.exitEditor();
         FileTable[0].modified = 0;
         FileTable[0].readOnly = 0;
         FileCount = 1;

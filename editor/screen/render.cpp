@@ -11,7 +11,6 @@
 
 #include "common/platform/platform.h"
 #include "editor/base/format.h"
-#include "editor/core/dispatch.h"
 #include "editor/keys/macrotable.h"
 #include "editor/options/options.h"
 #include "editor/screen/editstate.h"
@@ -176,16 +175,6 @@ void ToggleScrollBars() {
     SetOptionSwitch(SwitchScrollBars, on);
     if (on) DrawScrollBar();
     else RemoveScrollBar();
-}
-
-void ScrollBarClick() {
-    switch (ScrollBarPartAt(MouseRow, ScrollBarTop, ScrollBarBottom, ThumbOffset)) {
-    case BarUpArrow: Dispatch(CurrentWindow->firstLine == 0 ? CmdCursorUp : CmdScrollTextDown); break;
-    case BarDownArrow: Dispatch(CmdScrollTextUp); break;
-    case BarAboveThumb: Dispatch(CmdPageUp); break;
-    case BarBelowThumb: Dispatch(CmdPageDown); break;
-    case BarOnThumb: break;
-    }
 }
 
 int32_t FreeMemoryFigure() {

@@ -1,11 +1,14 @@
 // The editor's hooks: the one record through which the lower parts (the
 // line store, loading, saving, the line editor, Exit) reach the boxes, the
-// file writer and what follows the text without including them. The default wiring is set in
+// file writer, what follows the text and the dispatcher without including
+// them. The default wiring is set in
 // editor/core/boxhooks.cpp; tests point fields at recorders. The message and
 // box fields are never null; lineEditMarkedText may be (Alt+M then brings
 // nothing), saveModifiedFile is null until InstallFileSaving.
 #pragma once
 #include <cstdint>
+
+enum CommandCode : uint16_t;   // editor/edit/commandcodes.h
 
 // A message shown to the user; returns the key that closed it.
 typedef uint16_t (*TextMessageSink)(const char* text);
@@ -45,6 +48,17 @@ struct TextListener {
     void (*fileClosed)(int index);
 };
 
+// The dispatcher and the main loop, for the parts below them that run
+// commands: run carries a command out at once (a menu's choice, a macro's
+// codes), runNext leaves it for the main loop to run after the current one
+// (a key pressed in the menu bar), exitEditor ends the editor and never
+// returns.
+struct CommandHooks {
+    void (*run)(CommandCode code);
+    void (*runNext)(CommandCode code);
+    void (*exitEditor)();
+};
+
 struct EditorHooks {
     TextMessageSink lineStoreMessage;   // the line store's messages (MessageBox)
     TextMessageSink lineStoreWait;      // the file buffers' waiting ones (MessageWait)
@@ -53,6 +67,7 @@ struct EditorHooks {
     MarkedTextSource lineEditMarkedText;
     SaveFileAction saveModifiedFile;    // null until InstallFileSaving: Exit says "Can't save"
     TextListener text;                  // fields null: nothing follows
+    CommandHooks command;
 };
 
 extern EditorHooks Hooks;

@@ -10,10 +10,10 @@
 // loop follows the new size once it is gone.
 #include "editor/ui/menu.h"
 
-#include "editor/core/dispatch.h"
-#include "editor/core/editor.h"
+#include "editor/edit/commandcodes.h"
 #include "editor/keys/bindings.h"
 #include "editor/screen/screen.h"
+#include "editor/text/hooks.h"
 #include "editor/ui/optionmenus.h"
 #include "editor/widgets/boxes.h"
 #include "editor/widgets/events.h"
@@ -116,7 +116,7 @@ int PullDownList(int x, int y, const char* const* labels) {
         uint16_t k = PlainMouse(ReadEvent());
         if (k >= TopRowClick && k < ScrollBarEvent) {
             // Another title or a button: its command runs once this list is gone.
-            PendingPut(TranslateKey(KeyCode(k)));
+            Hooks.command.runNext(TranslateKey(KeyCode(k)));
             k = KeyEsc;
         }
         if (k == KeyEnter) break;
@@ -154,7 +154,7 @@ int PullDownList(int x, int y, const char* const* labels) {
 
 void RunCommandMenu(const CommandMenu& menu) {
     int i = PullDownList(menu.column, 1, menu.labels);
-    if (i >= 0) Dispatch(menu.commands[i]);
+    if (i >= 0) Hooks.command.run(menu.commands[i]);
 }
 
 void RunActionMenu(const ActionMenu& menu) {
