@@ -3,6 +3,7 @@
 // shorter. Draws only through the window and render operations.
 #include "editor/edit/bookmarks.h"
 
+#include "editor/edit/motion.h"
 #include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"

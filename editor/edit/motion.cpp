@@ -255,3 +255,29 @@ void MouseCtrlRelease() {
     }
     if (padded) CurrentFile->modified = 1;
 }
+
+void NextFile() {
+    if (FileCount < 2) return;
+    ShowFileInWindow(CurrentFileIndex + 1 >= FileCount ? 0 : CurrentFileIndex + 1);
+}
+
+void PreviousFile() {
+    if (FileCount < 2) return;
+    ShowFileInWindow(CurrentFileIndex == 0 ? FileCount - 1 : CurrentFileIndex - 1);
+}
+
+void ShowFileInWindow(int index) {
+    if (index < 0 || index >= FileCount) return;
+    SaveView();
+    MarkExtending = false;
+    MarkDefined = false;
+    CurrentWindow->fileIndex = index;
+    SetCurrentFile(index);
+    RestoreView();
+    RedrawFileWindows();
+    SetCursorInWindow(CurrentWindow->cursorRow, 0);
+    EditWindow& w = *CurrentWindow;
+    w.cursorLine = w.firstLine + w.cursorRow;
+    // To the saved text column, scrolling sideways when it is off the window.
+    GoToColumn(CurrentFile->savedCursorColumn < 0 ? 0 : CurrentFile->savedCursorColumn);
+}

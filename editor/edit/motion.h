@@ -1,7 +1,8 @@
 // Cursor motion and scrolling in the current window: the single motions
 // (character, line, word, page, window-relative, file ends), the one-line
 // scrolls, horizontal scrolling, the mouse button commands that place the
-// cursor, the mouse wheel, and the two motion epilogues with GoalColumn.
+// cursor, the two motion epilogues with GoalColumn, and showing another
+// file in the window at its saved place.
 //
 // The single motions run without an epilogue: the marking commands reuse
 // them and may leave the cursor beyond its line's end. The ...Command forms
@@ -65,3 +66,9 @@ void MouseLeftPress();
 bool CursorToPointer();
 void MouseLeftRelease();
 void MouseCtrlRelease();
+
+// The file a window shows: the next or previous loaded file, or file index,
+// in the current window at the view it was left with (the mark dropped).
+void NextFile();
+void PreviousFile();
+void ShowFileInWindow(int index);

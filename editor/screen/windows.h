@@ -1,7 +1,7 @@
 // The window table: up to four windows over the text area (rows 1 to
-// ScreenRows - 2), their splits and dividers, and switching windows and the
-// file a window shows. Window i < WindowCount is in use; the current
-// window's fileIndex always equals CurrentFileIndex.
+// ScreenRows - 2), their splits and dividers, and switching windows. Window
+// i < WindowCount is in use; the current window's fileIndex always equals
+// CurrentFileIndex.
 #pragma once
 #include <cstdint>
 
@@ -45,9 +45,6 @@ void Unsplit();
 void NextWindow();
 void PreviousWindow();
 void SelectWindow(int index);
-void NextFile();
-void PreviousFile();
-void ShowFileInWindow(int index);
 void RedrawAllWindows();
 void DrawDividers();
 
