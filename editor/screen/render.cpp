@@ -17,7 +17,6 @@
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
-#include "editor/widgets/events.h"
 
 int ProtectedFirstRow = -1, ProtectedLastRow = -1;
 
@@ -215,7 +214,7 @@ void ComposeStatusLine(char* out, int width) {
     int f = FormatIntoSized(flags, (int)sizeof flags, "%s%s%s%s%s%s", readOnly ? "O " : "  ",
                             BlockMode ? "B " : "  ", OptionSwitch(SwitchWordWrap) ? "W " : "  ",
                             OptionSwitch(SwitchAutoIndent) ? "A " : "  ", modified ? "Chg " : "    ",
-                            (BiosKeyboardFlags() & 0x80) ? "Ins" : "Ovr");
+                            (KbdFlags() & KbdInsert) ? "Ins" : "Ovr");
     for (int i = 0; i < f; i++) {
         int c = width - 15 + i;
         if (c >= 0 && c < width) out[c] = flags[i];
