@@ -3,8 +3,8 @@
 // runs through the dispatcher with its own.
 #include "editor/ui/menucommands.h"
 
-#include "editor/screen/videomode.h"
 #include "editor/ui/menu.h"
+#include "editor/ui/optionmenus.h"
 
 const EditCommand MenuCommandTable[] = {
     {CmdFileMenu, FileMenuCommand},

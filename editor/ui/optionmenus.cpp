@@ -12,6 +12,7 @@
 #include "editor/files/write.h"
 #include "editor/options/options.h"
 #include "editor/screen/render.h"
+#include "editor/screen/videomode.h"
 #include "editor/screen/windows.h"
 #include "editor/system/fileprompt.h"
 #include "editor/widgets/boxes.h"
@@ -66,4 +67,15 @@ void SaveOptionsCommand() {
 void ReadOptionsCommand() {
     if (FileNamePrompt("Option file to read ?") <= 0) return;
     if (ReadOptionFile(FileNameBuffer, false) == 0) RedrawAllWindows();
+}
+
+void VideoModeDialog() {
+    OptionItem items[VideoModeChoiceCount];
+    int n = 0;
+    for (const VideoModeChoice& c : VideoModeChoices)
+        if (VideoModeOffered(c.code)) items[n++] = {c.label, nullptr, 0};
+    uint16_t k = OptionDialog(n, "Video Mode", items);
+    int code = VideoModeForDigit(k);
+    if (code >= 0) ChangeVideoMode(code);
+    FollowCursorRow();
 }
