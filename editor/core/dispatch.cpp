@@ -15,7 +15,7 @@
 #include "editor/edit/typing.h"
 #include "editor/files/filecmdtable.h"
 #include "editor/keys/macrocommands.h"
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 #include "editor/options/options.h"
 #include "editor/screen/editstate.h"
 #include "editor/screen/windows.h"

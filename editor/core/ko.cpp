@@ -19,13 +19,13 @@
 #include "editor/keys/macrocommands.h"
 #include "editor/options/options.h"
 #include "editor/screen/editstate.h"
+#include "editor/screen/toprow.h"
 #include "editor/screen/videomode.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/widgets/boxes.h"
 #include "editor/widgets/events.h"
 #include "editor/widgets/readkey.h"
-#include "editor/widgets/toprow.h"
 
 namespace {
 

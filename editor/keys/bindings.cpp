@@ -4,7 +4,7 @@
 #include "editor/keys/bindings.h"
 
 #include "editor/edit/commandcodes.h"
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 #include "editor/options/options.h"
 #include "editor/widgets/events.h"
 

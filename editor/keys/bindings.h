@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/keys/keycodes.h"
+#include "editor/widgets/keycodes.h"
 
 enum CommandCode : uint16_t;   // editor/edit/commandcodes.h
 

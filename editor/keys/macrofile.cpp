@@ -12,10 +12,10 @@
 #include "editor/files/diskstate.h"
 #include "editor/files/load.h"
 #include "editor/files/save.h"
-#include "editor/keys/keycodes.h"
 #include "editor/keys/macros.h"
 #include "editor/system/fileprompt.h"
 #include "editor/widgets/boxes.h"
+#include "editor/widgets/keycodes.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "editor/base/format.h"
 #include "editor/edit/commandcodes.h"
 #include "editor/keys/bindings.h"
-#include "editor/keys/keycodes.h"
 #include "editor/keys/macrofile.h"
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 #include "editor/options/options.h"
+#include "editor/screen/toprow.h"
 #include "editor/text/hooks.h"
 #include "editor/widgets/boxes.h"
 #include "editor/widgets/dialog.h"
-#include "editor/widgets/toprow.h"
+#include "editor/widgets/keycodes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "common/platform/platform.h"
 #include "editor/base/format.h"
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 #include "editor/options/options.h"
 #include "editor/screen/editstate.h"
 #include "editor/screen/windows.h"

@@ -7,9 +7,9 @@
 
 #include "editor/options/options.h"
 #include "editor/screen/editstate.h"
+#include "editor/screen/toprow.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
-#include "editor/widgets/toprow.h"
 
 EditWindow WindowTable[MaxWindows];
 int WindowCount = 1;

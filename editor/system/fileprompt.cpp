@@ -6,9 +6,9 @@
 
 #include "editor/base/format.h"
 #include "editor/files/diskstate.h"
-#include "editor/keys/keycodes.h"
 #include "editor/system/directory.h"
 #include "editor/widgets/boxes.h"
+#include "editor/widgets/keycodes.h"
 
 namespace {
 constexpr int PromptTextMax = 200;

@@ -3,7 +3,7 @@
 #include "editor/widgets/readkey.h"
 
 #include "common/platform/keyboard.h"
-#include "editor/keys/keycodes.h"
+#include "editor/widgets/keycodes.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "common/platform/mouse.h"
 #include "common/platform/video.h"
 #include "editor/core/editor.h"
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 #include "editor/options/options.h"
 #include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
