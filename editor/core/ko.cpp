@@ -9,7 +9,6 @@
 #include "editor/base/format.h"
 #include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
-#include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
 #include "editor/files/diskstate.h"
 #include "editor/files/filecommands.h"

@@ -10,7 +10,6 @@
 #include "common/platform/heap.h"
 #include "editor/base/format.h"
 #include "editor/files/diskstate.h"
-#include "editor/text/linestore.h"
 
 namespace {
 

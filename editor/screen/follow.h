@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/text/linestore.h"
-
 // After lines were inserted (delta > 0) or removed (delta < 0) at line:
 // moves SavedPosition, the current file's bookmarks and the top lines of
 // the other windows on the current file.

@@ -9,7 +9,6 @@
 #include "editor/screen/editstate.h"
 #include "editor/screen/toprow.h"
 #include "editor/text/filebuffer.h"
-#include "editor/text/linestore.h"
 
 EditWindow WindowTable[MaxWindows];
 int WindowCount = 1;

@@ -7,7 +7,8 @@
 
 #include "editor/screen/render.h"
 #include "editor/screen/screen.h"
-#include "editor/text/linestore.h"
+
+struct TextPosition;   // editor/text/linestore.h
 
 constexpr int MaxWindows = 4;
 
