@@ -1,3 +1,6 @@
+// core: the main loop, start-up and exit, the dispatcher and the wiring of
+// the hooks; may use every other folder of the editor.
+//
 // The editor's spine: start-up, the main loop, the exit sequence, the
 // one-slot PendingCommand and the critical-error report. The disk state the
 // file commands share is editor/files/diskstate.h, the file-name prompt

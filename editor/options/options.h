@@ -1,3 +1,6 @@
+// options: the option table, the text of the option file and the macro
+// table; may use text and base.
+//
 // The option table: every colour, switch and setting of the editor with its
 // label (0xAF before the hot-key letter), its kind, its three-letter key for
 // the option file and its default; and the option file's text (reading and
