@@ -9,18 +9,18 @@
 #include "editor/core/dispatch.h"
 
 #include "editor/core/editor.h"
+#include "editor/screen/editstate.h"
 #include "editor/edit/bookmarks.h"
 #include "editor/edit/editcommands.h"
 #include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
 #include "editor/files/filecmdtable.h"
-#include "editor/keys/macrocommands.h"
-#include "editor/options/macrotable.h"
-#include "editor/options/options.h"
-#include "editor/screen/editstate.h"
-#include "editor/screen/windows.h"
 #include "editor/search/searchcommands.h"
 #include "editor/system/systemcommands.h"
+#include "editor/options/options.h"
+#include "editor/keys/macrocommands.h"
+#include "editor/options/macrotable.h"
+#include "editor/screen/windows.h"
 #include "editor/ui/menucommands.h"
 
 namespace {
