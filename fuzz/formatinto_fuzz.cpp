@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/system/format.h"
+#include "editor/base/format.h"
 #include "fuzz/formatargs.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "editor/core/dispatch.h"
 #include "editor/keys/macrofile.h"
 #include "editor/keys/macros.h"
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "editor/files/load.h"
+#include "editor/files/optionfile.h"
 #include "editor/options/options.h"
 #include "fuzz/scratchfile.h"
 

@@ -1,19 +1,20 @@
 // The commands the dispatcher carries out itself: go to line and go back,
 // tab spacing, the information box on the mark, About, the read-only
-// toggle, showing the user screen, and dragging past the window.
+// toggle, showing the user screen, dragging past the window and clicks on
+// the scroll bar.
 #include <climits>
 #include <cstring>
 
+#include "editor/base/format.h"
 #include "editor/core/dispatch.h"
-#include "editor/core/editstate.h"
 #include "editor/files/save.h"
 #include "editor/options/options.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/events.h"
 
 #ifndef KO_VERSION
 #define KO_VERSION "0"
@@ -122,4 +123,14 @@ void DragAboveCommand() {
     MouseRow++;
     WarpPointer(MouseRow, MouseColumn);
     ContinueDragMarking();
+}
+
+void ScrollBarClick() {
+    switch (ScrollBarPartAt(MouseRow, ScrollBarTop, ScrollBarBottom, ThumbOffset)) {
+    case BarUpArrow: Dispatch(CurrentWindow->firstLine == 0 ? CmdCursorUp : CmdScrollTextDown); break;
+    case BarDownArrow: Dispatch(CmdScrollTextUp); break;
+    case BarAboveThumb: Dispatch(CmdPageUp); break;
+    case BarBelowThumb: Dispatch(CmdPageDown); break;
+    case BarOnThumb: break;
+    }
 }

@@ -8,14 +8,14 @@
 
 #include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
-#include "editor/core/editstate.h"
+#include "editor/screen/editstate.h"
 #include "editor/edit/bookmarks.h"
 #include "editor/edit/case.h"
 #include "editor/edit/cutbuffer.h"
 #include "editor/edit/marks.h"
 #include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
-#include "editor/files/directory.h"
+#include "editor/system/directory.h"
 #include "editor/files/filecommands.h"
 #include "editor/files/insertfile.h"
 #include "editor/keys/macros.h"
@@ -31,6 +31,7 @@
 #include "editor/system/print.h"
 #include "editor/ui/asciichart.h"
 #include "editor/ui/menu.h"
+#include "editor/ui/optionmenus.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "editor/core/commandtable.h"
 #include "editor/edit/typing.h"
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 
 namespace {
 

@@ -29,6 +29,9 @@ void ReadOnlyToggleCommand();
 void UserScreenCommand();
 void DragBelowCommand();
 void DragAboveCommand();
+// A click on the scroll bar: its arrows and the track either side of the
+// thumb run the scrolling and paging commands.
+void ScrollBarClick();
 // The decimal reading of the prompts: leading blanks and a sign, stops at
 // the first non-digit, no digits gives 0; saturates instead of overflowing.
 int32_t ReadDecimal(const char* text);

@@ -1,6 +1,10 @@
+// core: the main loop, start-up and exit, the dispatcher and the wiring of
+// the hooks; may use every other folder of the editor.
+//
 // The editor's spine: start-up, the main loop, the exit sequence, the
-// one-slot PendingCommand, the critical-error report and the file-name
-// prompt every file command uses.
+// one-slot PendingCommand and the critical-error report. The disk state the
+// file commands share is editor/files/diskstate.h, the file-name prompt
+// editor/system/fileprompt.h.
 #pragma once
 #include <cstdint>
 
@@ -22,24 +26,14 @@ int EditorStartUp(int argc, char** argv, int plainOperands = EveryOperandPlain);
 // Ends with a status without writing anything (start-up failures).
 [[noreturn]] void ExitEditorStatus(int status);
 
+// The wheel: three lines per notch (+ toward the user), each line one
+// Dispatch of 0x106 (down) or 0x107 (up), so a recorded macro holds those.
+constexpr int WheelLinesPerNotch = 3;
+void WheelCommand(int notches);
+
 void PendingPut(CommandCode command);
 bool PendingWaiting();
 CommandCode PendingTake();             // NullCommand when none waits
-
-// The DOS critical-error code + 1 of the last failing call, 0 when none.
-extern uint8_t LastCriticalError;
-
-// Where the per-user files ko.opt and ko.mac live ("" when unknown): the
-// configuration directory, ending in '/'.
-extern char ProgramDirectory[DosPathMax];
-
-// The buffer every file-name prompt edits and leaves filled.
-constexpr int FileNameInputMax = 60;
-constexpr int FileNameBufferSize = DosPathMax;
-extern char FileNameBuffer[FileNameBufferSize];
-// Asks for a file name with "%s (Alt-D for directory)"; the length of the
-// name in FileNameBuffer, 0 when cancelled or empty.
-int FileNamePrompt(const char* question);
 
 // On a hang-up, a lost terminal, SIGTERM or SIGINT, every modified buffer
 // (read-only ones too) goes to a new file "NAME.save" beside it, else

@@ -20,8 +20,8 @@
 #include "editor/core/editor.h"
 
 #include "common/platform/platform.h"
+#include "editor/base/format.h"
 #include "editor/files/save.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 
 namespace {

@@ -6,27 +6,26 @@
 
 #include "common/cmdline.h"
 #include "common/platform/platform.h"
+#include "editor/base/format.h"
 #include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
-#include "editor/core/editstate.h"
-#include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/filecommands.h"
+#include "editor/files/load.h"
+#include "editor/files/optionfile.h"
 #include "editor/files/startload.h"
 #include "editor/keys/bindings.h"
 #include "editor/keys/macrocommands.h"
 #include "editor/options/options.h"
+#include "editor/screen/editstate.h"
+#include "editor/screen/toprow.h"
 #include "editor/screen/videomode.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/events.h"
-#include "editor/ui/readkey.h"
-#include "editor/ui/toprow.h"
-
-uint8_t LastCriticalError = 0;
-char ProgramDirectory[DosPathMax] = "";
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/events.h"
+#include "editor/widgets/readkey.h"
 
 namespace {
 
@@ -75,6 +74,12 @@ CommandCode PendingTake() {
     CommandCode c = pending.waiting ? pending.command : NullCommand;
     pending.waiting = false;
     return c;
+}
+
+void WheelCommand(int notches) {
+    CommandCode code = notches > 0 ? CmdScrollTextUp : CmdScrollTextDown;
+    int64_t lines = (int64_t)(notches > 0 ? notches : -(int64_t)notches) * WheelLinesPerNotch;
+    for (int64_t i = 0; i < lines; i++) Dispatch(code);
 }
 
 void ExitEditorStatus(int status) {

@@ -1,33 +1,11 @@
-// The file-name prompt every file command uses, and the Quit and Exit
-// questions. The prompt edits FileNameBuffer, which keeps its text between
-// prompts.
-#include <cstring>
-
+// The Quit and Exit questions.
+#include "editor/base/format.h"
 #include "editor/core/editor.h"
-#include "editor/files/directory.h"
-#include "editor/keys/keycodes.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
-#include "editor/ui/boxes.h"
-
-char FileNameBuffer[FileNameBufferSize] = "";
+#include "editor/widgets/boxes.h"
 
 namespace {
 constexpr int PromptTextMax = 200;
-}
-
-int FileNamePrompt(const char* question) {
-    char prompt[PromptTextMax];
-    FormatIntoSized(prompt, (int)sizeof prompt, "%s (Alt-D for directory)", question);
-    for (;;) {
-        // The prompt takes at most FileNameInputMax characters.
-        FileNameBuffer[FileNameInputMax] = 0;
-        uint16_t k = InputLine(FileNameInputMax, prompt, FileNameBuffer);
-        if (k == KeyEsc) return 0;
-        if (k == KeyEnter) return (int)strlen(FileNameBuffer);
-        // Alt-D: the directory tool fills the buffer, and the prompt shows again.
-        if (k == KeyAltD) PromptDirectoryBranch(FileNameBuffer, FileNameBufferSize);
-    }
 }
 
 void QuitCommand() {

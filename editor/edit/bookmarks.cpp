@@ -3,7 +3,8 @@
 // shorter. Draws only through the window and render operations.
 #include "editor/edit/bookmarks.h"
 
-#include "editor/core/editstate.h"
+#include "editor/edit/motion.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"

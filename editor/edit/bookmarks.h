@@ -1,8 +1,9 @@
 // The twelve bookmarks: setting one at the cursor, going to one (showing its
 // file in the current window when it is another), and marking from the
 // cursor to one. The table itself is shared editing state
-// (editor/core/editstate.h); the line store keeps its lines in step with
-// edits and closing a file clears or renumbers its entries.
+// (editor/screen/editstate.h); the line store's listener (screen/follow.h)
+// keeps its lines in step with edits, and closing a file clears or
+// renumbers its entries.
 #pragma once
 #include <cstdint>
 

@@ -5,11 +5,12 @@
 
 #include <cstring>
 
-#include "editor/core/editstate.h"
 #include "editor/edit/marks.h"
 #include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
+#include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 
 uint8_t ConvertedCase(uint8_t c, int mode) {

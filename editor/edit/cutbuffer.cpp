@@ -10,15 +10,15 @@
 
 #include "common/platform/heap.h"
 #include "common/platform/platform.h"
-#include "editor/core/editstate.h"
 #include "editor/edit/lineinsert.h"
 #include "editor/edit/marks.h"
 #include "editor/edit/typing.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
-#include "editor/ui/boxes.h"
+#include "editor/widgets/boxes.h"
 
 namespace {
 

@@ -125,7 +125,7 @@ int InsertLinesAt(int32_t line, int32_t column, const char* text, int64_t n, Lin
     memcpy(SpareEntry(file, 0), staged, sizeof(LineEntry) * (size_t)breaks);
     TakeSpareEntries(file, (int32_t)breaks);
     HeapFree(staged);
-    FollowLineChange(line, (int32_t)breaks);
+    TellLinesChanged(line, (int32_t)breaks);
     *end = {line + (int32_t)breaks, lastLength};
     return 0;
 }

@@ -8,12 +8,13 @@
 
 #include <cstring>
 
+#include "editor/base/format.h"
 #include "editor/edit/commandcodes.h"
 #include "editor/edit/motion.h"
 #include "editor/screen/render.h"
-#include "editor/system/format.h"
+#include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
-#include "editor/ui/boxes.h"
+#include "editor/widgets/boxes.h"
 
 TextPosition DragAnchor{0, 0};
 

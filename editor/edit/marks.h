@@ -1,8 +1,11 @@
+// edit: cursor motion, typing, marks, cut and paste, case, bookmarks; may
+// use widgets, screen, options, text and base.
+//
 // The mark: starting and extending it with the marking commands and the
 // mouse, removing it, copying and deleting the marked text, and the checks
 // around deleting it. The mark state itself (MarkStart, MarkEnd,
 // MarkExtending, MarkDefined, BlockMode) and FinishMark, MarkLineCount and
-// MarkCharCount are the shared editing state (editor/core/editstate.h).
+// MarkCharCount are the shared editing state (editor/screen/editstate.h).
 //
 // A marking command runs anchor, motion, end: the motion is a single motion
 // without its epilogue, so the mark stays in the state of being extended
@@ -10,7 +13,7 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/core/editstate.h"
+#include "editor/screen/editstate.h"
 #include "editor/text/linestore.h"
 
 // The text position a left mouse press pointed at.

@@ -4,15 +4,14 @@
 // Every motion costs time in what it shows, never in the file's size.
 #include "editor/edit/motion.h"
 
-#include "editor/core/dispatch.h"
-#include "editor/core/editstate.h"
 #include "editor/edit/marks.h"
 #include "editor/options/options.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/events.h"
 
 int32_t GoalColumn = 0;
 
@@ -257,8 +256,28 @@ void MouseCtrlRelease() {
     if (padded) CurrentFile->modified = 1;
 }
 
-void WheelCommand(int notches) {
-    CommandCode code = notches > 0 ? CmdScrollTextUp : CmdScrollTextDown;
-    int64_t lines = (int64_t)(notches > 0 ? notches : -(int64_t)notches) * WheelLinesPerNotch;
-    for (int64_t i = 0; i < lines; i++) Dispatch(code);
+void NextFile() {
+    if (FileCount < 2) return;
+    ShowFileInWindow(CurrentFileIndex + 1 >= FileCount ? 0 : CurrentFileIndex + 1);
+}
+
+void PreviousFile() {
+    if (FileCount < 2) return;
+    ShowFileInWindow(CurrentFileIndex == 0 ? FileCount - 1 : CurrentFileIndex - 1);
+}
+
+void ShowFileInWindow(int index) {
+    if (index < 0 || index >= FileCount) return;
+    SaveView();
+    MarkExtending = false;
+    MarkDefined = false;
+    CurrentWindow->fileIndex = index;
+    SetCurrentFile(index);
+    RestoreView();
+    RedrawFileWindows();
+    SetCursorInWindow(CurrentWindow->cursorRow, 0);
+    EditWindow& w = *CurrentWindow;
+    w.cursorLine = w.firstLine + w.cursorRow;
+    // To the saved text column, scrolling sideways when it is off the window.
+    GoToColumn(CurrentFile->savedCursorColumn < 0 ? 0 : CurrentFile->savedCursorColumn);
 }

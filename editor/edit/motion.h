@@ -1,7 +1,8 @@
 // Cursor motion and scrolling in the current window: the single motions
 // (character, line, word, page, window-relative, file ends), the one-line
 // scrolls, horizontal scrolling, the mouse button commands that place the
-// cursor, the mouse wheel, and the two motion epilogues with GoalColumn.
+// cursor, the two motion epilogues with GoalColumn, and showing another
+// file in the window at its saved place.
 //
 // The single motions run without an epilogue: the marking commands reuse
 // them and may leave the cursor beyond its line's end. The command table
@@ -66,7 +67,8 @@ bool CursorToPointer();
 void MouseLeftRelease();
 void MouseCtrlRelease();
 
-// The wheel: three lines per notch (+ toward the user), each line one
-// Dispatch of 0x106 (down) or 0x107 (up), so a recorded macro holds those.
-constexpr int WheelLinesPerNotch = 3;
-void WheelCommand(int notches);
+// The file a window shows: the next or previous loaded file, or file index,
+// in the current window at the view it was left with (the mark dropped).
+void NextFile();
+void PreviousFile();
+void ShowFileInWindow(int index);

@@ -5,18 +5,18 @@
 #include "editor/edit/typing.h"
 
 #include "common/platform/keyboard.h"
-#include "editor/core/editstate.h"
 #include "editor/edit/commandcodes.h"
 #include "editor/edit/lineinsert.h"
 #include "editor/edit/marks.h"
 #include "editor/edit/motion.h"
 #include "editor/options/options.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/events.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "common/platform/dos.h"
+#include "editor/base/format.h"
 #include "editor/options/options.h"
-#include "editor/system/format.h"
 
 int ExtensionOffset(const char* name) {
     int length = (int)strlen(name);

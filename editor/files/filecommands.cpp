@@ -5,16 +5,16 @@
 
 #include <cstring>
 
-#include "editor/core/editor.h"
-#include "editor/core/editstate.h"
+#include "editor/base/format.h"
 #include "editor/edit/marks.h"
 #include "editor/edit/motion.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/load.h"
 #include "editor/files/save.h"
 #include "editor/files/write.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 
 bool FileIsLoaded(const char* name) {
@@ -102,7 +102,7 @@ void CloseCommand() {
     CloseBuffer(closed);
     if (FileCount == 0) {
         ClearFileBuffer(&FileTable[0]);
-        if (CreateBlankBuffer("noname.txt", &FileTable[0]) != 0) ExitEditor();
+        if (CreateBlankBuffer("noname.txt", &FileTable[0]) != 0) Hooks.command.exitEditor();
         FileTable[0].modified = 0;
         FileTable[0].readOnly = 0;
         FileCount = 1;

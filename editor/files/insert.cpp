@@ -8,7 +8,7 @@
 
 #include "common/platform/dos.h"
 #include "common/platform/heap.h"
-#include "editor/core/editor.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/load.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"

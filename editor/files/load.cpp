@@ -8,9 +8,8 @@
 
 #include "common/platform/dos.h"
 #include "common/platform/heap.h"
-#include "editor/core/editor.h"
-#include "editor/system/format.h"
-#include "editor/text/linestore.h"
+#include "editor/base/format.h"
+#include "editor/files/diskstate.h"
 
 namespace {
 

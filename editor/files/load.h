@@ -1,3 +1,7 @@
+// files: loading, saving, backups, writing marked text, the file commands
+// and the option file on disk; may use edit, widgets, screen, options, text
+// and base.
+//
 // Loading files: the common reader that turns a file's bytes into lines
 // (four terminators, NUL bytes as 250, tab expansion, trailing blanks, lines
 // of any length), load-or-create, the command-line loader with wildcards,

@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "editor/core/editor.h"
+#include "editor/base/format.h"
 #include "editor/files/backup.h"
 #include "editor/files/filecommands.h"
+#include "editor/files/diskstate.h"
 #include "editor/options/options.h"
-#include "editor/system/format.h"
 #include "editor/text/linestore.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "common/platform/dos.h"
 #include "editor/files/load.h"
 #include "editor/files/startargs.h"
+#include "editor/screen/windows.h"
 
 namespace {
 

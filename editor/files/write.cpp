@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "common/platform/dos.h"
-#include "editor/core/editor.h"
-#include "editor/core/editstate.h"
+#include "editor/base/format.h"
 #include "editor/edit/marks.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/save.h"
 #include "editor/options/options.h"
-#include "editor/system/format.h"
+#include "editor/screen/editstate.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
 

@@ -4,9 +4,9 @@
 #include "editor/keys/bindings.h"
 
 #include "editor/edit/commandcodes.h"
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 #include "editor/options/options.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/events.h"
 
 KeyBinding BindingTable[BindingCount] = {
     {KeyAltQ, CmdQuit},

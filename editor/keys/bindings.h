@@ -1,10 +1,14 @@
+// keys: the key bindings and macros (recording, playing, the macro file);
+// may use system, search, files, edit, widgets, screen, options, text and
+// base.
+//
 // The fixed table of 197 (KeyCode, CommandCode) pairs and the translation
 // of a key into a command: macros first, then the bindings, else the
 // character itself. Only the command half of an entry ever changes.
 #pragma once
 #include <cstdint>
 
-#include "editor/keys/keycodes.h"
+#include "editor/widgets/keycodes.h"
 
 enum CommandCode : uint16_t;   // editor/edit/commandcodes.h
 

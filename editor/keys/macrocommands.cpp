@@ -2,10 +2,10 @@
 #include "editor/keys/macrocommands.h"
 
 #include "common/platform/dos.h"
-#include "editor/core/editor.h"
+#include "editor/base/format.h"
+#include "editor/files/diskstate.h"
 #include "editor/keys/macrofile.h"
 #include "editor/options/options.h"
-#include "editor/system/format.h"
 
 namespace {
 // Set when "ko.mac" is there but start-up could not take all of it in (an

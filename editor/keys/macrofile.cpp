@@ -7,14 +7,15 @@
 #include <cstring>
 
 #include "common/platform/dos.h"
-#include "editor/core/editor.h"
+#include "editor/base/format.h"
 #include "editor/edit/commandcodes.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/load.h"
 #include "editor/files/save.h"
-#include "editor/keys/keycodes.h"
 #include "editor/keys/macros.h"
-#include "editor/system/format.h"
-#include "editor/ui/boxes.h"
+#include "editor/system/fileprompt.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/keycodes.h"
 
 namespace {
 

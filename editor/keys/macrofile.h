@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 
 // Characters of one line the reader takes, line feed included.
 constexpr int MacroFileLineMax = 600;

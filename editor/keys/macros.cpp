@@ -5,16 +5,17 @@
 
 #include "common/platform/heap.h"
 #include "common/platform/mouse.h"
-#include "editor/core/dispatch.h"
+#include "editor/base/format.h"
+#include "editor/edit/commandcodes.h"
 #include "editor/keys/bindings.h"
-#include "editor/keys/keycodes.h"
 #include "editor/keys/macrofile.h"
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 #include "editor/options/options.h"
-#include "editor/system/format.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/dialog.h"
-#include "editor/ui/toprow.h"
+#include "editor/screen/toprow.h"
+#include "editor/text/hooks.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/dialog.h"
+#include "editor/widgets/keycodes.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void PlayMacro(int index) {
         codes[n] = entry.codes[n];
     }
     playDepth++;
-    for (int i = 0; i < n && !playStopped; i++) Dispatch(CommandCode(codes[i]));
+    for (int i = 0; i < n && !playStopped; i++) Hooks.command.run(CommandCode(codes[i]));
     playDepth--;
     if (playDepth == 0 && playStopped) {
         playStopped = false;
@@ -168,7 +169,7 @@ void MacroCommand() {
         break;
     case 'W': WriteMacroFile(nullptr); break;
     case 'D': ReadMacroFile(nullptr, false); break;
-    case 'A': Dispatch(CmdDeleteAllMacros); break;
+    case 'A': Hooks.command.run(CmdDeleteAllMacros); break;
     default: break;
     }
 }

@@ -1,6 +1,10 @@
+// options: the option table, the text of the option file and the macro
+// table; may use text and base.
+//
 // The option table: every colour, switch and setting of the editor with its
 // label (0xAF before the hot-key letter), its kind, its three-letter key for
-// the option file and its default; and reading and writing "ko.opt".
+// the option file and its default; and the option file's text (reading and
+// writing "ko.opt" is editor/files/optionfile.h).
 //
 // Values live in the fixed arrays below; the table's items point at them,
 // so the option dialogs edit the same values through OptionItem.variable:
@@ -98,18 +102,5 @@ int ApplyOptionLine(const char* line);
 // Writes the three sections into text (lines end in '\n'); its length, or
 // -1 when size is too small.
 int FormatOptionFile(char* text, int size);
-// Reads an option file: 0 read to the end; -1 not opened (quiet: no
-// message, else "Can't open %s"), a read error ("Error reading\n%s") or a
-// bad line ("Error in option file"), both always shown; earlier lines stay
-// in effect.
-int ReadOptionFile(const char* name, bool quiet);
-// Writes the option file (lines ending in CR LF) through a temporary file
-// beside it, as a save does: 0, or -1 with "Can't open %s" or the write's
-// failure and its reason; a failure leaves the old file as it was.
-int WriteOptionFile(const char* name);
-// Start-up: "ko.opt" in the current directory, then in ProgramDirectory,
-// both quietly. When "ko.opt" is there but was not read to its end, "Write
-// options at end" is turned off, so the exit leaves that file as it is.
-void ReadStartupOptions();
 
 constexpr int OptionLineMax = 80;   // characters of an option-file line that count

@@ -10,15 +10,13 @@
 #include <cstring>
 
 #include "common/platform/platform.h"
-#include "editor/core/editstate.h"
-#include "editor/core/dispatch.h"
-#include "editor/keys/macrotable.h"
+#include "editor/base/format.h"
+#include "editor/options/macrotable.h"
 #include "editor/options/options.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
-#include "editor/ui/events.h"
 
 int ProtectedFirstRow = -1, ProtectedLastRow = -1;
 
@@ -177,16 +175,6 @@ void ToggleScrollBars() {
     else RemoveScrollBar();
 }
 
-void ScrollBarClick() {
-    switch (ScrollBarPartAt(MouseRow, ScrollBarTop, ScrollBarBottom, ThumbOffset)) {
-    case BarUpArrow: Dispatch(CurrentWindow->firstLine == 0 ? CmdCursorUp : CmdScrollTextDown); break;
-    case BarDownArrow: Dispatch(CmdScrollTextUp); break;
-    case BarAboveThumb: Dispatch(CmdPageUp); break;
-    case BarBelowThumb: Dispatch(CmdPageDown); break;
-    case BarOnThumb: break;
-    }
-}
-
 int32_t FreeMemoryFigure() {
     uint64_t k = HeapFreeTotal() >> 10;
     return k > (uint64_t)INT32_MAX ? INT32_MAX : (int32_t)k;
@@ -225,7 +213,7 @@ void ComposeStatusLine(char* out, int width) {
     int f = FormatIntoSized(flags, (int)sizeof flags, "%s%s%s%s%s%s", readOnly ? "O " : "  ",
                             BlockMode ? "B " : "  ", OptionSwitch(SwitchWordWrap) ? "W " : "  ",
                             OptionSwitch(SwitchAutoIndent) ? "A " : "  ", modified ? "Chg " : "    ",
-                            (BiosKeyboardFlags() & 0x80) ? "Ins" : "Ovr");
+                            (KbdFlags() & KbdInsert) ? "Ins" : "Ovr");
     for (int i = 0; i < f; i++) {
         int c = width - 15 + i;
         if (c >= 0 && c < width) out[c] = flags[i];

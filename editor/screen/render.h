@@ -21,7 +21,6 @@ void DrawScrollBar();
 void UpdateScrollThumb();
 void RemoveScrollBar();
 void ToggleScrollBars();
-void ScrollBarClick();
 void DrawStatusLine();
 int32_t FreeMemoryFigure();
 // Composes the status line text for a screen width (at most

@@ -1,3 +1,7 @@
+// screen: the cells and modes of the screen, the windows with their cursors,
+// the mark and bookmarks, drawing the text, the top row and the status line;
+// may use options, text and base.
+//
 // Screen geometry, the text modes, the cell and rectangle primitives, saved
 // areas under pop-ups, the user screen, the hardware cursor, the software
 // mouse pointer and the sixteen colour roles.

@@ -1,4 +1,4 @@
-// The Video Mode dialog and the mode change. On a terminal the adapter is
+// The text modes and the mode change. On a terminal the adapter is
 // the terminal window: mode 3 takes its size, the other modes are offered
 // only while it can hold them (the VESA ones as the mode information says,
 // the font modes by their size) and then use that part of it. Asks the
@@ -14,7 +14,6 @@
 #include "editor/screen/render.h"
 #include "editor/screen/screen.h"
 #include "editor/screen/windows.h"
-#include "editor/ui/dialog.h"
 
 const VideoModeChoice VideoModeChoices[VideoModeChoiceCount] = {
     {"\xAF" "80x25", VideoModeText, 25, 80},
@@ -85,22 +84,10 @@ int ChangeVideoMode(int code) {
     return 0;
 }
 
-// The cursor line follows the cursor's row, and the status line shows it.
-static void FollowCursorRow() {
+void FollowCursorRow() {
     int row = CursorRowInWindow();
     if (row >= 0) CurrentWindow->cursorLine = CurrentWindow->firstLine + row;
     DrawStatusLine();
-}
-
-void VideoModeDialog() {
-    OptionItem items[VideoModeChoiceCount];
-    int n = 0;
-    for (const VideoModeChoice& c : VideoModeChoices)
-        if (VideoModeOffered(c.code)) items[n++] = {c.label, nullptr, 0};
-    uint16_t k = OptionDialog(n, "Video Mode", items);
-    int code = VideoModeForDigit(k);
-    if (code >= 0) ChangeVideoMode(code);
-    FollowCursorRow();
 }
 
 void HandleTerminalResize() {

@@ -1,5 +1,5 @@
-// The text modes as the user picks them (the Video Mode dialog) and the
-// mode change that follows, which is also how the editor follows a resize
+// The text modes as the user picks them (the Video Mode dialog of the
+// option menus) and the mode change that follows, which is also how the editor follows a resize
 // of the terminal: one window over the whole new screen, the cursor kept
 // on its text, everything redrawn. A mode is offered and set only where
 // the terminal is large enough to show it whole; 80x25 (mode 3, the
@@ -25,8 +25,8 @@ int VideoModeForDigit(uint16_t key);
 // (clamped to the new size), scroll bar and windows redrawn. 0, or -1 (and
 // nothing changes) for a mode the terminal cannot show.
 int ChangeVideoMode(int code);
-// The Video Mode command: the dialog of the offered modes, the change to
-// the one chosen; the cursor line and the status line follow in any case.
-void VideoModeDialog();
+// After a change of mode: the cursor line follows the cursor's row, and
+// the status line shows it.
+void FollowCursorRow();
 // The terminal changed size: mode 3 at the new size, as ChangeVideoMode.
 void HandleTerminalResize();

@@ -5,12 +5,10 @@
 // column does nothing.
 #include "editor/screen/windows.h"
 
-#include "editor/core/editstate.h"
-#include "editor/edit/motion.h"
 #include "editor/options/options.h"
+#include "editor/screen/editstate.h"
+#include "editor/screen/toprow.h"
 #include "editor/text/filebuffer.h"
-#include "editor/text/linestore.h"
-#include "editor/ui/toprow.h"
 
 EditWindow WindowTable[MaxWindows];
 int WindowCount = 1;
@@ -218,30 +216,4 @@ void RedrawAllWindows() {
     DrawTopRow();
     RemoveScrollBar();
     if (OptionSwitch(SwitchScrollBars)) DrawScrollBar();
-}
-
-void NextFile() {
-    if (FileCount < 2) return;
-    ShowFileInWindow(CurrentFileIndex + 1 >= FileCount ? 0 : CurrentFileIndex + 1);
-}
-
-void PreviousFile() {
-    if (FileCount < 2) return;
-    ShowFileInWindow(CurrentFileIndex == 0 ? FileCount - 1 : CurrentFileIndex - 1);
-}
-
-void ShowFileInWindow(int index) {
-    if (index < 0 || index >= FileCount) return;
-    SaveView();
-    MarkExtending = false;
-    MarkDefined = false;
-    CurrentWindow->fileIndex = index;
-    SetCurrentFile(index);
-    RestoreView();
-    RedrawFileWindows();
-    SetCursorInWindow(CurrentWindow->cursorRow, 0);
-    EditWindow& w = *CurrentWindow;
-    w.cursorLine = w.firstLine + w.cursorRow;
-    // To the saved text column, scrolling sideways when it is off the window.
-    GoToColumn(CurrentFile->savedCursorColumn < 0 ? 0 : CurrentFile->savedCursorColumn);
 }

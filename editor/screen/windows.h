@@ -1,12 +1,14 @@
 // The window table: up to four windows over the text area (rows 1 to
-// ScreenRows - 2), their splits and dividers, and switching windows and the
-// file a window shows. Window i < WindowCount is in use; the current
-// window's fileIndex always equals CurrentFileIndex.
+// ScreenRows - 2), their splits and dividers, and switching windows. Window
+// i < WindowCount is in use; the current window's fileIndex always equals
+// CurrentFileIndex.
 #pragma once
 #include <cstdint>
 
-#include "editor/screen/screen.h"
 #include "editor/screen/render.h"
+#include "editor/screen/screen.h"
+
+struct TextPosition;   // editor/text/linestore.h
 
 constexpr int MaxWindows = 4;
 
@@ -44,9 +46,6 @@ void Unsplit();
 void NextWindow();
 void PreviousWindow();
 void SelectWindow(int index);
-void NextFile();
-void PreviousFile();
-void ShowFileInWindow(int index);
 void RedrawAllWindows();
 void DrawDividers();
 
@@ -72,3 +71,17 @@ void PlaceCursor();
 // MoveWindowCursor, and the screen cursor follows at once.
 void SetCursorInWindow(int row, int column);
 void SetCursorInWindowOf(EditWindow& w, int row, int column);
+
+// The current window's cursor line and its text (null / 0 without a window).
+const char* CurrentLineText();
+int32_t CurrentLineLength();
+TextPosition CursorPosition();
+// Puts the current window's cursor on the position, scrolling only when it
+// lies outside the window.
+void ShowPosition(int32_t line, int32_t column);
+
+// Saves / restores the view of CurrentFile in the CurrentWindow: restoring
+// sets firstLine, cursorRow and cursorLine; the caller brings the cursor to
+// savedCursorColumn.
+void SaveView();
+void RestoreView();

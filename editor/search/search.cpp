@@ -7,15 +7,15 @@
 #include <climits>
 #include <cstring>
 
-#include "editor/core/editstate.h"
+#include "editor/base/format.h"
 #include "editor/edit/marks.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/dialog.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/dialog.h"
+#include "editor/widgets/events.h"
 
 char SearchString[SearchStringMax + 1] = " ";
 char ReplaceString[SearchStringMax + 1] = " ";

@@ -1,3 +1,6 @@
+// search: search and replace, bracket matching; may use files, edit,
+// widgets, screen, options, text and base.
+//
 // Literal search and replace in the current file: the search and replace
 // strings with their switches, the search primitives (forward, backward
 // with or without the skip rule, each with the loop rule), the Replace All
@@ -7,7 +10,7 @@
 // Invariants: a match lies within one line; an empty search string matches
 // nothing; case folding touches only the letters a-z / A-Z. The primitives
 // and the engine only read and change text through the line store and draw
-// nothing; the commands show their boxes through editor/ui.
+// nothing; the commands show their boxes through editor/widgets.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,7 @@
+// system: the child programs (DOS shell, directory tool, help viewer),
+// printing and the file-name prompt; may use search, files, edit, widgets,
+// screen, options, text and base.
+//
 // The bracket around every child program (the DOS shell, the directory
 // tool, the help viewer): before it the plain text mode and no mouse
 // handler, after it the editor's mode, mouse and screen again. And the DOS

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "common/platform/dos.h"
+#include "editor/base/format.h"
 #include "editor/system/child.h"
-#include "editor/system/format.h"
-#include "editor/ui/boxes.h"
+#include "editor/widgets/boxes.h"
 
 int ProgramFileDirectory(char* out, int size) {
     if (size > 0) out[0] = 0;

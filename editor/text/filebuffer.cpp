@@ -1,13 +1,11 @@
-// The FileTable of four FileBuffers, the current file, blank buffers,
-// closing a record and the saved view. A record owns its lines, its line
+// The FileTable of four FileBuffers, the current file, blank buffers and
+// closing a record. A record owns its lines, its line
 // table and its read blocks; nothing else frees them.
 #include "editor/text/filebuffer.h"
 
 #include <cstring>
 
 #include "common/platform/heap.h"
-#include "editor/core/editstate.h"
-#include "editor/screen/windows.h"
 
 FileBuffer FileTable[FileTableSize];
 int FileCount = 0;
@@ -83,43 +81,11 @@ void CloseBuffer(int index) {
             sizeof(FileBuffer) * static_cast<size_t>(FileCount - index - 1));
     FileCount--;
     ClearFileBuffer(&FileTable[FileCount]);
-    for (Bookmark& b : Bookmarks) {
-        if (b.line == -1) continue;
-        if (b.fileIndex == index) {
-            b.line = -1;
-            b.column = 0;
-            b.fileIndex = -1;
-        } else if (b.fileIndex > index) {
-            b.fileIndex--;
-        }
-    }
-    for (int i = 0; i < WindowCount; i++)
-        if (WindowTable[i].fileIndex > index) WindowTable[i].fileIndex--;
+    if (Hooks.text.fileClosed != nullptr) Hooks.text.fileClosed(index);
     if (CurrentFileIndex > index || CurrentFileIndex >= FileCount)
         SetCurrentFile(CurrentFileIndex > 0 ? CurrentFileIndex - 1 : 0);
     else
         SetCurrentFile(CurrentFileIndex);
-}
-
-void SaveView() {
-    if (CurrentWindow == nullptr || CurrentFile == nullptr) return;
-    CurrentFile->savedCursorRow = CursorRowInWindow();
-    CurrentFile->savedCursorColumn = CursorTextColumn();
-    CurrentFile->savedTopLine = CurrentWindow->firstLine;
-}
-
-void RestoreView() {
-    if (CurrentWindow == nullptr || CurrentFile == nullptr) return;
-    int32_t last = CurrentFile->lineCount > 0 ? CurrentFile->lineCount - 1 : 0;
-    int32_t top = CurrentFile->savedTopLine;
-    if (top < 0 || top > last) top = top < 0 ? 0 : last;
-    int32_t row = CurrentFile->savedCursorRow;
-    // A cursor that was outside the window comes back on its top row.
-    if (row < 0) row = 0;
-    if (top + row > last) row = last - top;
-    CurrentWindow->firstLine = top;
-    CurrentWindow->cursorRow = row;
-    CurrentWindow->cursorLine = top + row;
 }
 
 // By binary search over the bases, which are kept sorted.

@@ -1,5 +1,6 @@
 // File buffers: the record of one loaded file (its lines, name, flags and
 // the view it was left with), the fixed table of four, and the current one.
+// The view is kept here as plain numbers; the windows save and restore it.
 //
 // Invariants: records 0 .. FileCount - 1 are in use, filled from 0 without
 // gaps; CurrentFile is &FileTable[CurrentFileIndex]; a record owns its line
@@ -70,16 +71,9 @@ void FreeFileText(FileBuffer* file);
 int CreateBlankBuffer(const char* name, FileBuffer* file);
 // Copies name into the record, cut to fit (the result says whether it fit).
 int SetFileName(FileBuffer* file, const char* name);
-// Frees record index and closes the gap: FileCount falls by one, bookmarks
-// of the file are cleared and those of later files follow, windows showing
-// later files take the new index. A window that showed the closed file is
-// left to the caller (it shows whichever file becomes current).
+// Frees record index and closes the gap: FileCount falls by one and
+// Hooks.text.fileClosed is told (bookmarks and windows follow there).
 void CloseBuffer(int index);
-// Saves / restores the view of CurrentFile in the CurrentWindow: restoring
-// sets firstLine, cursorRow and cursorLine; the caller brings the cursor to
-// savedCursorColumn.
-void SaveView();
-void RestoreView();
 
 // Adds a read block of size bytes to the file (live 0); its base, or null
 // (no message).

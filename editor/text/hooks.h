@@ -1,11 +1,14 @@
 // The editor's hooks: the one record through which the lower parts (the
-// line store, loading, saving, the line editor, Exit) reach the boxes and
-// the file writer without including them. The default wiring is set in
-// editor/ui/boxhooks.cpp; tests point fields at recorders. The message and
+// line store, loading, saving, the line editor, Exit) reach the boxes, the
+// file writer, what follows the text and the dispatcher without including
+// them. The default wiring is set in
+// editor/core/boxhooks.cpp; tests point fields at recorders. The message and
 // box fields are never null; lineEditMarkedText may be (Alt+M then brings
 // nothing), saveModifiedFile is null until InstallFileSaving.
 #pragma once
 #include <cstdint>
+
+enum CommandCode : uint16_t;   // editor/edit/commandcodes.h
 
 // A message shown to the user; returns the key that closed it.
 typedef uint16_t (*TextMessageSink)(const char* text);
@@ -35,6 +38,29 @@ typedef int (*MarkedTextSource)(char* out, int size);
 // 0 or -1.
 typedef int (*SaveFileAction)(int index);
 
+// The one listener of the text store: what lies on the text above it (the
+// windows' top lines, the bookmarks, the saved position) follows through
+// these. linesChanged: lines were inserted (delta > 0) or removed
+// (delta < 0) at line of the current file. fileClosed: record index was
+// freed and the later records moved down one.
+struct TextListener {
+    void (*linesChanged)(int32_t line, int32_t delta);
+    void (*fileClosed)(int index);
+};
+
+// The dispatcher and the main loop, for the parts below them that run
+// commands: run carries a command out at once (a menu's choice, a macro's
+// codes), runNext leaves it for the main loop to run after the current one
+// (a key pressed in the menu bar), exitEditor ends the editor and never
+// returns, menuLabel is a command's label in the menus (null when it has
+// none).
+struct CommandHooks {
+    void (*run)(CommandCode code);
+    void (*runNext)(CommandCode code);
+    void (*exitEditor)();
+    const char* (*menuLabel)(uint16_t code);
+};
+
 struct EditorHooks {
     TextMessageSink lineStoreMessage;   // the line store's messages (MessageBox)
     TextMessageSink lineStoreWait;      // the file buffers' waiting ones (MessageWait)
@@ -42,6 +68,8 @@ struct EditorHooks {
     FileBoxes file;                     // saving, writing and the file commands
     MarkedTextSource lineEditMarkedText;
     SaveFileAction saveModifiedFile;    // null until InstallFileSaving: Exit says "Can't save"
+    TextListener text;                  // fields null: nothing follows
+    CommandHooks command;
 };
 
 extern EditorHooks Hooks;

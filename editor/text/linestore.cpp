@@ -3,8 +3,8 @@
 // its length + 1 bytes; the first change that lengthens one moves it to a
 // heap block of its own of capacity + 1 bytes (more when it must grow). The
 // table has one gap of unused entries, moved with memmove to where lines
-// come or go; line text is never copied to insert or delete lines. Window
-// and bookmark upkeep is follow.cpp.
+// come or go; line text is never copied to insert or delete lines. What
+// lies on the text above the store hears of changes through Hooks.text.
 #include "editor/text/linestore.h"
 
 #include <climits>
@@ -82,6 +82,10 @@ int EnsureTableRoom(FileBuffer* file, bool quiet) {
 char ByteOf(char c) { return c == '\0' ? static_cast<char>(250) : c; }
 
 }  // namespace
+
+void TellLinesChanged(int32_t line, int32_t delta) {
+    if (Hooks.text.linesChanged != nullptr) Hooks.text.linesChanged(line, delta);
+}
 
 int32_t ReadCapacityFor(int32_t length) {
     if (length <= ReadLineMinCapacity) return ReadLineMinCapacity;
@@ -387,7 +391,7 @@ int SplitLine(int32_t line, int32_t column) {
     first[column] = '\0';
     NoteLength(first, column);
     NoteLength(text, moved);
-    FollowLineChange(line, +1);
+    TellLinesChanged(line, +1);
     return 0;
 }
 
@@ -452,7 +456,7 @@ void SpliceBuiltLines(FileBuffer* file, int32_t line, LineEntry first, int32_t a
     char* text = EntryText(*last);
     strcat(text, tail);   // every built line kept room for the tail
     ForgetLength(text);
-    if (added > 0) FollowLineChange(line, added);
+    if (added > 0) TellLinesChanged(line, added);
 }
 
 void CutLine(int32_t line, int32_t column) {
@@ -480,7 +484,7 @@ void DeleteLines(int32_t first, int32_t last) {
     // join it.
     MoveLineGap(file, first);
     file->lineCount -= n;
-    FollowLineChange(first, -n);
+    TellLinesChanged(first, -n);
 }
 
 void DeleteLine(int32_t line) { DeleteLines(line, line); }

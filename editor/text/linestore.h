@@ -26,19 +26,26 @@
 // "Out of memory ..." message and leaves the text as it was.
 //
 // Operations act on CurrentFile unless a FileBuffer is passed. Lines and
-// columns are 32-bit. This file must not draw on the screen except through
-// FollowLineChange / ShowPosition (window upkeep) and its messages.
+// columns are 32-bit. The store knows nothing of windows, drawing or boxes:
+// what must follow a change of lines hears of it through Hooks.text, and
+// its messages go through Hooks.lineStoreMessage (see hooks.h).
+//
+// text: the line store, the file buffers and line ends; uses nothing else
+// of the editor but the general helpers of base.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "editor/core/editstate.h"
 #include "editor/text/hooks.h"
 #include "editor/text/lineend.h"
 
 struct FileBuffer;
 
-typedef EditPosition TextPosition;   // (line, column); column -1: before the first character
+// A place in the text: (line, column); column -1: before the first character.
+struct TextPosition {
+    int32_t line;
+    int32_t column;
+};
 
 constexpr int32_t LineTableStep = 256;      // entries added per table growth
 constexpr int32_t LineGrowStep = 20;        // characters added when a line is full
@@ -100,10 +107,7 @@ int AppendEmptyLine(FileBuffer* file);
 int32_t LineLength(int32_t line);
 int32_t LineCapacity(int32_t line);
 const char* LineText(int32_t line);
-const char* CurrentLineText();      // the CurrentWindow's cursorLine
-int32_t CurrentLineLength();
 const char* CharPointer(int32_t line, int32_t column);   // null when column < 0
-TextPosition CursorPosition();
 // The same on a given buffer.
 int32_t LineLengthOf(const FileBuffer* file, int32_t line);
 const char* LineTextOf(const FileBuffer* file, int32_t line);
@@ -167,13 +171,6 @@ int PutLastLine(FileBuffer* file, LineEntry entry);
 // Lowers the table capacity to the lines in use, rounded up to 256 entries.
 void TrimLineTable(FileBuffer* file);
 
-// After lines were inserted (delta > 0) or removed (delta < 0) at line:
-// moves SavedPosition, the current file's bookmarks and the top lines of
-// the other windows on the current file.
-void FollowLineChange(int32_t line, int32_t delta);
-// Puts the current window's cursor on the position, scrolling only when it
-// lies outside the window.
-void ShowPosition(int32_t line, int32_t column);
-
-// The line store's messages go through Hooks.lineStoreMessage (and
-// Hooks.lineStoreWait for the file-buffer messages that wait); see hooks.h.
+// Tells Hooks.text that lines were inserted (delta > 0) or removed
+// (delta < 0) at line of the current file.
+void TellLinesChanged(int32_t line, int32_t delta);

@@ -3,12 +3,12 @@
 // rows; rows below it are redrawn as usual.
 #include "editor/ui/asciichart.h"
 
+#include "editor/base/format.h"
 #include "editor/edit/typing.h"
 #include "editor/screen/render.h"
 #include "editor/screen/screen.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/events.h"
 
 uint8_t ChartEntryChar(int p) {
     if (p < 1 || p > ChartEntries) return 0;

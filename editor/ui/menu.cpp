@@ -10,13 +10,13 @@
 // loop follows the new size once it is gone.
 #include "editor/ui/menu.h"
 
-#include "editor/core/dispatch.h"
-#include "editor/core/editor.h"
+#include "editor/edit/commandcodes.h"
 #include "editor/keys/bindings.h"
 #include "editor/screen/screen.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/events.h"
+#include "editor/text/hooks.h"
 #include "editor/ui/optionmenus.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/events.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ int PullDownList(int x, int y, const char* const* labels) {
         uint16_t k = PlainMouse(ReadEvent());
         if (k >= TopRowClick && k < ScrollBarEvent) {
             // Another title or a button: its command runs once this list is gone.
-            PendingPut(TranslateKey(KeyCode(k)));
+            Hooks.command.runNext(TranslateKey(KeyCode(k)));
             k = KeyEsc;
         }
         if (k == KeyEnter) break;
@@ -142,10 +142,10 @@ int PullDownList(int x, int y, const char* const* labels) {
 
 void RunCommandMenu(const CommandMenu& menu) {
     const char* labels[MenuItemMax + 1];
-    for (int i = 0; i < menu.count; i++) labels[i] = CommandMenuLabel(menu.commands[i]);
+    for (int i = 0; i < menu.count; i++) labels[i] = Hooks.command.menuLabel(menu.commands[i]);
     labels[menu.count] = nullptr;
     int i = PullDownList(menu.column, 1, labels);
-    if (i >= 0) Dispatch(menu.commands[i]);
+    if (i >= 0) Hooks.command.run(menu.commands[i]);
 }
 
 void RunActionMenu(const ActionMenu& menu) {

@@ -1,3 +1,7 @@
+// ui: the menus (the menu bar's pull-downs, the option menus, the ASCII
+// chart); may use keys, system, search, files, edit, widgets, screen,
+// options, text and base, never core.
+//
 // The pull-down lists of the menu bar: the one list that serves all four
 // menus, what each menu's items run (the labels of the command menus are
 // their commands' menu labels in the command table), and the commands that

@@ -5,15 +5,18 @@
 // back and done again by ToggleScrollBars.
 #include "editor/ui/optionmenus.h"
 
-#include "editor/core/editor.h"
+#include "editor/base/format.h"
+#include "editor/files/diskstate.h"
+#include "editor/files/optionfile.h"
 #include "editor/files/save.h"
 #include "editor/files/write.h"
 #include "editor/options/options.h"
 #include "editor/screen/render.h"
+#include "editor/screen/videomode.h"
 #include "editor/screen/windows.h"
-#include "editor/system/format.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/dialog.h"
+#include "editor/system/fileprompt.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/dialog.h"
 
 namespace {
 
@@ -64,4 +67,15 @@ void SaveOptionsCommand() {
 void ReadOptionsCommand() {
     if (FileNamePrompt("Option file to read ?") <= 0) return;
     if (ReadOptionFile(FileNameBuffer, false) == 0) RedrawAllWindows();
+}
+
+void VideoModeDialog() {
+    OptionItem items[VideoModeChoiceCount];
+    int n = 0;
+    for (const VideoModeChoice& c : VideoModeChoices)
+        if (VideoModeOffered(c.code)) items[n++] = {c.label, nullptr, 0};
+    uint16_t k = OptionDialog(n, "Video Mode", items);
+    int code = VideoModeForDigit(k);
+    if (code >= 0) ChangeVideoMode(code);
+    FollowCursorRow();
 }

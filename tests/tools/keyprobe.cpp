@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "common/platform/platform.h"
-#include "editor/ui/readkey.h"
+#include "editor/widgets/readkey.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "editor/core/commandtable.h"
 #include "editor/core/dispatch.h"
-#include "editor/core/editstate.h"
+#include "editor/screen/editstate.h"
 #include "editor/keys/bindings.h"
-#include "editor/keys/macrotable.h"
-#include "editor/ui/boxes.h"
+#include "editor/options/macrotable.h"
+#include "editor/widgets/boxes.h"
 #include "editor/ui/menu.h"
 
 namespace {

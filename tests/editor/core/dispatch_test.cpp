@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "editor/core/dispatch.h"
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 
 namespace {
 

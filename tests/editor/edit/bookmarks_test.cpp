@@ -3,8 +3,8 @@
 // of other files and unset ones do not move.
 #include <gtest/gtest.h>
 
-#include "editor/core/editstate.h"
 #include "editor/edit/bookmarks.h"
+#include "editor/screen/editstate.h"
 #include "tests/editor/search/textfixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/platform/keyboard.h"
+#include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
 #include "editor/options/options.h"
 #include "editor/screen/screen.h"

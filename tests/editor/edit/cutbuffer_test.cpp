@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/platform/heap.h"
-#include "editor/core/editstate.h"
 #include "editor/edit/cutbuffer.h"
 #include "editor/edit/marks.h"
+#include "editor/screen/editstate.h"
 #include "tests/editor/search/textfixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editstate.h"
 #include "editor/edit/lineinsert.h"
+#include "editor/screen/editstate.h"
 #include "tests/editor/search/textfixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/platform/dos.h"
-#include "editor/core/editor.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/load.h"
 #include "editor/files/save.h"
 #include "editor/options/options.h"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "common/platform/heap.h"
-#include "editor/core/editor.h"
-#include "editor/core/editstate.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/load.h"
 #include "editor/options/options.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"

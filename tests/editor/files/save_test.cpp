@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "common/platform/dos.h"
-#include "editor/core/editor.h"
 #include "editor/files/load.h"
 #include "editor/files/save.h"
 #include "editor/options/options.h"

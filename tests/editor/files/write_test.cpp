@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/platform/dos.h"
-#include "editor/core/editstate.h"
 #include "editor/files/write.h"
+#include "editor/screen/editstate.h"
 #include "tests/editor/files/filebytes.h"
 #include "tests/editor/files/filefixture.h"
 

@@ -15,12 +15,12 @@
 
 #include "common/platform/dos.h"
 #include "common/platform/heap.h"
-#include "editor/files/save.h"
 #include "editor/core/dispatch.h"
+#include "editor/files/save.h"
 #include "editor/keys/bindings.h"
 #include "editor/keys/macrofile.h"
 #include "editor/keys/macros.h"
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 #include "tests/editor/files/workdir.h"
 
 namespace {

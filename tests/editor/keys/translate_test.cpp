@@ -7,7 +7,7 @@
 #include "common/platform/platform.h"
 #include "editor/core/dispatch.h"
 #include "editor/keys/bindings.h"
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 #include "editor/options/options.h"
 
 namespace {

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/files/diskstate.h"
 #include "editor/files/load.h"
+#include "editor/files/optionfile.h"
 #include "editor/options/options.h"
 #include "tests/editor/files/workdir.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/platform/platform.h"
 #include "editor/core/editor.h"
-#include "editor/core/editstate.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/screen.h"
 #include "editor/screen/windows.h"
 #include "tests/harness/scenario.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/platform/heap.h"
-#include "editor/core/editstate.h"
 #include "editor/files/load.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
@@ -421,6 +421,50 @@ TEST_F(LineStore, BlankBufferAndClosing) {
     EXPECT_EQ(WindowTable[1].fileIndex, 1);
     EXPECT_EQ(FileTable[2].lineTable, nullptr);
     EXPECT_EQ(FileTable[2].modified, 0);
+}
+
+// The store reaches what lies on its text only through Hooks.text: with a
+// recorder there, each change that adds or removes lines is told once (the
+// place and the count) and nothing else moves the bookmarks or the saved
+// position; changes inside a line tell nothing.
+std::vector<std::string> Told;
+void TellChanged(int32_t line, int32_t delta) { Told.push_back("lines " + std::to_string(line) + " " + std::to_string(delta)); }
+void TellClosed(int index) { Told.push_back("closed " + std::to_string(index)); }
+
+TEST_F(LineStore, ChangesAreToldToTheOneListener) {
+    struct Case {
+        const char* name;
+        void (*change)();
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"split", [] { SplitLine(1, 1); }, {"lines 1 1"}},
+        {"join", [] { JoinLines(2); }, {"lines 3 -1"}},
+        {"join past the end", [] { JoinLines(4); }, {}},
+        {"delete lines", [] { DeleteLines(1, 3); }, {"lines 1 -3"}},
+        {"delete every line", [] { DeleteLines(0, 4); }, {"lines 1 -4"}},
+        {"characters", [] { InsertChar('x', 0, 0); DeleteChars(1, 0, 2); CutLine(2, 1); }, {}},
+        {"close", [] { CloseBuffer(1); }, {"closed 1"}},
+    };
+    const TextListener wired = Hooks.text;
+    Hooks.text = TextListener{TellChanged, TellClosed};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileCount = 2;
+        SetCurrentFile(0);
+        Fill(&FileTable[0], {"a", "bb", "ccc", "dddd", "e"}, false);
+        Fill(&FileTable[1], {"other"}, true);
+        Bookmarks[0] = {0, 4, 0};
+        Bookmarks[1] = {1, 0, 0};
+        SavedPosition = {3, 0};
+        Told.clear();
+        c.change();
+        EXPECT_EQ(Told, c.told);
+        EXPECT_EQ(Bookmarks[0].line, 4);
+        EXPECT_EQ(Bookmarks[1].fileIndex, 1);
+        EXPECT_EQ(SavedPosition.line, 3);
+    }
+    Hooks.text = wired;
 }
 
 TEST_F(LineStore, FullPathNamesFit) {

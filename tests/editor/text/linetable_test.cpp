@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "common/platform/heap.h"
-#include "editor/core/editstate.h"
 #include "editor/edit/lineinsert.h"
 #include "editor/files/load.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"

@@ -3,7 +3,7 @@
 // clean-up that frees every file's text.
 #pragma once
 #include "common/platform/heap.h"
-#include "editor/core/editstate.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"

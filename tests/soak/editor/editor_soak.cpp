@@ -19,15 +19,15 @@
 #include "common/platform/mouse.h"
 #include "common/platform/video.h"
 #include "editor/core/editor.h"
-#include "editor/core/editstate.h"
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 #include "editor/options/options.h"
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/screen.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/events.h"
 #include "tests/soak/soak.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The macro records: the table the key translation searches first, the
 // recorder's buffer and the four button labels. Empty at start.
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 
 MacroEntry MacroTable[MaxMacros];
 int MacroCount = 0;

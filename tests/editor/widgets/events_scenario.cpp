@@ -7,10 +7,10 @@
 #include <string>
 
 #include "common/platform/platform.h"
+#include "editor/base/format.h"
 #include "editor/core/editor.h"
 #include "editor/screen/render.h"
-#include "editor/system/format.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/events.h"
 #include "tests/harness/scenario.h"
 
 namespace {

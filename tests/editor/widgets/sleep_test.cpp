@@ -2,7 +2,7 @@
 // position sequence.
 #include <gtest/gtest.h>
 
-#include "editor/ui/events.h"
+#include "editor/widgets/events.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
-// The line store's ties to the rest of the editor: keeping SavedPosition,
-// bookmarks and other windows' top lines on their text when lines come and
-// go, the cursor queries, and ShowPosition. Draws only through
-// RedrawFileWindows and SetCursorInWindow.
-#include "editor/core/editstate.h"
+// What lies on the text follows it: SavedPosition, the bookmarks and other
+// windows' top lines when lines come and go or a file is closed (follow.h);
+// and the window's side of the text (windows.h): the cursor queries,
+// ShowPosition and the saved view. Draws only through RedrawFileWindows and
+// SetCursorInWindow.
+#include "editor/screen/follow.h"
+
+#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
@@ -43,6 +46,21 @@ void FollowLineChange(int32_t line, int32_t delta) {
     }
 }
 
+void FollowFileClosed(int index) {
+    for (Bookmark& b : Bookmarks) {
+        if (b.line == -1) continue;
+        if (b.fileIndex == index) {
+            b.line = -1;
+            b.column = 0;
+            b.fileIndex = -1;
+        } else if (b.fileIndex > index) {
+            b.fileIndex--;
+        }
+    }
+    for (int i = 0; i < WindowCount; i++)
+        if (WindowTable[i].fileIndex > index) WindowTable[i].fileIndex--;
+}
+
 const char* CurrentLineText() {
     return CurrentWindow != nullptr ? LineText(CurrentWindow->cursorLine) : nullptr;
 }
@@ -77,4 +95,25 @@ void ShowPosition(int32_t line, int32_t column) {
     w->cursorLine = line;
     if (scrolled) RedrawFileWindows();
     SetCursorInWindow(line - firstLine, column - firstColumn);
+}
+
+void SaveView() {
+    if (CurrentWindow == nullptr || CurrentFile == nullptr) return;
+    CurrentFile->savedCursorRow = CursorRowInWindow();
+    CurrentFile->savedCursorColumn = CursorTextColumn();
+    CurrentFile->savedTopLine = CurrentWindow->firstLine;
+}
+
+void RestoreView() {
+    if (CurrentWindow == nullptr || CurrentFile == nullptr) return;
+    int32_t last = CurrentFile->lineCount > 0 ? CurrentFile->lineCount - 1 : 0;
+    int32_t top = CurrentFile->savedTopLine;
+    if (top < 0 || top > last) top = top < 0 ? 0 : last;
+    int32_t row = CurrentFile->savedCursorRow;
+    // A cursor that was outside the window comes back on its top row.
+    if (row < 0) row = 0;
+    if (top + row > last) row = last - top;
+    CurrentWindow->firstLine = top;
+    CurrentWindow->cursorRow = row;
+    CurrentWindow->cursorLine = top + row;
 }

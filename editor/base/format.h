@@ -1,3 +1,6 @@
+// base: general helpers every layer may use; uses nothing else of the
+// editor.
+//
 // FormatInto: the editor's one text formatter, for every message with a
 // placeholder, the status line, option and macro file lines and built names.
 //

@@ -1,16 +1,16 @@
 // The Directory command and the Alt-D branch of the file-name prompt. See
 // directory.h. The tool is reached only through the hand-off (common), the
 // child bracket and the platform layer; this file runs no process itself.
-#include "editor/files/directory.h"
+#include "editor/system/directory.h"
 
 #include <cstring>
 
 #include "common/handoff.h"
 #include "common/platform/dos.h"
-#include "editor/core/editor.h"
+#include "editor/files/diskstate.h"
 #include "editor/system/child.h"
 #include "editor/system/help.h"
-#include "editor/ui/boxes.h"
+#include "editor/widgets/boxes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/platform/keynames.h"
-#include "editor/ui/readkey.h"
+#include "editor/widgets/readkey.h"
 #include "tests/platform/binding_keys.h"
 
 namespace {

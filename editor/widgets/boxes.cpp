@@ -2,12 +2,12 @@
 // Each box is centred, saves the cells it covers and restores them when it
 // closes. Texts are not wrapped; lines longer than the screen are clipped
 // by the cell primitives.
-#include "editor/ui/boxes.h"
+#include "editor/widgets/boxes.h"
 
 #include <cstring>
 
 #include "common/platform/platform.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/events.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/keys/keycodes.h"
+#include "editor/widgets/keycodes.h"
 
 extern int LastMouseX, LastMouseY;
 extern int MouseRow, MouseColumn;

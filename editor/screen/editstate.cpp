@@ -1,7 +1,6 @@
 // The shared editing state: the mark, the bookmarks and SavedPosition.
-#include "editor/core/editstate.h"
+#include "editor/screen/editstate.h"
 
-#include "editor/text/linestore.h"
 
 EditPosition MarkStart{0, 0}, MarkEnd{0, 0};
 bool MarkExtending = false, MarkDefined = false, BlockMode = false;

@@ -6,13 +6,13 @@
 // The saver keeps the screen it blanks (every cell, the cursor and its
 // shape) and puts it back on waking: a box waiting for an answer shows
 // again exactly as it was. A "Screen save time" of 0 switches it off.
-#include "editor/ui/events.h"
+#include "editor/widgets/events.h"
 
 #include "common/platform/platform.h"
 #include "editor/options/options.h"
 #include "editor/screen/screen.h"
 #include "editor/screen/windows.h"
-#include "editor/ui/readkey.h"
+#include "editor/widgets/readkey.h"
 
 int LastMouseX = 0, LastMouseY = 0;
 int MouseRow = 0, MouseColumn = 0;

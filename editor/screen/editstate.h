@@ -1,13 +1,13 @@
 // Editing state that several parts of the editor read and the editing
 // commands change: the mark, the twelve bookmarks and the position Go back
-// returns to. Plain globals for the whole run.
+// returns to, and the cut and undelete buffers. Plain globals for the whole
+// run, beside the windows: drawing shows the mark and the bookmarks.
 #pragma once
 #include <cstdint>
 
-struct EditPosition {
-    int32_t line;
-    int32_t column;
-};
+#include "editor/text/linestore.h"
+
+typedef TextPosition EditPosition;
 
 // The mark: two positions in the current file; MarkExtending while it is
 // being drawn, MarkDefined once finished; BlockMode for rectangles.

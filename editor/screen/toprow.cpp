@@ -1,11 +1,11 @@
 // Draws the top row: spaces in the Top Line colour, the four menu titles
 // from column 3, a separator every ten columns, and the macro buttons'
 // labels centred in their nine-column bands in the Macro Buttons colour.
-#include "editor/ui/toprow.h"
+#include "editor/screen/toprow.h"
 
 #include <cstring>
 
-#include "editor/keys/macrotable.h"
+#include "editor/options/macrotable.h"
 #include "editor/screen/screen.h"
 
 void DrawTopRow() {

@@ -1,7 +1,9 @@
 // The macro data the key translation, the dispatcher's recorder and the
 // top row read: up to 40 macros (key and code list), the 100-code record
 // buffer, the recording flag and the four button labels. Recording, playing
-// and the macro file build on these records.
+// and the macro file (editor/keys) build on these records; they sit here,
+// below the screen, as the option table does, because the top row and the
+// status line show them.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,6 @@
+// widgets: the boxes, dialogs, the event reader, key reading with the key
+// codes, and the line editor; may use screen, options, text and base.
+//
 // The boxes through which the editor talks to the user: message boxes, the
 // Yes/No box, the one-letter choice prompt, the information box shown while
 // an operation runs, and the one-line input box with its line editor.

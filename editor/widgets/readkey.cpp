@@ -1,9 +1,9 @@
 // ReadKey and its translation of a BIOS keystroke into a KeyCode. The
 // tables are fixed; the only state read is the keyboard-flags word.
-#include "editor/ui/readkey.h"
+#include "editor/widgets/readkey.h"
 
 #include "common/platform/keyboard.h"
-#include "editor/keys/keycodes.h"
+#include "editor/widgets/keycodes.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // 'c', integer 'i', choice 'm' and button 0. A number field accepts any
 // text; the value stored is what it reads (saturated to 32 bits) and the
 // users of each setting bring it into their own range.
-#include "editor/ui/dialog.h"
+#include "editor/widgets/dialog.h"
 
 #include <climits>
 #include <cstring>
 
+#include "editor/base/format.h"
 #include "editor/screen/screen.h"
-#include "editor/system/format.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/events.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/events.h"
 
 namespace {
 

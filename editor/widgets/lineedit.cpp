@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "editor/text/hooks.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/events.h"
-#include "editor/ui/readkey.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/events.h"
+#include "editor/widgets/readkey.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "editor/files/directory.h"
+#include "editor/system/directory.h"
 
 namespace {
 

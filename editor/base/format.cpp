@@ -1,7 +1,7 @@
 // FormatInto and its bounded forms. One pass over the format; each
 // conversion is measured first, then written with its fill, so the output
 // never passes the destination's size. Calls nothing but <cstdarg>.
-#include "editor/system/format.h"
+#include "editor/base/format.h"
 
 #include <climits>
 #include <cstddef>

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "common/platform/platform.h"
+#include "editor/base/format.h"
 #include "editor/core/editor.h"
 #include "editor/options/options.h"
 #include "editor/screen/render.h"
-#include "editor/system/format.h"
-#include "editor/ui/boxes.h"
-#include "editor/ui/dialog.h"
+#include "editor/widgets/boxes.h"
+#include "editor/widgets/dialog.h"
 #include "tests/harness/scenario.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "editor/system/format.h"
+#include "editor/base/format.h"
 
 namespace {
 
