@@ -5,7 +5,7 @@ DESTDIR  ?=
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build deps deps-package test run bench install uninstall clean sanitize fuzz deb
+.PHONY: all build deps deps-package test run bench install uninstall clean sanitize fuzz deb format
 
 all: build
 
@@ -56,6 +56,10 @@ sanitize: deps
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# Rewrites the C++ sources in the house style (.clang-format); CI checks it.
+format: deps
+	sh scripts/format.sh
+
 # Every fuzz target for FUZZ_SECONDS each (ten minutes unless told).
 FUZZ_SECONDS ?= 600
 fuzz: deps
@@ -83,6 +87,6 @@ clean:
 
 # The README's pictures (docs/images/), from real runs of ko and MOSK in a
 # pseudo-terminal, drawn from the terminal's cells by tools/screenshot.
-.PHONY: screenshots
+.PHONY: screenshots format
 screenshots: deps build
 	sh tools/screenshot/pictures.sh $(BUILD)

@@ -17,6 +17,7 @@ else
     need tmux tmux
     need zip zip
     need clang++ clang
+need clang-format clang-format
     [ -f /usr/include/gtest/gtest.h ] || PKGS="$PKGS libgtest-dev"
     [ -f /usr/include/gmock/gmock.h ] || PKGS="$PKGS libgmock-dev"
     [ -f /usr/include/vterm.h ] || PKGS="$PKGS libvterm-dev"
