@@ -87,6 +87,6 @@ clean:
 
 # The README's pictures (docs/images/), from real runs of ko and MOSK in a
 # pseudo-terminal, drawn from the terminal's cells by tools/screenshot.
-.PHONY: screenshots format
+.PHONY: screenshots
 screenshots: deps build
 	sh tools/screenshot/pictures.sh $(BUILD)
