@@ -129,6 +129,7 @@ struct DosFileStatus {
     uint64_t size;
     uint64_t device, inode;
     int64_t mtime;          // seconds since 1970
+    int32_t mtimeNanoseconds;   // and the part of a second
 };
 // The file a name leads to (links followed) / the name itself (a link is
 // DosKindLink) / an open handle. 0 or -1.

@@ -15,6 +15,7 @@
 #include "editor/edit/motion.h"
 #include "editor/edit/typing.h"
 #include "editor/files/filecmdtable.h"
+#include "editor/files/reload.h"
 #include "editor/search/searchcommands.h"
 #include "editor/system/systemcommands.h"
 #include "editor/options/options.h"
@@ -223,6 +224,7 @@ const CommandEntry CommandTable[] = {
     {nullptr, EpNone},                     // 0x19b mark from the cursor to bookmark 0 to 11
     {nullptr, EpNone},                     // 0x19c mark from the cursor to bookmark 0 to 11
     {nullptr, EpNone},                     // 0x19d extend the mark to the cursor
+    {ReloadCommand, EpNone},               // 0x19e read the file again from disk
 };
 static_assert(sizeof CommandTable / sizeof CommandTable[0] == NamedCommandCount);
 

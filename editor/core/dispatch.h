@@ -1,6 +1,6 @@
 // The dispatcher: every action of the editor is a CommandCode handed to
 // Dispatch. It lets the macro recorder see the code, then runs the range
-// handlers and the table of the 158 named commands 0x100 .. 0x19D. It is
+// handlers and the table of the 158 named commands 0x100 .. 0x19E. It is
 // re-entrant: menus, macros and the scroll-bar commands call it again.
 #pragma once
 #include <cstdint>

@@ -77,10 +77,18 @@ void SaveAsCommand() {
     }
     char oldName[FileNameMax];
     FormatIntoSized(oldName, (int)sizeof oldName, "%s", CurrentFile->name);
+    DosFileStatus oldDisk = CurrentFile->disk;
+    uint8_t oldDiskState = CurrentFile->diskState;
+    // What is under the new name was asked about just now: the new name
+    // forgets the old one's record.
     SetFileName(CurrentFile, name);
     // A name the text never reached is not kept: the buffer stays tied to
     // the file that holds it.
-    if (SaveBuffer(CurrentFile) != 0) SetFileName(CurrentFile, oldName);
+    if (SaveBuffer(CurrentFile) != 0) {
+        SetFileName(CurrentFile, oldName);
+        CurrentFile->disk = oldDisk;
+        CurrentFile->diskState = oldDiskState;
+    }
 }
 
 void CloseCommand() {

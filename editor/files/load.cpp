@@ -9,6 +9,7 @@
 #include "common/platform/dos.h"
 #include "common/platform/heap.h"
 #include "editor/core/editor.h"
+#include "editor/files/diskstate.h"
 #include "editor/system/format.h"
 #include "editor/text/linestore.h"
 
@@ -61,6 +62,9 @@ int ReadFile(const char* name, FileBuffer* file) {
     char info[MessageMax];
     FormatIntoSized(info, sizeof info, "Reading %s", name);
     Hooks.load.infoBox(info, 1);
+    // The version read, to tell later whether another program changed it.
+    DosFileStatus disk;
+    bool diskKnown = DosGetHandleStatus(handle, &disk) == 0;
     FreeFileText(file);
     int64_t size = DosLength(handle);
     LineReader* reader = &Reader;
@@ -103,6 +107,8 @@ int ReadFile(const char* name, FileBuffer* file) {
     }
     SetFileName(file, name);
     file->modified = 0;
+    if (diskKnown) DiskRemember(file, disk);
+    else DiskForget(file);
     if (ReportNuls(name, notes)) file->readOnly = 1;
     // Only part of the file is in memory: saving it would cut the file on
     // disk, so it is kept from being written (the read-only toggle can
@@ -116,7 +122,9 @@ int LoadOrCreate(const char* name, FileBuffer* file) {
         char question[MessageMax];
         FormatIntoSized(question, sizeof question, "%s does not exist. Create it?", name);
         if (!Hooks.load.askYesNo(question)) return -2;
-        return CreateBlankBuffer(name, file);
+        if (CreateBlankBuffer(name, file) != 0) return -1;
+        file->diskState = DiskAbsent;
+        return 0;
     }
     return ReadFile(name, file);
 }

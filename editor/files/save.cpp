@@ -8,6 +8,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/files/backup.h"
+#include "editor/files/diskstate.h"
 #include "editor/options/options.h"
 #include "editor/system/format.h"
 #include "editor/text/linestore.h"
@@ -615,9 +616,13 @@ int ReplaceFileText(const char* name, TextWriter writer, const void* context, bo
 
 int SaveBuffer(FileBuffer* file) {
     if (file == nullptr || file->readOnly) return 0;
+    if (DiskConfirmSave(file) != 0) return -2;
     BufferText text = {file, CurrentSaveSettings()};
     int r = ReplaceFileText(file->name, WriteBufferTextOf, &text, text.settings.backupOnSave);
     if (r == 0) file->modified = 0;
+    // Whatever the save did to the file (a failed one may have written the
+    // old text back) was this editor's doing, asked about just before.
+    DiskRememberName(file);
     return r;
 }
 
