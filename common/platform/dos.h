@@ -187,6 +187,16 @@ int DosRunCommand(const char* commandLine);
 // The command interpreter: COMSPEC, else SHELL, else /bin/sh.
 const char* DosCommandInterpreter();
 const char* DosGetEnv(const char* name);
+// Who and where this process is, for the records that tell one editor
+// from another: its id, its user's id, the host's name (0 / -1, cut to
+// fit), and when a process started (clock ticks since boot, the same for
+// the life of the process and different for a later one with the same
+// id), or -1 when there is no such process. The last reads /proc and
+// counts as a read.
+long DosProcessId();
+long DosUserId();
+int DosHostName(char* buffer, int size);
+int64_t DosProcessStartTime(long pid);
 
 // Devices.
 int DosIsDeviceName(const char* name);

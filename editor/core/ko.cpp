@@ -13,6 +13,7 @@
 #include "editor/edit/typing.h"
 #include "editor/files/filecommands.h"
 #include "editor/files/load.h"
+#include "editor/files/recovery.h"
 #include "editor/keys/bindings.h"
 #include "editor/keys/macrocommands.h"
 #include "editor/options/options.h"
@@ -78,6 +79,7 @@ CommandCode PendingTake() {
 }
 
 void ExitEditorStatus(int status) {
+    RecoveryRemoveAll();
     if (MousePresent) MouseStop();
     SetVideoMode(StartupVideoMode);
     RestoreUserScreen();
@@ -85,6 +87,7 @@ void ExitEditorStatus(int status) {
 }
 
 void ExitEditor() {
+    RecoveryRemoveAll();
     if (MousePresent) MouseStop();
     WriteMacroFileAtExit();
     if (OptionSwitch(SwitchWriteOptionsAtEnd)) WriteOptionFile("ko.opt");
@@ -173,6 +176,7 @@ static void PasteFromTerminal() {
 
 void EditorMainLoop() {
     for (;;) {
+        RecoveryAfterCommand(BiosTicks());
         RefreshScreen();
         CommandCode command;
         if (PendingWaiting()) {
@@ -210,6 +214,7 @@ int KoMain(int argc, char** argv) {
         "ko", "Usage: ko [OPTION]... [FILE]...\n",
         "Edit up to four files, each in a window of its own. A FILE may hold the\n"
         "wildcards * and ?; without one, ko asks which file to edit.\n\n"};
+    if (argc == 2 && strcmp(argv[1], "--recover") == 0) return RecoveryList(stdout, stderr);
     int status = CommandLineHandle(program, &argc, argv);
     if (status >= 0) return status;
     if (EditorStartUp(argc, argv) != 0) return 1;

@@ -10,6 +10,7 @@
 #include "common/platform/heap.h"
 #include "editor/core/editor.h"
 #include "editor/files/diskstate.h"
+#include "editor/files/recovery.h"
 #include "editor/system/format.h"
 #include "editor/text/linestore.h"
 
@@ -124,9 +125,12 @@ int LoadOrCreate(const char* name, FileBuffer* file) {
         if (!Hooks.load.askYesNo(question)) return -2;
         if (CreateBlankBuffer(name, file) != 0) return -1;
         file->diskState = DiskAbsent;
+        RecoveryOfferOnOpen(file);
         return 0;
     }
-    return ReadFile(name, file);
+    if (ReadFile(name, file) != 0) return -1;
+    RecoveryOfferOnOpen(file);
+    return 0;
 }
 
 namespace {
@@ -147,8 +151,12 @@ void LoadMatches(const char* argument, DosFindData* find) {
         }
         FileBuffer* file = &FileTable[FileCount];
         ClearFileBuffer(file);
-        if (ReadFile(name, file) == 0) FileCount++;
-        else Say("Error reading\n%s", name);
+        if (ReadFile(name, file) == 0) {
+            RecoveryOfferOnOpen(file);
+            FileCount++;
+        } else {
+            Say("Error reading\n%s", name);
+        }
     } while (DosFindNext(find) == 0);
 }
 

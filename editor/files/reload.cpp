@@ -2,6 +2,8 @@
 // only through editor/text/filebuffer.h; asks through Hooks.file.
 #include "editor/files/reload.h"
 
+#include <cstring>
+
 #include "editor/core/editor.h"
 #include "editor/core/editstate.h"
 #include "editor/edit/marks.h"
@@ -58,20 +60,29 @@ int ReloadFile(int index) {
         FreeFileText(&Fresh);
         return -1;
     }
+    TakeText(file, &Fresh);
+    file->modified = 0;
+    KeepWithinText(index);
+    return 0;
+}
+
+void TakeText(FileBuffer* file, FileBuffer* fresh) {
     // The read may have made the text read-only (NULs and 250, or part of
     // the file); a buffer the user made read-only stays so.
-    uint8_t readOnly = file->readOnly | Fresh.readOnly;
+    uint8_t readOnly = file->readOnly | fresh->readOnly;
+    uint8_t modified = file->modified;
     int32_t row = file->savedCursorRow, column = file->savedCursorColumn, top = file->savedTopLine;
+    static char name[FileNameMax];
+    memcpy(name, file->name, sizeof name);
     FreeFileText(file);
-    *file = Fresh;
-    ClearFileBuffer(&Fresh);
+    *file = *fresh;
+    ClearFileBuffer(fresh);
+    memcpy(file->name, name, sizeof name);
     file->readOnly = readOnly;
-    file->modified = 0;
+    file->modified = modified;
     file->savedCursorRow = row;
     file->savedCursorColumn = column;
     file->savedTopLine = top;
-    KeepWithinText(index);
-    return 0;
 }
 
 void ReloadCommand() {

@@ -514,11 +514,12 @@ int ChunkEnd() {
 
 int ChunkErrno() { return chunk.err; }
 
-int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& settings) {
+int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& settings, bool (*stop)()) {
     bool nuls = NulsToWrite(file, settings.write250AsNul);
     bool final = FinalLineEndToWrite(file, settings.eolAtEof);
     ChunkStart(handle);
     for (int32_t i = 0; i < file->lineCount; i++) {
+        if (stop != nullptr && i % StopCheckLines == StopCheckLines - 1 && stop()) return -1;
         const char* text = LineTextOf(file, i);
         int32_t length = LineLengthOf(file, i);
         if (!nuls) {
@@ -539,6 +540,20 @@ int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& sett
         }
     }
     return ChunkEnd();
+}
+
+int64_t BufferTextBytes(const FileBuffer* file, const SaveSettings& settings) {
+    bool final = FinalLineEndToWrite(file, settings.eolAtEof);
+    int64_t bytes = 0;
+    for (int32_t i = 0; i < file->lineCount; i++) {
+        bytes += LineLengthOf(file, i);
+        if (i + 1 < file->lineCount || final) {
+            int eolLength;
+            LineEndBytes(LineEndToWrite(file, i, settings.endOfLine), &eolLength);
+            bytes += eolLength;
+        }
+    }
+    return bytes;
 }
 
 int WriteTextAsCrlf(int handle, const char* text, int length) {

@@ -130,7 +130,9 @@ TEST_F(ChangedOnDisk, TheSaveAsksOnlyWhenTheFileChangedAndEachAnswerDoesWhatItSa
             EXPECT_EQ(r, saved ? 0 : -2);
             EXPECT_EQ(f->modified, saved ? 0 : 1);
             EXPECT_EQ(FileBytes("a.txt"), saved ? std::string(Mine) : before);
-            if (c.change == RenamedAway) EXPECT_EQ(FileBytes("moved.txt"), Mine);
+            if (c.change == RenamedAway) {
+                EXPECT_EQ(FileBytes("moved.txt"), Mine);
+            }
             // After a save the file is this editor's version: the next save
             // asks nothing and says nothing; after a No, it asks again.
             Asked.clear();
