@@ -125,11 +125,15 @@ int LoadOrCreate(const char* name, FileBuffer* file) {
         if (!Hooks.load.askYesNo(question)) return -2;
         if (CreateBlankBuffer(name, file) != 0) return -1;
         file->diskState = DiskAbsent;
-        RecoveryOfferOnOpen(file);
-        return 0;
+    } else if (ReadFile(name, file) != 0) {
+        return -1;
     }
-    if (ReadFile(name, file) != 0) return -1;
-    RecoveryOfferOnOpen(file);
+    // Another editor has it changed, and the user leaves it there.
+    if (RecoveryOfferOnOpen(file) != 0) {
+        FreeFileText(file);
+        ClearFileBuffer(file);
+        return -2;
+    }
     return 0;
 }
 
@@ -151,11 +155,13 @@ void LoadMatches(const char* argument, DosFindData* find) {
         }
         FileBuffer* file = &FileTable[FileCount];
         ClearFileBuffer(file);
-        if (ReadFile(name, file) == 0) {
-            RecoveryOfferOnOpen(file);
-            FileCount++;
-        } else {
+        if (ReadFile(name, file) != 0) {
             Say("Error reading\n%s", name);
+        } else if (RecoveryOfferOnOpen(file) != 0) {
+            FreeFileText(file);
+            ClearFileBuffer(file);
+        } else {
+            FileCount++;
         }
     } while (DosFindNext(find) == 0);
 }

@@ -30,9 +30,11 @@ struct Track {
     bool used;
     bool pending;       // a change not in the copy yet
     bool kept;          // an older copy the user kept: nothing is written over it
+    bool foreign;       // another running editor has the file changed: its lock and copy are left alone
     uint32_t changedAt, pendingSince;
     char name[FileNameMax];
     char copy[DosPathMax];   // the copy written or taken over, "" none
+    char lock[DosPathMax];   // the lock written, "" none
 };
 Track Tracks[FileTableSize * 2];
 
@@ -138,11 +140,13 @@ int AbsolutePath(const char* name, char* out, int size) {
     return n >= 0 && n < size && base[0] ? 0 : -1;
 }
 
-// The copy's full name for a buffer name, and the original's path.
-int CopyNameFor(const char* name, char* copy, int size, char* path, int pathSize, bool make) {
+// The copy's full name for a buffer name (or its lock's, lock), and the
+// original's path.
+int CopyNameFor(const char* name, char* copy, int size, char* path, int pathSize, bool make, bool lock = false) {
     if (ReadyDirectory(make) != 0 || AbsolutePath(name, path, pathSize) != 0) return -1;
     char entry[RecoveryEntryMax + 1];
-    if (RecoveryNameFor(path, entry, (int)sizeof entry) < 0) return -1;
+    if ((lock ? RecoveryLockNameFor(path, entry, (int)sizeof entry) : RecoveryNameFor(path, entry, (int)sizeof entry)) < 0)
+        return -1;
     int n = FormatIntoSized(copy, size, "%s/%s", directory, entry);
     return n >= 0 && n < size ? 0 : -1;
 }
@@ -150,9 +154,46 @@ int CopyNameFor(const char* name, char* copy, int size, char* path, int pathSize
 void FillProcess(RecoveryHeader* header) {
     header->pid = DosProcessId();
     DosHostName(header->host, (int)sizeof header->host);
-    static int64_t start = -2;
-    if (start == -2) start = DosProcessStartTime(header->pid);
+    static int64_t start = -1;
+    if (start < 0) start = DosProcessStartTime(header->pid);
     header->start = start;
+}
+
+// Whether the editor a header names still runs: on this host, a process
+// of that id that started when it says (a later process with the same id
+// is another); one on another host cannot be told and counts as running.
+bool HolderRuns(const RecoveryHeader& h) {
+    char host[RecoveryHostMax];
+    if (DosHostName(host, (int)sizeof host) != 0 || strcmp(host, h.host) != 0) return true;
+    if (h.pid == DosProcessId()) return false;
+    int64_t start = DosProcessStartTime(h.pid);
+    return start >= 0 && (h.start == 0 || start == h.start);
+}
+
+// Writes the lock that says this editor has the buffer changed: a header
+// of no text, through a temporary and a rename. Nothing is said when it
+// fails: the copy says so when it cannot be written.
+void WriteLock(FileBuffer* file, Track* track) {
+    static RecoveryHeader header;
+    char lock[DosPathMax];
+    if (CopyNameFor(file->name, lock, (int)sizeof lock, header.path, (int)sizeof header.path, true, true) != 0)
+        return;
+    header.time = (int64_t)time(nullptr);
+    header.bytes = 0;
+    FillProcess(&header);
+    char head[RecoveryHeaderMax];
+    int length = RecoveryFormatHeader(header, head, (int)sizeof head);
+    if (length < 0) return;
+    uint8_t critical = LastCriticalError;
+    char temporary[DosPathMax];
+    int h = DosCreateTemporary(lock, temporary, (int)sizeof temporary, CopyPermissions);
+    if (h >= 0) {
+        bool ok = DosWrite(h, head, length) == length;
+        ok = DosClose(h) == 0 && ok;
+        if (ok && DosReplace(temporary, lock) == 0) FormatIntoSized(track->lock, (int)sizeof track->lock, "%s", lock);
+        else DosDelete(temporary);
+    }
+    LastCriticalError = critical;
 }
 
 bool (*stopTest)() = nullptr;
@@ -215,13 +256,20 @@ int WriteCopy(FileBuffer* file, Track* track) {
     return ok ? 0 : stopped ? 1 : -1;
 }
 
-void RemoveCopy(Track* track) {
-    if (track->copy[0]) {
-        uint8_t critical = LastCriticalError;
-        DosDelete(track->copy);
-        LastCriticalError = critical;
+// Removes the track's copy (unless kept) and lock; with forget the track
+// goes too, else it stays for its open buffer, which keeps its kept and
+// foreign marks.
+void RemoveCopy(Track* track, bool forget = true) {
+    uint8_t critical = LastCriticalError;
+    if (track->copy[0] && !track->kept) DosDelete(track->copy);
+    if (track->lock[0]) DosDelete(track->lock);
+    LastCriticalError = critical;
+    if (forget) {
+        memset(track, 0, sizeof *track);
+        return;
     }
-    memset(track, 0, sizeof *track);
+    track->copy[0] = track->lock[0] = 0;
+    track->pending = false;
 }
 
 // The local time of t as "YYYY-MM-DD HH:MM:SS".
@@ -328,24 +376,22 @@ void RecoveryAfterCommand(uint32_t now) {
         if (f.modified != 1) continue;
         f.modified = ChangeNoted;
         Track* t = TrackOf(f.name, true);
-        if (t == nullptr) continue;
+        if (t == nullptr || t->foreign) continue;
         if (!t->pending) t->pendingSince = now;
         t->pending = true;
         t->changedAt = now;
+        // Another editor opening the file is told at once, not only once
+        // a copy is written.
+        if (!t->lock[0]) WriteLock(&f, t);
     }
-    // A copy stays only while its buffer is open and changed; a copy the
-    // user kept stays, and so does the promise not to write over it while
-    // its buffer is open.
+    // A copy and a lock stay only while their buffer is open and changed;
+    // a copy the user kept stays, and so does the promise not to write
+    // over it while its buffer is open.
     for (Track& t : Tracks) {
         if (!t.used) continue;
         FileBuffer* f = BufferNamed(t.name);
         if (f != nullptr && f->modified) continue;
-        if (t.kept) t.copy[0] = 0;
-        if (f == nullptr || !t.kept) {
-            RemoveCopy(&t);
-        } else {
-            t.pending = false;
-        }
+        RemoveCopy(&t, f == nullptr);
     }
     if (failureNote[0]) {
         failureSaid = true;
@@ -361,7 +407,7 @@ void RecoveryIdle(uint32_t now, bool (*stop)()) {
     writing = true;
     stopTest = stop;
     for (Track& t : Tracks) {
-        if (!t.used || !t.pending || t.kept) continue;
+        if (!t.used || !t.pending || t.kept || t.foreign) continue;
         if (now - t.changedAt < RecoveryIdleTicks && now - t.pendingSince < RecoveryLongestTicks) continue;
         FileBuffer* f = BufferNamed(t.name);
         if (f == nullptr || !f->modified) continue;
@@ -374,32 +420,53 @@ void RecoveryIdle(uint32_t now, bool (*stop)()) {
 }
 
 void RecoveryRemoveAll() {
-    for (Track& t : Tracks) {
-        if (!t.used) continue;
-        if (t.kept) t.copy[0] = 0;
-        RemoveCopy(&t);
-    }
+    for (Track& t : Tracks)
+        if (t.used) RemoveCopy(&t);
 }
 
-void RecoveryOfferOnOpen(FileBuffer* file) {
-    char copy[DosPathMax], path[DosPathMax];
-    if (file == nullptr || CopyNameFor(file->name, copy, (int)sizeof copy, path, (int)sizeof path, false) != 0) return;
-    if (!DosExists(copy)) return;
+int RecoveryOfferOnOpen(FileBuffer* file) {
+    char copy[DosPathMax], path[DosPathMax], lock[DosPathMax];
+    if (file == nullptr || CopyNameFor(file->name, copy, (int)sizeof copy, path, (int)sizeof path, false) != 0 ||
+        CopyNameFor(file->name, lock, (int)sizeof lock, path, (int)sizeof path, false, true) != 0)
+        return 0;
     static RecoveryHeader header;
     size_t textAt = 0;
     uint8_t critical = LastCriticalError;
+    if (DosExists(lock)) {
+        // A lock that is no whole lock of this user for this path is no
+        // one's: it is written over once this editor changes the file.
+        int h = OpenCopy(lock, &header, &textAt);
+        if (h >= 0) DosClose(h);
+        LastCriticalError = critical;
+        if (h >= 0 && header.bytes == 0 && strcmp(header.path, path) == 0) {
+            if (HolderRuns(header)) {
+                char question[MessageMax];
+                FormatIntoSized(question, (int)sizeof question,
+                                "%s is being edited by another ko (process %d). Open it anyway?", file->name,
+                                (int)header.pid);
+                if (!Hooks.file.askYesNo(question)) return -2;
+                Track* t = TrackOf(file->name, true);
+                if (t != nullptr) t->foreign = true;
+                return 0;
+            }
+            // Its editor is gone: what it left is a recovery copy like any.
+            DosDelete(lock);
+            LastCriticalError = critical;
+        }
+    }
+    if (!DosExists(copy)) return 0;
     int h = OpenCopy(copy, &header, &textAt);
     if (h < 0 || strcmp(header.path, path) != 0) {
         if (h >= 0) DosClose(h);
         LastCriticalError = critical;
         Say("The recovery copy of %s\nis damaged or not one of yours: skipped\n%s", file->name, copy);
-        return;
+        return 0;
     }
     // A copy older than the file on disk is of a version since saved.
     DosFileStatus disk;
     if (DosGetStatus(file->name, &disk) == 0 && disk.mtime > header.time) {
         DosClose(h);
-        return;
+        return 0;
     }
     char when[64], question[MessageMax];
     TimeText(header.time, when, (int)sizeof when);
@@ -413,13 +480,13 @@ void RecoveryOfferOnOpen(FileBuffer* file) {
         if (r != 0) {
             Say("%s could not be read: the file is shown as it is on disk", copy);
             if (t != nullptr) t->kept = true;
-            return;
+            return 0;
         }
         file->modified = 1;
         // The file on disk is older than the copy the user took.
         DiskRememberName(file);
         if (t != nullptr) FormatIntoSized(t->copy, (int)sizeof t->copy, "%s", copy);
-        return;
+        return 0;
     }
     DosClose(h);
     LastCriticalError = critical;
@@ -430,6 +497,7 @@ void RecoveryOfferOnOpen(FileBuffer* file) {
     } else if (t != nullptr) {
         t->kept = true;
     }
+    return 0;
 }
 
 int RecoveryList(FILE* out, FILE* err) {
@@ -445,6 +513,7 @@ int RecoveryList(FILE* out, FILE* err) {
     if (DosFindFirst(pattern, 0, &find) == 0) {
         do {
             char copy[DosPathMax];
+            if (RecoveryIsLockName(find.name)) continue;
             if (FormatIntoSized(copy, (int)sizeof copy, "%s/%s", dir, find.name) >= (int)sizeof copy) continue;
             static RecoveryHeader header;
             size_t textAt;

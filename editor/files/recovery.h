@@ -37,12 +37,17 @@ void RecoveryAfterCommand(uint32_t now);
 void RecoveryIdle(uint32_t now, bool (*stop)());
 // A normal exit: every copy this editor wrote goes.
 void RecoveryRemoveAll();
-// After file was opened (read or made new): when a recovery copy of it is
-// there, newer than the file, asks "A recovery copy of %s from %s exists.
-// Open it?"; Yes puts the recovered text in the buffer (changed, under its
-// own name; the copy stays until the buffer is saved or closed), No asks
-// whether to delete the copy (kept: nothing is written over it meanwhile).
-void RecoveryOfferOnOpen(FileBuffer* file);
+// After file was opened (read or made new). When another ko that runs
+// has the file changed (its lock, beside the copy, names its process, host
+// and start), asks "%s is being edited by another ko (process %d). Open it
+// anyway?": -2 when not (the caller drops the buffer); yes leaves that
+// editor's lock and copy alone. Else, when a recovery copy of it is there
+// (a lock whose editor is gone counts for nothing more), newer than the
+// file, asks "A recovery copy of %s from %s exists. Open it?"; Yes puts the
+// recovered text in the buffer (changed, under its own name; the copy
+// stays until the buffer is saved or closed), No asks whether to delete
+// the copy (kept: nothing is written over it meanwhile). 0 otherwise.
+int RecoveryOfferOnOpen(FileBuffer* file);
 // ko --recover: lists the copies (time, original path) on out, the
 // skipped entries on err; the exit status.
 int RecoveryList(FILE* out, FILE* err);

@@ -120,3 +120,14 @@ int RecoveryNameFor(const char* path, char* out, int size) {
     memcpy(out, name, (size_t)length + 1);
     return length;
 }
+
+int RecoveryLockNameFor(const char* path, char* out, int size) {
+    int n = RecoveryNameFor(path, out, size);
+    if (n > 0) out[n - 1] = 'l';
+    return n;
+}
+
+bool RecoveryIsLockName(const char* name) {
+    size_t n = name != nullptr ? strlen(name) : 0;
+    return n > 4 && strcmp(name + n - 4, ".kol") == 0;
+}

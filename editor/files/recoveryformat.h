@@ -19,7 +19,8 @@
 // '%', every byte but letters, digits and "._-+," becomes "=XX" (two hex
 // digits, capital), and ".kor" follows; a name that would be longer than a
 // directory entry may be is "long=<16 hex digits of a hash>.kor" instead
-// (the path then is only in the file). Either way no name is "." or "..",
+// (the path then is only in the file); a lock's name ends in ".kol"
+// instead. Either way no name is "." or "..",
 // holds a '/', or starts with '.', the mark of a temporary.
 #pragma once
 #include <cstddef>
@@ -50,3 +51,8 @@ int RecoveryParseHeader(const char* data, size_t n, int64_t fileLength, Recovery
 // The entry name for an absolute path: its length, or -1 (not absolute,
 // or out too small).
 int RecoveryNameFor(const char* path, char* out, int size);
+// The name of the lock beside that copy: the same with ".kol". A lock is a
+// header of no text: which editor has the file changed.
+int RecoveryLockNameFor(const char* path, char* out, int size);
+// Whether an entry name is a lock's.
+bool RecoveryIsLockName(const char* name);

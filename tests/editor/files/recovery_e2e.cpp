@@ -21,12 +21,14 @@
 
 namespace {
 
-// The names in a directory that are not hidden.
-int VisibleEntries(const std::string& dir) {
+// The recovery copies in a directory (not the locks, not temporaries).
+int Copies(const std::string& dir) {
     int n = 0;
     if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') n++;
+        while (dirent* e = readdir(d)) {
+            std::string name = e->d_name;
+            if (name[0] != '.' && name.size() > 4 && name.compare(name.size() - 4, 4, ".kor") == 0) n++;
+        }
         closedir(d);
     }
     return n;
@@ -53,7 +55,7 @@ TEST(RecoveryTerminal, AKilledEditorsChangesComeBackByteForByte) {
         PtySend(p, "\x1b[B\x1b[F!");   // Down, End, '!'
         ASSERT_TRUE(PtyWaitFor(p, "line two!", &screen)) << screen;
         // The copy comes once the editor has rested.
-        ASSERT_TRUE(WaitUntil([&] { return VisibleEntries(copies) == 1; })) << "no recovery copy was written";
+        ASSERT_TRUE(WaitUntil([&] { return Copies(copies) == 1; })) << "no recovery copy was written";
         kill(p.pid, SIGKILL);
         PtyWaitExit(p);
     }
@@ -71,7 +73,7 @@ TEST(RecoveryTerminal, AKilledEditorsChangesComeBackByteForByte) {
     ASSERT_TRUE(PtyWaitFor(p, "new line one", &screen)) << screen;
     EXPECT_NE(screen.find("line two!"), std::string::npos) << screen;
     PtySend(p, "\x1bS");   // Shift+Alt+S: save
-    ASSERT_TRUE(WaitUntil([&] { return VisibleEntries(copies) == 0; })) << "the copy stayed after the save";
+    ASSERT_TRUE(WaitUntil([&] { return Copies(copies) == 0; })) << "the copy stayed after the save";
     PtySend(p, "\x1bq");
     ASSERT_TRUE(PtyWaitFor(p, "Quit without saving?", &screen)) << screen;
     PtySend(p, "y");

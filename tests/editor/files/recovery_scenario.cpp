@@ -14,6 +14,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,10 @@ struct Place {
     std::string CopyName() const {
         char name[RecoveryEntryMax + 1];
         return RecoveryNameFor(file.c_str(), name, (int)sizeof name) < 0 ? "" : copies + "/" + name;
+    }
+    std::string LockName() const {
+        char name[RecoveryEntryMax + 1];
+        return RecoveryLockNameFor(file.c_str(), name, (int)sizeof name) < 0 ? "" : copies + "/" + name;
     }
 };
 
@@ -95,15 +100,26 @@ std::string CopyText(const std::string& copy, const std::string& path) {
     return bytes.substr(at);
 }
 
+// The copies (not the locks) among them.
+size_t CopyCount(const std::string& dir) {
+    size_t n = 0;
+    for (const std::string& e : Entries(dir, false))
+        if (e.size() > 4 && e.compare(e.size() - 4, 4, ".kor") == 0) n++;
+    return n;
+}
+
 bool RanOutCleanly(const ScenarioResult& r) { return r.ranOut && !r.timedOut && r.signal == 0; }
 
-// A copy as ko writes it, for the files a test places.
-std::string CopyBytes(const std::string& path, const std::string& text, int64_t time) {
+// A copy as ko writes it, for the files a test places (a lock is one of
+// no text), as the editor pid on host, started at start, would.
+std::string CopyBytes(const std::string& path, const std::string& text, int64_t time, long pid = 999999999,
+                      const char* host = "elsewhere", int64_t start = 0) {
     RecoveryHeader h = {};
     snprintf(h.path, sizeof h.path, "%s", path.c_str());
     h.time = time;
-    h.pid = 999999999;
-    snprintf(h.host, sizeof h.host, "elsewhere");
+    h.pid = pid;
+    h.start = start;
+    snprintf(h.host, sizeof h.host, "%s", host);
     h.bytes = (int64_t)text.size();
     char head[RecoveryHeaderMax];
     int n = RecoveryFormatHeader(h, head, (int)sizeof head);
@@ -387,11 +403,108 @@ TEST(RecoveryKilled, AtEveryCallOfTheCopysWritingNoCopyIsCutShort) {
                 } else {
                     EXPECT_TRUE(text == "<none>" || text == "ymine\n") << what << ": " << text;
                 }
-                EXPECT_EQ(Entries(p.copies, false).size(), text == "<none>" ? 0u : 1u) << what;
+                EXPECT_EQ(CopyCount(p.copies), text == "<none>" ? 0u : 1u) << what;
                 EXPECT_EQ(FileBytes(p.file), Mine) << what;
             }
         }
         EXPECT_GE(points, 5);
+    }
+}
+
+// Another editor of the file, as a lock beside the copy names it: a
+// process that runs (a sleeping child stands in for it), one that has
+// ended, one whose id another process took since, one on another host.
+struct Holder {
+    pid_t pid = -1;
+    Holder(bool running) {
+        pid = fork();
+        if (pid == 0) {
+            if (running) execl("/bin/sleep", "sleep", "60", (char*)nullptr);
+            _exit(0);
+        }
+        if (!running) waitpid(pid, nullptr, 0);
+    }
+    ~Holder() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+struct LockCase {
+    const char* what;
+    bool running;       // the lock's process runs
+    int startOffset;    // added to its real start time
+    bool otherHost;
+    bool asks;          // "is being edited by another ko"
+};
+
+const LockCase LockCases[] = {
+    {"a ko that runs here", true, 0, false, true},
+    {"a ko that has ended", false, 0, false, false},
+    {"another process has the id now", true, 1, false, false},
+    {"a ko on another host", false, 0, true, true},
+};
+
+// The lock and the copy of that other editor, placed.
+void PlaceOther(const Place& p, const LockCase& c, const Holder& holder, std::string* lock, std::string* copy) {
+    char host[RecoveryHostMax] = "";
+    DosHostName(host, (int)sizeof host);
+    int64_t start = DosProcessStartTime(holder.pid);
+    if (start < 0) start = 1;
+    const int64_t later = (int64_t)time(nullptr) + 60;
+    const char* on = c.otherHost ? "other.example" : host;
+    mkdir(p.state.c_str(), 0700);
+    mkdir(p.copies.c_str(), 0700);
+    *lock = CopyBytes(p.file, "", later, (long)holder.pid, on, start + c.startOffset);
+    *copy = CopyBytes(p.file, "theirs\n", later, (long)holder.pid, on, start + c.startOffset);
+    PutFile(p.LockName(), *lock);
+    PutFile(p.CopyName(), *copy);
+}
+
+TEST(RecoveryLock, AnotherRunningKoIsAskedAboutAndItsLockAndCopyAreLeftAlone) {
+    for (const LockCase& c : LockCases) {
+        for (const char* answer : {"n", "y"}) {
+            SCOPED_TRACE(std::string(c.what) + ", answered " + answer);
+            Place p;
+            Holder holder(c.running);
+            std::string lock, copy;
+            PlaceOther(p, c, holder, &lock, &copy);
+            ScenarioResult r = RunScenario(On(p, {Snap(), Text(answer), Snap(), Text("x"), Idle(3000)}));
+            const std::string question = "is being edited by another ko (process " + std::to_string(holder.pid) + ")";
+            EXPECT_EQ(r.snaps.size() > 0 && r.snaps[0].Contains(question), c.asks) << r.snaps[0].Dump();
+            EXPECT_EQ(FileBytes(p.file), Mine);
+            if (c.asks) {
+                // No: the only file is not opened and the editor ends; yes:
+                // it opens as it is on disk, and the other's files stay.
+                if (answer[0] == 'n') {
+                    EXPECT_SCENARIO_OK(r);
+                } else {
+                    EXPECT_TRUE(RanOutCleanly(r)) << r.where;
+                    EXPECT_EQ(r.snaps[1].Text(1, 0, 5), "mine ") << r.snaps[1].Dump();
+                }
+                EXPECT_EQ(FileBytes(p.LockName()), lock);
+                EXPECT_EQ(FileBytes(p.CopyName()), copy);
+            } else {
+                // Its editor is gone: its copy is offered as any other.
+                EXPECT_TRUE(RanOutCleanly(r)) << r.where;
+                EXPECT_TRUE(r.snaps[0].Contains(OpenQuestionStart)) << r.snaps[0].Dump();
+                if (answer[0] == 'n') {
+                    // Its stale lock went; the buffer was not changed.
+                    EXPECT_EQ(Entries(p.copies, false), std::vector<std::string>{p.CopyName().substr(p.copies.size() + 1)});
+                    continue;
+                }
+                EXPECT_EQ(r.snaps[1].Text(1, 0, 7), "theirs ") << r.snaps[1].Dump();
+                EXPECT_EQ(CopyText(p.CopyName(), p.file), "xtheirs\n");
+                // The lock is this editor's now.
+                std::string bytes = FileBytes(p.LockName());
+                static RecoveryHeader h;
+                size_t at = 0;
+                ASSERT_EQ(RecoveryParseHeader(bytes.data(), bytes.size(), (int64_t)bytes.size(), &h, &at), 0);
+                EXPECT_NE(h.pid, (long)holder.pid);
+            }
+        }
     }
 }
 
