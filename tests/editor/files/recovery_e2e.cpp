@@ -81,4 +81,56 @@ TEST(RecoveryTerminal, AKilledEditorsChangesComeBackByteForByte) {
     EXPECT_EQ(FileBytes(notes), "new line one\r\nline two!\n\tlast");
 }
 
+// Two ko on one file: the second is told the first has it changed and
+// may leave it; opened anyway, its save over the first's asks first.
+TEST(RecoveryTerminal, TwoEditorsOnOneFile) {
+    const std::string ko = ProgramPath("ko");
+    ASSERT_NE(ko, "") << "ko is not in KO_BIN";
+    TmuxScratch scratch;
+    ASSERT_EQ(TmuxMakeScratch(scratch, "ko-twoeditors-e2e-"), 0);
+    const std::string dir = scratch.path, notes = dir + "/notes.txt";
+    std::ofstream(notes, std::ios::binary) << "shared\n";
+    const std::vector<std::pair<std::string, std::string>> env = {{"XDG_STATE_HOME", dir + "/state"}};
+    std::string screen;
+
+    PtyProgram first;
+    ASSERT_EQ(PtyStart(first, {ko, "notes.txt"}, dir, 25, 80, env), 0);
+    ASSERT_TRUE(PtyWaitFor(first, "1/1 notes.txt", &screen)) << screen;
+    PtySend(first, "A");
+    ASSERT_TRUE(PtyWaitFor(first, "Ashared", &screen)) << screen;
+
+    const std::string question = "is being edited by another ko (process " + std::to_string(first.pid) + ")";
+    {
+        PtyProgram second;
+        ASSERT_EQ(PtyStart(second, {ko, "notes.txt"}, dir, 25, 80, env), 0);
+        ASSERT_TRUE(PtyWaitFor(second, question, &screen)) << screen;
+        PtySend(second, "n");
+        EXPECT_EQ(PtyWaitExit(second), 0) << "the only file left: the editor ends";
+    }
+    PtyProgram second;
+    ASSERT_EQ(PtyStart(second, {ko, "notes.txt"}, dir, 25, 80, env), 0);
+    ASSERT_TRUE(PtyWaitFor(second, question, &screen)) << screen;
+    PtySend(second, "y");
+    ASSERT_TRUE(PtyWaitFor(second, "1/1 notes.txt", &screen)) << screen;
+    PtySend(second, "B");
+    ASSERT_TRUE(PtyWaitFor(second, "Bshared", &screen)) << screen;
+
+    PtySend(first, "\x1bS");
+    ASSERT_TRUE(WaitUntil([&] { return FileBytes(notes) == "Ashared\n"; })) << FileBytes(notes);
+    PtySend(second, "\x1bS");
+    ASSERT_TRUE(PtyWaitFor(second, "changed on disk since it was read. Save over it?", &screen)) << screen;
+    PtySend(second, "n");
+    ASSERT_TRUE(PtyWaitGone(second, "Save over it?", &screen)) << screen;
+    EXPECT_EQ(FileBytes(notes), "Ashared\n");
+
+    for (PtyProgram* p : {&first, &second}) {
+        PtySend(*p, "\x1bq");
+        ASSERT_TRUE(PtyWaitFor(*p, "Quit without saving?", &screen)) << screen;
+        PtySend(*p, "y");
+        EXPECT_EQ(PtyWaitExit(*p), 0);
+    }
+    EXPECT_EQ(Copies(dir + "/state/ko"), 0);
+    EXPECT_EQ(FileBytes(notes), "Ashared\n");
+}
+
 }  // namespace
