@@ -93,6 +93,15 @@ int  DosSetHandlePermissions(int handle, unsigned permissions);
 int  DosSetHandleOwner(int handle, long owner, long group);
 int  DosSetLength(int handle, int64_t length);
 
+// For a crash handler (PlatformSetCrashHook): async-signal-safe file calls
+// on raw descriptors, unbuffered, with no critical-error handler and no
+// allocation; -1 on failure. A file is only ever made new (never through
+// a link); closing flushes it to the disk first.
+int  DosCrashCreate(const char* name, unsigned permissions);
+long DosCrashWrite(int fd, const void* bytes, long count);   // all of it, or -1
+int  DosCrashClose(int fd);
+int  DosCrashDelete(const char* name);
+
 // Names.
 int DosExists(const char* name);                 // 1 or 0, any kind
 int DosDelete(const char* name);                 // 0 or -1; not a directory

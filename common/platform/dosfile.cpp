@@ -293,6 +293,41 @@ int DosOpen(const char* name, const char* mode) {
     return TakeSlot(fd, f, child);
 }
 
+int DosCrashCreate(const char* name, unsigned permissions) {
+    if (name == nullptr || name[0] == 0 || DosTakeFault(DosFaultOpen)) return -1;
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions & 07777);
+    if (fd >= 0) fchmod(fd, permissions & 07777);   // the umask may have narrowed it
+    return fd;
+}
+
+long DosCrashWrite(int fd, const void* bytes, long count) {
+    if (count > 0 && DosTakeFault(DosFaultWrite)) return -1;
+    const char* at = (const char*)bytes;
+    long left = count;
+    while (left > 0) {
+        ssize_t n = write(fd, at, (size_t)left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return -1;
+        at += n;
+        left -= n;
+    }
+    return count;
+}
+
+int DosCrashClose(int fd) {
+    if (DosTakeFault(DosFaultClose)) {
+        close(fd);
+        return -1;
+    }
+    int r = fsync(fd);
+    return close(fd) == 0 && r == 0 ? 0 : -1;
+}
+
+int DosCrashDelete(const char* name) {
+    if (DosTakeFault(DosFaultDelete)) return -1;
+    return unlink(name) == 0 ? 0 : -1;
+}
+
 int DosCreateNew(const char* name, unsigned permissions) {
     if (name == nullptr || name[0] == 0) return DosFailWith(DosErrFileNotFound, ENOENT);
     if (DosDeviceIndex(name) >= 0) return DosFailWith(DosErrFileExists, EEXIST);

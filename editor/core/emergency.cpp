@@ -20,6 +20,7 @@
 #include "editor/core/editor.h"
 
 #include "common/platform/platform.h"
+#include "editor/core/crashsave.h"
 #include "editor/files/save.h"
 #include "editor/system/format.h"
 #include "editor/text/filebuffer.h"
@@ -80,4 +81,7 @@ void EmergencySave(int) {
     }
 }
 
-void InstallEmergencySave() { PlatformSetEmergencyHook(EmergencySave); }
+void InstallEmergencySave() {
+    PlatformSetEmergencyHook(EmergencySave);
+    PlatformSetCrashHook(CrashSave);
+}
