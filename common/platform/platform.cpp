@@ -81,6 +81,7 @@ const int StopSignalTable[] = {
 const int CrashSignalTable[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 CrashHook gCrashHook = nullptr;
+EmergencyReport gEmergencyReport = nullptr;
 
 // The stop signals, for blocking them while the emergency hook writes.
 void StopSignals(sigset_t* set) {
@@ -105,6 +106,7 @@ void StopSignals(sigset_t* set) {
         gPlatformBackend->emergencyRestore();
     else
         PlatformStop();
+    if (gEmergencyReport) gEmergencyReport();
     _exit(sig ? 128 + sig : LostTerminalStatus);
 }
 
@@ -116,6 +118,10 @@ void OnCrash(int sig) {
         if (gCrashHook) gCrashHook(sig);
     }
     if (gPlatformBackend && gPlatformBackend->emergencyRestore) gPlatformBackend->emergencyRestore();
+    if (crashed == 1) {
+        crashed = 2;
+        if (gEmergencyReport) gEmergencyReport();
+    }
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -187,6 +193,8 @@ void PlatformExit(int status) {
 void PlatformSetEmergencyHook(EmergencyHook hook) { gEmergencyHook = hook; }
 
 void PlatformSetCrashHook(CrashHook hook) { gCrashHook = hook; }
+
+void PlatformSetEmergencyReport(EmergencyReport report) { gEmergencyReport = report; }
 
 int PlatformWakeFd() { return gWakePipe[0]; }
 

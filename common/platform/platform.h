@@ -47,6 +47,11 @@ void PlatformSetEmergencyHook(EmergencyHook hook);
 // (the DosCrash* ones) may be made, and nothing may allocate.
 typedef void (*CrashHook)(int sig);
 void PlatformSetCrashHook(CrashHook hook);
+// Called after either of those, once the terminal is given back and before
+// the process ends, to say what became of the work (on standard error):
+// async-signal-safe calls only.
+typedef void (*EmergencyReport)();
+void PlatformSetEmergencyReport(EmergencyReport report);
 
 // Hands the terminal to a child program (cooked mode, main screen, no mouse
 // reporting) and takes it back (repainting everything). Nest-safe.

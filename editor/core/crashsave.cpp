@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/platform/dos.h"
+#include "editor/core/emergencyreport.h"
 #include "editor/files/save.h"
 #include "editor/text/filebuffer.h"
 #include "editor/text/linestore.h"
@@ -63,10 +64,13 @@ void WriteOne(const FileBuffer& file, const SaveSettings& settings) {
     static char name[DosPathMax];
     int fd = -1;
     for (int i = 0; i <= CrashNumberMax && fd < 0; i++) {
-        if (!CrashName(file.name, i, name, (int)sizeof name)) return;
+        if (!CrashName(file.name, i, name, (int)sizeof name)) break;
         fd = DosCrashCreate(name, permissions);
     }
-    if (fd < 0) return;
+    if (fd < 0) {
+        EmergencyNote(file.name, nullptr);
+        return;
+    }
     bool nuls = NulsToWrite(&file, settings.write250AsNul);
     bool final = FinalLineEndToWrite(&file, settings.eolAtEof);
     blockUsed = 0;
@@ -89,7 +93,12 @@ void WriteOne(const FileBuffer& file, const SaveSettings& settings) {
         }
     }
     Flush(fd);
-    if (DosCrashClose(fd) != 0 || blockFailed) DosCrashDelete(name);
+    if (DosCrashClose(fd) != 0 || blockFailed) {
+        DosCrashDelete(name);
+        EmergencyNote(file.name, nullptr);
+        return;
+    }
+    EmergencyNote(file.name, name);
 }
 
 }  // namespace

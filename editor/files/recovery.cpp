@@ -370,6 +370,12 @@ int RecoveryDirectoryName(char* out, int size) {
     return n >= 0 && n < size ? 0 : -1;
 }
 
+int RecoveryReadyDirectory(char* out, int size) {
+    if (ReadyDirectory(true) != 0) return -1;
+    int n = FormatIntoSized(out, size, "%s", directory);
+    return n >= 0 && n < size ? 0 : -1;
+}
+
 void RecoveryAfterCommand(uint32_t now) {
     for (int i = 0; i < FileCount; i++) {
         FileBuffer& f = FileTable[i];

@@ -54,3 +54,6 @@ int RecoveryList(FILE* out, FILE* err);
 // The state directory's name (no trailing '/'): 0, or -1 when neither
 // XDG_STATE_HOME nor HOME names one.
 int RecoveryDirectoryName(char* out, int size);
+// The state directory made (with its parents) and checked as for the
+// copies, its name in out: 0, or -1 when it cannot hold files of this user.
+int RecoveryReadyDirectory(char* out, int size);

@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/editor/files/filebytes.h"
 #include "tests/harness/ptycapture.h"
 #include "tests/harness/tmux.h"
 
@@ -33,12 +33,6 @@ const SignalCase Signals[] = {
     {"SIGBUS", SIGBUS, true},
 };
 
-std::string Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The terminal as the program found it: the restoring sequences sent after
 // the signal, and the pty back in cooked mode.
@@ -71,8 +65,8 @@ TEST(Signals, KoSavesItsChangesAndGivesTheTerminalBackOnEach) {
         ASSERT_EQ(kill(p.pid, SignalOf(c)), 0) << c.name;
         EXPECT_EQ(PtyWaitExit(p), 128 + SignalOf(c)) << c.name;
         ExpectTerminalBack(p, before, c.name);
-        EXPECT_EQ(Read(dir.path + "/a.txt.save"), "Xalpha\r\nbeta\n") << c.name;
-        EXPECT_EQ(Read(dir.path + "/a.txt"), "alpha\r\nbeta\n") << c.name;
+        EXPECT_EQ(FileBytes(dir.path + "/a.txt.save"), "Xalpha\r\nbeta\n") << c.name;
+        EXPECT_EQ(FileBytes(dir.path + "/a.txt"), "alpha\r\nbeta\n") << c.name;
     }
 }
 
