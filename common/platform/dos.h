@@ -84,6 +84,9 @@ int  DosCreateNew(const char* name, unsigned permissions);
 // open for writing (binary), or -1. For writing a file's new text before
 // it replaces the old one.
 int  DosCreateTemporary(const char* beside, char* buffer, int size, unsigned permissions);
+// Whether entry (a name in the directory of `beside`, no '/') is one that
+// DosCreateTemporary makes beside that file: 1 or 0.
+int  DosIsTemporaryOf(const char* beside, const char* entry);
 // The permission bits a file created with `permissions` gets: what the
 // process's file creation mask leaves of them.
 unsigned DosNewFilePermissions(unsigned permissions);

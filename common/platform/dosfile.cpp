@@ -370,6 +370,20 @@ int DosCreateTemporary(const char* beside, char* buffer, int size, unsigned perm
     return handle;
 }
 
+int DosIsTemporaryOf(const char* beside, const char* entry) {
+    if (beside == nullptr || entry == nullptr || entry[0] != '.') return 0;
+    const char* slash = strrchr(beside, '/');
+    const char* base = slash != nullptr ? slash + 1 : beside;
+    size_t baseLength = strlen(base);
+    if (baseLength > (size_t)TemporaryStemMax) baseLength = TemporaryStemMax;
+    if (baseLength == 0 || strlen(entry) != 1 + baseLength + 7 || memcmp(entry + 1, base, baseLength) != 0 ||
+        entry[1 + baseLength] != '.')
+        return 0;
+    for (const char* p = entry + 2 + baseLength; *p; p++)
+        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9'))) return 0;
+    return 1;
+}
+
 unsigned DosNewFilePermissions(unsigned permissions) {
     mode_t mask = umask(0);
     umask(mask);

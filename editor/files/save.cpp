@@ -9,6 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/files/backup.h"
 #include "editor/files/diskstate.h"
+#include "editor/files/leftovers.h"
 #include "editor/options/options.h"
 #include "editor/system/format.h"
 #include "editor/text/linestore.h"
@@ -601,6 +602,7 @@ int ReplaceFileText(const char* name, TextWriter writer, const void* context, bo
     DosFileStatus link;
     if (DosGetLinkStatus(name, &link) != 0) {
         FormatIntoSized(job.target, (int)sizeof job.target, "%s", name);
+        ClearLeftoverTemporaries(job.target, name, 0);
         return SaveNewFile(job);
     }
     if (link.kind == DosKindLink) {
@@ -626,6 +628,7 @@ int ReplaceFileText(const char* name, TextWriter writer, const void* context, bo
         return -1;
     }
     DosClose(probe);
+    ClearLeftoverTemporaries(job.target, name, job.status.links);
     return job.status.links > 1 ? SaveInPlace(job) : SaveByReplacing(job);
 }
 
