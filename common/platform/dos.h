@@ -95,6 +95,10 @@ unsigned DosNewFilePermissions(unsigned permissions);
 int  DosSetHandlePermissions(int handle, unsigned permissions);
 int  DosSetHandleOwner(int handle, long owner, long group);
 int  DosSetLength(int handle, int64_t length);
+// Gives the open file every extended attribute of the file from (ACLs and
+// security labels are such attributes): 0, or -1 when one could not be
+// read or set (a file system without them counts as none to copy).
+int  DosCopyExtendedAttributes(const char* from, int handle);
 
 // For a crash handler (PlatformSetCrashHook): async-signal-safe file calls
 // on raw descriptors, unbuffered, with no critical-error handler and no
@@ -234,7 +238,7 @@ enum : int {
     DosFaultDelete,    // DosDelete, DosRemoveDirectory
     DosFaultChange,    // DosSetAttributes, DosSetFileTime, DosSetHandlePermissions,
                        // DosSetHandleOwner, DosSetLength, DosMakeDirectory,
-                       // DosMakePrivateDirectory
+                       // DosMakePrivateDirectory, DosCopyExtendedAttributes
     DosFaultAlloc,     // HeapAlloc, HeapResize (a failure is a null result)
     DosFaultAnyFile,   // any call of the kinds open .. change, in the order made
     DosFaultKindCount

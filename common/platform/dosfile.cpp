@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -530,6 +531,22 @@ int DosSetHandleOwner(int handle, long owner, long group) {
     if (int err = DosTakeFault(DosFaultChange)) return DosFail(err, DosAccessWrite);
     if (fchown(h->fd, owner < 0 ? (uid_t)-1 : (uid_t)owner, group < 0 ? (gid_t)-1 : (gid_t)group) != 0)
         return DosFail(errno, DosAccessWrite);
+    return 0;
+}
+
+int DosCopyExtendedAttributes(const char* from, int handle) {
+    DosHandle* h = HandleOf(handle);
+    if (h == nullptr || from == nullptr) return -1;
+    if (int err = DosTakeFault(DosFaultChange)) return DosFail(err, DosAccessWrite);
+    static char names[1 << 16];
+    static char value[1 << 16];
+    ssize_t n = llistxattr(from, names, sizeof names);
+    if (n < 0) return errno == ENOTSUP ? 0 : DosFail(errno, DosAccessWrite);
+    for (const char* name = names; name < names + n; name += strlen(name) + 1) {
+        ssize_t length = lgetxattr(from, name, value, sizeof value);
+        if (length < 0) return DosFail(errno, DosAccessWrite);
+        if (fsetxattr(h->fd, name, value, (size_t)length, 0) != 0) return DosFail(errno, DosAccessWrite);
+    }
     return 0;
 }
 

@@ -74,6 +74,7 @@ struct SaveJob {
     char temporary[DosPathMax];     // the new text, "" when none
     char oldCopy[DosPathMax];       // the old text (in place), "" when none
     DosFileStatus status;           // of the target, when it exists
+    bool lostMetadata;              // a temporary could not be given the target's owner or attributes
 };
 
 // What SaveBuffer writes, for its writer.
@@ -140,11 +141,14 @@ int CreateBeside(SaveJob& job, char* name, int* err) {
         (mine.owner != job.status.owner || mine.group != job.status.group)) {
         // Only the owner's superuser may give a file away; the group may be
         // kept whenever the user belongs to it. Neither failing is an error.
-        if (DosSetHandleOwner(h, job.status.owner, job.status.group) != 0)
+        if (DosSetHandleOwner(h, job.status.owner, job.status.group) != 0) {
             DosSetHandleOwner(h, -1, job.status.group);
+            job.lostMetadata = true;
+        }
         // A change of owner clears the set-id bits: put them back.
         DosSetHandlePermissions(h, job.status.permissions);
     }
+    if (DosCopyExtendedAttributes(job.target, h) != 0) job.lostMetadata = true;
     return h;
 }
 
@@ -394,10 +398,21 @@ int SaveWithCopyElsewhere(SaveJob& job, int refused) {
     return RewriteOrRestore(job, nullptr, restoreFrom);
 }
 
-// One link to the file: the temporary takes its place by rename.
+int SaveInPlace(SaveJob& job);
+
+// One link to the file: the temporary takes its place by rename. Should
+// the temporary not get the file's owner or extended attributes (ACLs,
+// security labels), the file is rewritten in place instead, which keeps
+// them, with the guard of its old text beside it.
 int SaveByReplacing(SaveJob& job) {
     int err = 0, refused = 0;
+    uint8_t critical = LastCriticalError;
     if (WriteTemporaryOrSay(job, &refused) != 0) return refused ? SaveWithCopyElsewhere(job, refused) : -1;
+    if (job.lostMetadata) {
+        RemoveTemporaries(job);
+        LastCriticalError = critical;
+        return SaveInPlace(job);
+    }
     bool backedUp = false;
     if (job.backups) {
         if (MakeBackups(job.target) != 0) {
