@@ -49,9 +49,9 @@ void EmergencyReportNow() {
         if (notes[i].saved) {
             Say(": changes saved in ");
             Say(notes[i].savedAs);
-            Say("\n");
         } else {
-            Say(": changes could not be written\n");
+            Say(": changes could not be written");
         }
+        DosCrashWrite(2, "\n", 1);
     }
 }

@@ -71,11 +71,14 @@ TEST(EmergencyPlaces, TheCopyGoesWhereItCanAndStandardErrorSaysWhere) {
             // Beside the file the copy is named as the file is; elsewhere in full.
             const std::string copy = c.directoryGone ? d + c.savedIn : std::string(c.savedIn);
             EXPECT_EQ(FileBytes(d + c.savedIn), "Xalpha\n") << c.what;
-            size_t said = after.find("ko: sub/a.txt: changes saved in " + copy);
-            EXPECT_NE(said, std::string::npos) << c.what << "\n" << GlyphsOf(after);
+            const std::string line = "ko: sub/a.txt: changes saved in " + copy;
+            size_t said = after.find(line);
+            ASSERT_NE(said, std::string::npos) << c.what << "\n" << GlyphsOf(after);
+            const char end = said + line.size() < after.size() ? after[said + line.size()] : 0;
+            EXPECT_TRUE(end == '\r' || end == '\n') << c.what << ": the line ends there\n" << GlyphsOf(after);
             EXPECT_GT(said, restored) << c.what << ": said before the terminal was back";
         } else {
-            EXPECT_NE(after.find("ko: sub/a.txt: changes could not be written"), std::string::npos)
+            EXPECT_NE(after.find("ko: sub/a.txt: changes could not be written\r\n"), std::string::npos)
                 << c.what << "\n" << GlyphsOf(after);
         }
     }
