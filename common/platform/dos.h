@@ -90,6 +90,9 @@ int  DosCreateNew(const char* name, unsigned permissions);
 // open for writing (binary), or -1. For writing a file's new text before
 // it replaces the old one.
 int  DosCreateTemporary(const char* beside, char* buffer, int size, unsigned permissions);
+// Whether entry (a name in the directory of `beside`, no '/') is one that
+// DosCreateTemporary makes beside that file: 1 or 0.
+int  DosIsTemporaryOf(const char* beside, const char* entry);
 // The permission bits a file created with `permissions` gets: what the
 // process's file creation mask leaves of them.
 unsigned DosNewFilePermissions(unsigned permissions);
@@ -98,6 +101,19 @@ unsigned DosNewFilePermissions(unsigned permissions);
 int  DosSetHandlePermissions(int handle, unsigned permissions);
 int  DosSetHandleOwner(int handle, long owner, long group);
 int  DosSetLength(int handle, int64_t length);
+// Gives the open file every extended attribute of the file from (ACLs and
+// security labels are such attributes): 0, or -1 when one could not be
+// read or set (a file system without them counts as none to copy).
+int  DosCopyExtendedAttributes(const char* from, int handle);
+
+// For a crash handler (PlatformSetCrashHook): async-signal-safe file calls
+// on raw descriptors, unbuffered, with no critical-error handler and no
+// allocation; -1 on failure. A file is only ever made new (never through
+// a link); closing flushes it to the disk first.
+int  DosCrashCreate(const char* name, unsigned permissions);
+long DosCrashWrite(int fd, const void* bytes, long count);   // all of it, or -1
+int  DosCrashClose(int fd);
+int  DosCrashDelete(const char* name);
 
 // Names.
 int DosExists(const char* name);                 // 1 or 0, any kind
@@ -135,6 +151,7 @@ struct DosFileStatus {
     uint64_t size;
     uint64_t device, inode;
     int64_t mtime;          // seconds since 1970
+    int32_t mtimeNanoseconds;   // and the part of a second
 };
 // The file a name leads to (links followed) / the name itself (a link is
 // DosKindLink) / an open handle. 0 or -1.
@@ -192,6 +209,16 @@ int DosRunCommand(const char* commandLine);
 // The command interpreter: COMSPEC, else SHELL, else /bin/sh.
 const char* DosCommandInterpreter();
 const char* DosGetEnv(const char* name);
+// Who and where this process is, for the records that tell one editor
+// from another: its id, its user's id, the host's name (0 / -1, cut to
+// fit), and when a process started (clock ticks since boot, the same for
+// the life of the process and different for a later one with the same
+// id), or -1 when there is no such process. The last reads /proc and
+// counts as a read.
+long DosProcessId();
+long DosUserId();
+int DosHostName(char* buffer, int size);
+int64_t DosProcessStartTime(long pid);
 
 // Devices.
 int DosIsDeviceName(const char* name);
@@ -217,7 +244,7 @@ enum : int {
     DosFaultDelete,    // DosDelete, DosRemoveDirectory
     DosFaultChange,    // DosSetAttributes, DosSetFileTime, DosSetHandlePermissions,
                        // DosSetHandleOwner, DosSetLength, DosMakeDirectory,
-                       // DosMakePrivateDirectory
+                       // DosMakePrivateDirectory, DosCopyExtendedAttributes
     DosFaultAlloc,     // HeapAlloc, HeapResize (a failure is a null result)
     DosFaultAnyFile,   // any call of the kinds open .. change, in the order made
     DosFaultKindCount

@@ -173,6 +173,7 @@ void DosFillStatus(const struct stat* st, const char* baseName, DosFileStatus* s
     status->device = (uint64_t)st->st_dev;
     status->inode = (uint64_t)st->st_ino;
     status->mtime = (int64_t)st->st_mtime;
+    status->mtimeNanoseconds = (int32_t)st->st_mtim.tv_nsec;
 }
 
 int DosExists(const char* name) {

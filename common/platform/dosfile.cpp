@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -309,6 +310,41 @@ int DosOpenStandardInput() {
     return TakeSlot(fd, f, 0);
 }
 
+int DosCrashCreate(const char* name, unsigned permissions) {
+    if (name == nullptr || name[0] == 0 || DosTakeFault(DosFaultOpen)) return -1;
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions & 07777);
+    if (fd >= 0) fchmod(fd, permissions & 07777);   // the umask may have narrowed it
+    return fd;
+}
+
+long DosCrashWrite(int fd, const void* bytes, long count) {
+    if (count > 0 && DosTakeFault(DosFaultWrite)) return -1;
+    const char* at = (const char*)bytes;
+    long left = count;
+    while (left > 0) {
+        ssize_t n = write(fd, at, (size_t)left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return -1;
+        at += n;
+        left -= n;
+    }
+    return count;
+}
+
+int DosCrashClose(int fd) {
+    if (DosTakeFault(DosFaultClose)) {
+        close(fd);
+        return -1;
+    }
+    int r = fsync(fd);
+    return close(fd) == 0 && r == 0 ? 0 : -1;
+}
+
+int DosCrashDelete(const char* name) {
+    if (DosTakeFault(DosFaultDelete)) return -1;
+    return unlink(name) == 0 ? 0 : -1;
+}
+
 int DosCreateNew(const char* name, unsigned permissions) {
     if (name == nullptr || name[0] == 0) return DosFailWith(DosErrFileNotFound, ENOENT);
     if (DosDeviceIndex(name) >= 0) return DosFailWith(DosErrFileExists, EEXIST);
@@ -349,6 +385,20 @@ int DosCreateTemporary(const char* beside, char* buffer, int size, unsigned perm
     }
     memcpy(buffer, name, strlen(name) + 1);
     return handle;
+}
+
+int DosIsTemporaryOf(const char* beside, const char* entry) {
+    if (beside == nullptr || entry == nullptr || entry[0] != '.') return 0;
+    const char* slash = strrchr(beside, '/');
+    const char* base = slash != nullptr ? slash + 1 : beside;
+    size_t baseLength = strlen(base);
+    if (baseLength > (size_t)TemporaryStemMax) baseLength = TemporaryStemMax;
+    if (baseLength == 0 || strlen(entry) != 1 + baseLength + 7 || memcmp(entry + 1, base, baseLength) != 0 ||
+        entry[1 + baseLength] != '.')
+        return 0;
+    for (const char* p = entry + 2 + baseLength; *p; p++)
+        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9'))) return 0;
+    return 1;
 }
 
 unsigned DosNewFilePermissions(unsigned permissions) {
@@ -497,6 +547,22 @@ int DosSetHandleOwner(int handle, long owner, long group) {
     if (int err = DosTakeFault(DosFaultChange)) return DosFail(err, DosAccessWrite);
     if (fchown(h->fd, owner < 0 ? (uid_t)-1 : (uid_t)owner, group < 0 ? (gid_t)-1 : (gid_t)group) != 0)
         return DosFail(errno, DosAccessWrite);
+    return 0;
+}
+
+int DosCopyExtendedAttributes(const char* from, int handle) {
+    DosHandle* h = HandleOf(handle);
+    if (h == nullptr || from == nullptr) return -1;
+    if (int err = DosTakeFault(DosFaultChange)) return DosFail(err, DosAccessWrite);
+    static char names[1 << 16];
+    static char value[1 << 16];
+    ssize_t n = llistxattr(from, names, sizeof names);
+    if (n < 0) return errno == ENOTSUP ? 0 : DosFail(errno, DosAccessWrite);
+    for (const char* name = names; name < names + n; name += strlen(name) + 1) {
+        ssize_t length = lgetxattr(from, name, value, sizeof value);
+        if (length < 0) return DosFail(errno, DosAccessWrite);
+        if (fsetxattr(h->fd, name, value, (size_t)length, 0) != 0) return DosFail(errno, DosAccessWrite);
+    }
     return 0;
 }
 

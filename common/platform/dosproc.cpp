@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -162,6 +163,46 @@ const char* DosCommandInterpreter() {
     const char* shell = getenv("SHELL");
     if (shell != nullptr && shell[0] != 0) return shell;
     return ShellPath;
+}
+
+long DosProcessId() { return (long)getpid(); }
+
+long DosUserId() { return (long)getuid(); }
+
+int DosHostName(char* buffer, int size) {
+    if (buffer == nullptr || size < 2) return -1;
+    if (gethostname(buffer, (size_t)size - 1) != 0) {
+        buffer[0] = 0;
+        return -1;
+    }
+    buffer[size - 1] = 0;
+    return 0;
+}
+
+int64_t DosProcessStartTime(long pid) {
+    if (pid <= 0) return -1;
+    if (DosTakeFault(DosFaultRead)) return -1;
+    char name[64];
+    snprintf(name, sizeof name, "/proc/%ld/stat", pid);
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char text[1024];
+    ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return -1;
+    text[n] = 0;
+    // "pid (command) state ppid ...": the command may hold blanks and
+    // parentheses, so the fields count from the last ')'. The start time
+    // is field 22, the 20th after it.
+    const char* p = strrchr(text, ')');
+    if (p == nullptr) return -1;
+    for (int field = 0; field < 20; field++) {
+        p = strchr(p + 1, ' ');
+        if (p == nullptr) return -1;
+    }
+    char* end = nullptr;
+    long long start = strtoll(p + 1, &end, 10);
+    return end != p + 1 && start >= 0 ? (int64_t)start : -1;
 }
 
 const char* DosGetEnv(const char* name) {

@@ -8,8 +8,9 @@
 // to a wake-up pipe the terminal's wait watches, so a signal that comes just
 // before a wait begins still ends it.
 //
-// An emergency exit (SIGHUP, SIGTERM, SIGINT, or a terminal that can no
-// longer be read or written) runs the program's hook once, with those
+// An emergency exit (SIGHUP, SIGTERM, SIGINT or any other signal whose
+// default ends the process, or a terminal that can no longer be read or
+// written) runs the program's hook once, with those
 // signals blocked until its files are closed, then gives the terminal back
 // and ends the process: 128 + the signal for a signal, 1 for a lost
 // terminal. Nothing after it waits for an answer.
@@ -66,12 +67,27 @@ void DrainWakePipe() {
     }
 }
 
+// Every signal whose default ends the process without a core: each is
+// handled as SIGTERM is (the real-time ones too, below).
+const int StopSignalTable[] = {
+    SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+    SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// The signals of a crash: the emergency copies are tried, the terminal
+// restored, and the signal ends the process as it would have.
+const int CrashSignalTable[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+
+CrashHook gCrashHook = nullptr;
+EmergencyReport gEmergencyReport = nullptr;
+
 // The stop signals, for blocking them while the emergency hook writes.
 void StopSignals(sigset_t* set) {
     sigemptyset(set);
-    sigaddset(set, SIGHUP);
-    sigaddset(set, SIGTERM);
-    sigaddset(set, SIGINT);
+    for (int sig : StopSignalTable) sigaddset(set, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++) sigaddset(set, sig);
     sigaddset(set, SIGWINCH);
 }
 
@@ -90,11 +106,22 @@ void StopSignals(sigset_t* set) {
         gPlatformBackend->emergencyRestore();
     else
         PlatformStop();
+    if (gEmergencyReport) gEmergencyReport();
     _exit(sig ? 128 + sig : LostTerminalStatus);
 }
 
 void OnCrash(int sig) {
+    // Once only: a crash inside the copies' writing goes straight on.
+    static volatile sig_atomic_t crashed = 0;
+    if (!crashed) {
+        crashed = 1;
+        if (gCrashHook) gCrashHook(sig);
+    }
     if (gPlatformBackend && gPlatformBackend->emergencyRestore) gPlatformBackend->emergencyRestore();
+    if (crashed == 1) {
+        crashed = 2;
+        if (gEmergencyReport) gEmergencyReport();
+    }
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -104,14 +131,15 @@ void InstallSignals() {
     struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = OnStopSignal;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
+    for (int sig : StopSignalTable) sigaction(sig, &sa, nullptr);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++) sigaction(sig, &sa, nullptr);
     sa.sa_handler = OnResize;
     sigaction(SIGWINCH, &sa, nullptr);
     sa.sa_handler = OnCrash;
     sa.sa_flags = SA_RESETHAND;
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
+    // Blocked meanwhile, a stop signal cannot cut the crash's copies short.
+    StopSignals(&sa.sa_mask);
+    for (int sig : CrashSignalTable) sigaction(sig, &sa, nullptr);
     struct sigaction ign {};
     ign.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ign, nullptr);
@@ -163,6 +191,10 @@ void PlatformExit(int status) {
 }
 
 void PlatformSetEmergencyHook(EmergencyHook hook) { gEmergencyHook = hook; }
+
+void PlatformSetCrashHook(CrashHook hook) { gCrashHook = hook; }
+
+void PlatformSetEmergencyReport(EmergencyReport report) { gEmergencyReport = report; }
 
 int PlatformWakeFd() { return gWakePipe[0]; }
 

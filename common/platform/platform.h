@@ -32,14 +32,26 @@ void PlatformStop();
 // PlatformStop, then ends the process with the status.
 [[noreturn]] void PlatformExit(int status);
 
-// Called once, in normal program context, when SIGHUP, SIGTERM or SIGINT
-// arrives (sig is that signal) or when the terminal can no longer be read
+// Called once, in normal program context, when SIGHUP, SIGTERM, SIGINT or
+// any other signal whose default ends the process (SIGQUIT, SIGUSR1,
+// SIGALRM, SIGXCPU, the real-time ones, ...) arrives (sig is that signal) or when the terminal can no longer be read
 // or written (sig is 0): the program writes what must not be lost, asking
 // nothing. Those signals are blocked while it runs. After it returns the
 // terminal is restored where it still can be and the process ends with
 // 128 + sig for a signal (129, 143, 130), 1 for a lost terminal.
 typedef void (*EmergencyHook)(int sig);
 void PlatformSetEmergencyHook(EmergencyHook hook);
+// Called once, inside the signal handler, on a crash (SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP), before the terminal is
+// restored and the signal ends the process: only async-signal-safe calls
+// (the DosCrash* ones) may be made, and nothing may allocate.
+typedef void (*CrashHook)(int sig);
+void PlatformSetCrashHook(CrashHook hook);
+// Called after either of those, once the terminal is given back and before
+// the process ends, to say what became of the work (on standard error):
+// async-signal-safe calls only.
+typedef void (*EmergencyReport)();
+void PlatformSetEmergencyReport(EmergencyReport report);
 
 // Hands the terminal to a child program (cooked mode, main screen, no mouse
 // reporting) and takes it back (repainting everything). Nest-safe.

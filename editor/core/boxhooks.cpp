@@ -1,11 +1,12 @@
 // The default wiring of the editor's hooks: the boxes, the file-name prompt,
-// the mark's text, what follows the text store's changes and the
-// dispatcher. Saving is wired at start-up by InstallFileSaving.
+// the mark's text, what follows the text store's changes, the pause's
+// work (the recovery copies) and the dispatcher. Saving is wired at start-up by InstallFileSaving.
 #include "editor/text/hooks.h"
 
 #include "editor/core/dispatch.h"
 #include "editor/core/editor.h"
 #include "editor/edit/marks.h"
+#include "editor/files/recovery.h"
 #include "editor/screen/follow.h"
 #include "editor/system/fileprompt.h"
 #include "editor/widgets/boxes.h"
@@ -18,5 +19,6 @@ EditorHooks Hooks = {
     MarkedTextForLineEdit,
     nullptr,
     {FollowLineChange, FollowFileClosed},
+    RecoveryIdle,
     {Dispatch, PendingPut, ExitEditor, CommandMenuLabel},
 };

@@ -18,6 +18,7 @@
 #include "editor/system/directory.h"
 #include "editor/files/filecommands.h"
 #include "editor/files/insertfile.h"
+#include "editor/files/reload.h"
 #include "editor/keys/macros.h"
 #include "editor/options/options.h"
 #include "editor/screen/render.h"
@@ -221,6 +222,7 @@ constexpr CommandRow CommandTable[] = {
     {CmdMarkToBookmarkFirst + 10, "mark to bookmark", Nothing, None, NoMenu},
     {CmdMarkToBookmarkLast, "mark to bookmark", Nothing, None, NoMenu},
     {CmdExtendMarkToCursor, "extend mark to cursor", ExtendMarkToCursor, None, NoMenu},
+    {CmdReloadFile, "reload the file from disk", ReloadCommand, None, NoMenu},
 };
 
 namespace {

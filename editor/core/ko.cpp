@@ -14,6 +14,7 @@
 #include "editor/files/filecommands.h"
 #include "editor/files/load.h"
 #include "editor/files/optionfile.h"
+#include "editor/files/recovery.h"
 #include "editor/files/startload.h"
 #include "editor/keys/bindings.h"
 #include "editor/keys/macrocommands.h"
@@ -83,6 +84,7 @@ void WheelCommand(int notches) {
 }
 
 void ExitEditorStatus(int status) {
+    RecoveryRemoveAll();
     if (MousePresent) MouseStop();
     SetVideoMode(StartupVideoMode);
     RestoreUserScreen();
@@ -90,6 +92,7 @@ void ExitEditorStatus(int status) {
 }
 
 void ExitEditor() {
+    RecoveryRemoveAll();
     if (MousePresent) MouseStop();
     WriteMacroFileAtExit();
     if (OptionSwitch(SwitchWriteOptionsAtEnd)) WriteOptionFile("ko.opt");
@@ -179,6 +182,7 @@ static void PasteFromTerminal() {
 
 void EditorMainLoop() {
     for (;;) {
+        RecoveryAfterCommand(BiosTicks());
         RefreshScreen();
         CommandCode command;
         if (PendingWaiting()) {
@@ -223,7 +227,9 @@ int KoMain(int argc, char** argv) {
         "             +LINE:COLUMN or +LINE,COLUMN also on that column; + alone:\n"
         "             on the last line\n"
         "  -          edit what standard input holds (keys then come from the\n"
-        "             terminal); saving it asks for a name\n"};
+        "             terminal); saving it asks for a name\n"
+        "  --recover  list the recovery copies of unsaved changes, then exit\n"};
+    if (argc == 2 && strcmp(argv[1], "--recover") == 0) return RecoveryList(stdout, stderr);
     CommandLineResult line = CommandLineParse(argc, argv);
     int status = CommandLineReport(program, line, stdout, stderr);
     if (status >= 0) return status;

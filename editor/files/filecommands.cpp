@@ -76,11 +76,17 @@ int SaveUnderNewName(FileBuffer* file) {
     }
     char oldName[FileNameMax];
     FormatIntoSized(oldName, (int)sizeof oldName, "%s", file->name);
+    DosFileStatus oldDisk = file->disk;
+    uint8_t oldDiskState = file->diskState;
+    // What is under the new name was asked about just now: the new name
+    // forgets the old one's record.
     SetFileName(file, name);
     // A name the text never reached is not kept: the buffer stays tied to
     // the file that holds it.
     if (SaveBuffer(file) == 0) return 0;
     SetFileName(file, oldName);
+    file->disk = oldDisk;
+    file->diskState = oldDiskState;
     return -1;
 }
 

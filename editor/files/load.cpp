@@ -10,6 +10,9 @@
 #include "common/platform/heap.h"
 #include "editor/base/format.h"
 #include "editor/files/diskstate.h"
+#include "editor/files/diskversion.h"
+#include "editor/files/recovery.h"
+#include "editor/text/linestore.h"
 
 namespace {
 
@@ -60,6 +63,9 @@ int ReadFile(const char* name, FileBuffer* file) {
     char info[MessageMax];
     FormatIntoSized(info, sizeof info, "Reading %s", name);
     Hooks.load.infoBox(info, 1);
+    // The version read, to tell later whether another program changed it.
+    DosFileStatus disk;
+    bool diskKnown = DosGetHandleStatus(handle, &disk) == 0;
     FreeFileText(file);
     int64_t size = DosLength(handle);
     LineReader* reader = &Reader;
@@ -102,6 +108,8 @@ int ReadFile(const char* name, FileBuffer* file) {
     }
     SetFileName(file, name);
     file->modified = 0;
+    if (diskKnown) DiskRemember(file, disk);
+    else DiskForget(file);
     if (ReportNuls(name, notes)) file->readOnly = 1;
     // Only part of the file is in memory: saving it would cut the file on
     // disk, so it is kept from being written (the read-only toggle can
@@ -115,9 +123,18 @@ int LoadOrCreate(const char* name, FileBuffer* file) {
         char question[MessageMax];
         FormatIntoSized(question, sizeof question, "%s does not exist. Create it?", name);
         if (!Hooks.load.askYesNo(question)) return -2;
-        return CreateBlankBuffer(name, file);
+        if (CreateBlankBuffer(name, file) != 0) return -1;
+        file->diskState = DiskAbsent;
+    } else if (ReadFile(name, file) != 0) {
+        return -1;
     }
-    return ReadFile(name, file);
+    // Another editor has it changed, and the user leaves it there.
+    if (RecoveryOfferOnOpen(file) != 0) {
+        FreeFileText(file);
+        ClearFileBuffer(file);
+        return -2;
+    }
+    return 0;
 }
 
 namespace {
@@ -138,8 +155,14 @@ void LoadMatches(const char* argument, DosFindData* find) {
         }
         FileBuffer* file = &FileTable[FileCount];
         ClearFileBuffer(file);
-        if (ReadFile(name, file) == 0) FileCount++;
-        else Say("Error reading\n%s", name);
+        if (ReadFile(name, file) != 0) {
+            Say("Error reading\n%s", name);
+        } else if (RecoveryOfferOnOpen(file) != 0) {
+            FreeFileText(file);
+            ClearFileBuffer(file);
+        } else {
+            FileCount++;
+        }
     } while (DosFindNext(find) == 0);
 }
 

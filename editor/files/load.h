@@ -93,7 +93,8 @@ int OpenForReading(const char* name, const char* mode, bool quiet = false);
 // -1 not read (its message shown).
 int ReadFile(const char* name, FileBuffer* file);
 // Reads the file, or offers to create it ("%s does not exist. Create it?"):
-// 0 read or created, -1 failed, -2 declined.
+// 0 read or created, -1 failed, -2 declined (the creation, or a file
+// another running ko has changed; nothing is left in file).
 int LoadOrCreate(const char* name, FileBuffer* file);
 // Fills the FileTable from the command line (argv[1..]); without arguments
 // asks "File to edit ? ". 0 when at least one file is loaded, -1 when none

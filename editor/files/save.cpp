@@ -8,8 +8,10 @@
 
 #include "editor/base/format.h"
 #include "editor/files/backup.h"
-#include "editor/files/filecommands.h"
 #include "editor/files/diskstate.h"
+#include "editor/files/diskversion.h"
+#include "editor/files/filecommands.h"
+#include "editor/files/leftovers.h"
 #include "editor/options/options.h"
 #include "editor/text/linestore.h"
 
@@ -73,6 +75,7 @@ struct SaveJob {
     char temporary[DosPathMax];     // the new text, "" when none
     char oldCopy[DosPathMax];       // the old text (in place), "" when none
     DosFileStatus status;           // of the target, when it exists
+    bool lostMetadata;              // a temporary could not be given the target's owner or attributes
 };
 
 // What SaveBuffer writes, for its writer.
@@ -139,11 +142,14 @@ int CreateBeside(SaveJob& job, char* name, int* err) {
         (mine.owner != job.status.owner || mine.group != job.status.group)) {
         // Only the owner's superuser may give a file away; the group may be
         // kept whenever the user belongs to it. Neither failing is an error.
-        if (DosSetHandleOwner(h, job.status.owner, job.status.group) != 0)
+        if (DosSetHandleOwner(h, job.status.owner, job.status.group) != 0) {
             DosSetHandleOwner(h, -1, job.status.group);
+            job.lostMetadata = true;
+        }
         // A change of owner clears the set-id bits: put them back.
         DosSetHandlePermissions(h, job.status.permissions);
     }
+    if (DosCopyExtendedAttributes(job.target, h) != 0) job.lostMetadata = true;
     return h;
 }
 
@@ -393,10 +399,21 @@ int SaveWithCopyElsewhere(SaveJob& job, int refused) {
     return RewriteOrRestore(job, nullptr, restoreFrom);
 }
 
-// One link to the file: the temporary takes its place by rename.
+int SaveInPlace(SaveJob& job);
+
+// One link to the file: the temporary takes its place by rename. Should
+// the temporary not get the file's owner or extended attributes (ACLs,
+// security labels), the file is rewritten in place instead, which keeps
+// them, with the guard of its old text beside it.
 int SaveByReplacing(SaveJob& job) {
     int err = 0, refused = 0;
+    uint8_t critical = LastCriticalError;
     if (WriteTemporaryOrSay(job, &refused) != 0) return refused ? SaveWithCopyElsewhere(job, refused) : -1;
+    if (job.lostMetadata) {
+        RemoveTemporaries(job);
+        LastCriticalError = critical;
+        return SaveInPlace(job);
+    }
     bool backedUp = false;
     if (job.backups) {
         if (MakeBackups(job.target) != 0) {
@@ -514,11 +531,12 @@ int ChunkEnd() {
 
 int ChunkErrno() { return chunk.err; }
 
-int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& settings) {
+int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& settings, bool (*stop)()) {
     bool nuls = NulsToWrite(file, settings.write250AsNul);
     bool final = FinalLineEndToWrite(file, settings.eolAtEof);
     ChunkStart(handle);
     for (int32_t i = 0; i < file->lineCount; i++) {
+        if (stop != nullptr && i % StopCheckLines == StopCheckLines - 1 && stop()) return -1;
         const char* text = LineTextOf(file, i);
         int32_t length = LineLengthOf(file, i);
         if (!nuls) {
@@ -539,6 +557,20 @@ int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& sett
         }
     }
     return ChunkEnd();
+}
+
+int64_t BufferTextBytes(const FileBuffer* file, const SaveSettings& settings) {
+    bool final = FinalLineEndToWrite(file, settings.eolAtEof);
+    int64_t bytes = 0;
+    for (int32_t i = 0; i < file->lineCount; i++) {
+        bytes += LineLengthOf(file, i);
+        if (i + 1 < file->lineCount || final) {
+            int eolLength;
+            LineEndBytes(LineEndToWrite(file, i, settings.endOfLine), &eolLength);
+            bytes += eolLength;
+        }
+    }
+    return bytes;
 }
 
 int WriteTextAsCrlf(int handle, const char* text, int length) {
@@ -586,6 +618,7 @@ int ReplaceFileText(const char* name, TextWriter writer, const void* context, bo
     DosFileStatus link;
     if (DosGetLinkStatus(name, &link) != 0) {
         FormatIntoSized(job.target, (int)sizeof job.target, "%s", name);
+        ClearLeftoverTemporaries(job.target, name, 0);
         return SaveNewFile(job);
     }
     if (link.kind == DosKindLink) {
@@ -611,6 +644,7 @@ int ReplaceFileText(const char* name, TextWriter writer, const void* context, bo
         return -1;
     }
     DosClose(probe);
+    ClearLeftoverTemporaries(job.target, name, job.status.links);
     return job.status.links > 1 ? SaveInPlace(job) : SaveByReplacing(job);
 }
 
@@ -618,9 +652,13 @@ int SaveBuffer(FileBuffer* file) {
     if (file == nullptr || file->readOnly) return 0;
     // No name yet (text read from standard input): asked for, as for a new file.
     if (file->name[0] == 0) return SaveUnderNewName(file);
+    if (DiskConfirmSave(file) != 0) return -2;
     BufferText text = {file, CurrentSaveSettings()};
     int r = ReplaceFileText(file->name, WriteBufferTextOf, &text, text.settings.backupOnSave);
     if (r == 0) file->modified = 0;
+    // Whatever the save did to the file (a failed one may have written the
+    // old text back) was this editor's doing, asked about just before.
+    DiskRememberName(file);
     return r;
 }
 

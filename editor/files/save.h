@@ -60,7 +60,12 @@ int ChunkEnd();
 int ChunkErrno();
 
 // Writes the whole text of file to handle as a save writes it: 0 or -1.
-int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& settings);
+// With a stop test, asked every StopCheckLines lines: once it says true
+// the writing ends there with -1 (ChunkErrno 0), the text cut short.
+constexpr int32_t StopCheckLines = 4096;
+int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& settings, bool (*stop)() = nullptr);
+// The number of bytes WriteBufferText writes for file.
+int64_t BufferTextBytes(const FileBuffer* file, const SaveSettings& settings);
 
 // The reason of a failure, from the errno behind it, for the messages.
 const char* FailureReason(int err);

@@ -3,6 +3,8 @@
 #include "editor/system/child.h"
 
 #include "common/platform/dos.h"
+#include "editor/files/diskstate.h"
+#include "editor/files/diskversion.h"
 #include "editor/files/save.h"
 #include "editor/screen/screen.h"
 #include "editor/screen/windows.h"
@@ -25,6 +27,8 @@ void RestoreAfterChild() {
     SetPointerRange(ScreenRows, ScreenColumns);
     RedrawAllWindows();
     RestoreCursor();
+    // The child may have changed a file that is open here.
+    DiskCheckAfterChild();
 }
 
 void RunDosShell() {

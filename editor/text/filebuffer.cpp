@@ -53,6 +53,7 @@ int SetFileName(FileBuffer* file, const char* name) {
     size_t n = strlen(name);
     bool fits = n < sizeof file->name;
     if (!fits) n = sizeof file->name - 1;
+    if (strncmp(file->name, name, n) != 0 || file->name[n] != '\0') file->diskState = DiskUnknown;
     memmove(file->name, name, n);   // name may be the record's own
     file->name[n] = '\0';
     return fits ? 0 : -1;

@@ -49,6 +49,18 @@ struct FileBuffer {
     TextBlock* blocks;
     int32_t blockCount;
     int32_t blockCapacity;
+    // The file on disk as it was when read or last saved, to see whether
+    // another program changed it since (editor/files/diskstate.h). It
+    // belongs to the name: a new name forgets it.
+    DosFileStatus disk;
+    uint8_t diskState;
+};
+
+// FileBuffer::diskState.
+enum : uint8_t {
+    DiskUnknown = 0,   // nothing recorded (a blank buffer, a name just given): never checked
+    DiskAbsent,        // there was no file under the name
+    DiskPresent,       // FileBuffer::disk holds what was there
 };
 
 extern FileBuffer FileTable[FileTableSize];
@@ -69,7 +81,8 @@ void FreeFileText(FileBuffer* file);
 // (after "Out of memory m.l.") when the table cannot be had, -1 when the
 // line cannot be added, else 0.
 int CreateBlankBuffer(const char* name, FileBuffer* file);
-// Copies name into the record, cut to fit (the result says whether it fit).
+// Copies name into the record, cut to fit (the result says whether it fit);
+// a name other than the record's own forgets what was on disk.
 int SetFileName(FileBuffer* file, const char* name);
 // Frees record index and closes the gap: FileCount falls by one and
 // Hooks.text.fileClosed is told (bookmarks and windows follow there).

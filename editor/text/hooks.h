@@ -69,6 +69,10 @@ struct EditorHooks {
     MarkedTextSource lineEditMarkedText;
     SaveFileAction saveModifiedFile;    // null until InstallFileSaving: Exit says "Can't save"
     TextListener text;                  // fields null: nothing follows
+    // While the main loop waits for input (now in BIOS ticks): the work kept
+    // for a pause, the recovery copies. stop is asked during a long piece of
+    // it; true gives it up for now. Null: nothing.
+    void (*idle)(uint32_t now, bool (*stop)());
     CommandHooks command;
 };
 

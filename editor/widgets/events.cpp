@@ -12,6 +12,7 @@
 #include "editor/options/options.h"
 #include "editor/screen/screen.h"
 #include "editor/screen/windows.h"
+#include "editor/text/hooks.h"
 #include "editor/widgets/readkey.h"
 
 int LastMouseX = 0, LastMouseY = 0;
@@ -191,6 +192,10 @@ void SaverNextPlace(int* row, int* column) {
     *row = SaverSeed / 3;
 }
 
+namespace {
+bool InputWaiting() { return KbdKeyWaiting(nullptr) != 0; }
+}  // namespace
+
 KeyCode ReadEvent() {
     bool saver = false;
     int64_t seconds = OptionSetting(SettingScreenSaveTime);
@@ -210,6 +215,8 @@ KeyCode ReadEvent() {
         // A press without a movement shows the pointer too.
         PointerFollowUse();
         uint32_t now = BiosTicks();
+        // The main loop's pause is when the recovery copies are written.
+        if (MainLoopWaiting && !saver && Hooks.idle) Hooks.idle(now, InputWaiting);
         if (saverAllowed && (int64_t)(now - t0) > limit && !saver) {
             KeepScreen();   // before the pointer is hidden: keeping hides it by itself
             HideMouse();

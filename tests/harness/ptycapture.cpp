@@ -260,6 +260,7 @@ int PtyStart(PtyProgram& p, const std::vector<std::string>& argv, const std::str
         unsetenv("COLORTERM");
         unsetenv("TMUX");
         unsetenv("COMSPEC");
+        unsetenv("XDG_STATE_HOME");
         std::string home = directory.empty() ? "/tmp" : directory;
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);

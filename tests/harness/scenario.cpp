@@ -410,6 +410,7 @@ ScenarioResult RunScenario(const Scenario& sc) {
         }
         setenv("HOME", r.dir.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (r.dir + "/.config").c_str(), 1);
+        unsetenv("XDG_STATE_HOME");
         unsetenv("COMSPEC");
         for (auto& e : sc.env) setenv(e.first.c_str(), e.second.c_str(), 1);
         if (sc.heapBudget) HeapSetBudget(sc.heapBudget);

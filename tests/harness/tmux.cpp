@@ -53,7 +53,10 @@ int TmuxStart(TmuxTerminal& t, const std::string& name, const std::string& comma
     t.server = name + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     t.statusFile = "/tmp/" + t.server + ".status";
     unlink(t.statusFile.c_str());
-    std::string wrapped = "( " + command + "\n); echo $? > " + ShellQuote(t.statusFile);
+    t.stateHome = "/tmp/" + t.server + ".state";
+    RemoveTree(t.stateHome);
+    std::string wrapped = "( XDG_STATE_HOME=" + ShellQuote(t.stateHome) + "; export XDG_STATE_HOME\n" + command +
+                          "\n); echo $? > " + ShellQuote(t.statusFile);
     std::string where = directory.empty() ? "" : " -c " + ShellQuote(directory);
     // Options first: a pane started before them never gets extended keys.
     Tmux(t, "-f /dev/null start-server \\; set -s extended-keys always \\; set -s escape-time 10"
@@ -151,6 +154,7 @@ void TmuxKill(TmuxTerminal& t) {
     if (t.server.empty()) return;
     Tmux(t, "kill-server");
     unlink(t.statusFile.c_str());
+    RemoveTree(t.stateHome);
     t.server.clear();
 }
 

@@ -27,6 +27,7 @@
 struct TmuxTerminal {
     std::string server;     // the -L socket name; empty until started
     std::string statusFile; // where the program's exit status is written
+    std::string stateHome;  // XDG_STATE_HOME of the pane: the editor's recovery copies, not the user's
     ~TmuxTerminal();
 };
 

@@ -117,7 +117,7 @@ TEST(CommandTable, EveryNamedCodeIsARowWithAnActionOrANumberedCode) {
             EXPECT_NE(row->action, nullptr) << std::hex << code << " " << row->name;
         }
     }
-    for (uint32_t code : {0x00u, 0xFFu, 0x19Eu, 0x7FFu, 0x800u, 0xFFFFu})
+    for (uint32_t code : {0x00u, 0xFFu, LastNamedCommand + 1u, 0x7FFu, 0x800u, 0xFFFFu})
         EXPECT_EQ(FindCommandRow((uint16_t)code), nullptr) << std::hex << code;
 }
 
