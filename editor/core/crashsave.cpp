@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/platform/dos.h"
+#include "editor/core/editor.h"
 #include "editor/core/emergencyreport.h"
 #include "editor/files/save.h"
 #include "editor/text/filebuffer.h"
@@ -59,16 +60,17 @@ bool CrashName(const char* name, int number, char* out, int size) {
 }
 
 void WriteOne(const FileBuffer& file, const SaveSettings& settings) {
+    const char* base = EmergencyBaseName(file.name);
     DosFileStatus status;
-    unsigned permissions = DosGetStatus(file.name, &status) == 0 ? status.permissions & 0666 : NoFilePermissions;
+    unsigned permissions = DosGetStatus(base, &status) == 0 ? status.permissions & 0666 : NoFilePermissions;
     static char name[DosPathMax];
     int fd = -1;
     for (int i = 0; i <= CrashNumberMax && fd < 0; i++) {
-        if (!CrashName(file.name, i, name, (int)sizeof name)) break;
+        if (!CrashName(base, i, name, (int)sizeof name)) break;
         fd = DosCrashCreate(name, permissions);
     }
     if (fd < 0) {
-        EmergencyNote(file.name, nullptr);
+        EmergencyNote(base, nullptr);
         return;
     }
     bool nuls = NulsToWrite(&file, settings.write250AsNul);
@@ -95,10 +97,10 @@ void WriteOne(const FileBuffer& file, const SaveSettings& settings) {
     Flush(fd);
     if (DosCrashClose(fd) != 0 || blockFailed) {
         DosCrashDelete(name);
-        EmergencyNote(file.name, nullptr);
+        EmergencyNote(base, nullptr);
         return;
     }
-    EmergencyNote(file.name, name);
+    EmergencyNote(base, name);
 }
 
 }  // namespace

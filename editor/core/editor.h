@@ -41,6 +41,10 @@ CommandCode PendingTake();             // NullCommand when none waits
 // signal, or 1 when the terminal was lost (installed at start-up).
 void InstallEmergencySave();
 void EmergencySave(int signal);     // the hook itself; signal 0: terminal lost
+// The name an emergency copy is made from: the buffer's own, or for a
+// buffer with none yet (text read from standard input) "ko-input" in the
+// working directory, so that the copy is no hidden ".save".
+const char* EmergencyBaseName(const char* name);
 
 // The Quit and Exit commands.
 void QuitCommand();

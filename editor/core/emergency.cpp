@@ -93,25 +93,28 @@ int PlacePrefix(int place, const char* fileName, char* out, int size) {
 // it whole: 0, or -1 (nothing left behind). Noted for the report.
 int SaveOneBuffer(const FileBuffer& file, const SaveSettings& settings) {
     char name[DosPathMax], prefix[DosPathMax];
+    const char* base = EmergencyBaseName(file.name);
     for (int place = 0; place < PlaceCount; place++) {
-        if (PlacePrefix(place, file.name, prefix, (int)sizeof prefix) != 0) continue;
-        unsigned permissions = place == BesideTheFile ? EmergencyPermissions(file.name) : NoFilePermissions;
+        if (PlacePrefix(place, base, prefix, (int)sizeof prefix) != 0) continue;
+        unsigned permissions = place == BesideTheFile ? EmergencyPermissions(base) : NoFilePermissions;
         int h = CreateEmergencyFile(prefix, permissions, name, (int)sizeof name);
         if (h < 0) continue;
         int written = WriteBufferText(h, &file, settings);
         int flushed = DosFlush(h);
         int closed = DosClose(h);
         if (written == 0 && flushed == 0 && closed == 0) {
-            EmergencyNote(file.name, name);
+            EmergencyNote(base, name);
             return 0;
         }
         DosDelete(name);
     }
-    EmergencyNote(file.name, nullptr);
+    EmergencyNote(base, nullptr);
     return -1;
 }
 
 }  // namespace
+
+const char* EmergencyBaseName(const char* name) { return name[0] != 0 ? name : "ko-input"; }
 
 void EmergencySave(int) {
     SaveSettings settings = CurrentSaveSettings();

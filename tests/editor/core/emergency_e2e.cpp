@@ -301,6 +301,30 @@ TEST(KoEmergencySave, SavesAsTheSettingsSayNewFilesPrivateAndGivesUpWhenNoNameIs
     EXPECT_EQ(Read(d + "full.txt.save.99"), "taken 99\n");
 }
 
+// Text read from standard input has no name yet: its copy is made under a
+// visible one in the working directory, never as a hidden ".save".
+TEST(KoEmergencySave, TextFromStandardInputIsSavedUnderAVisibleName) {
+    const std::string ko = ProgramPath("ko");
+    ASSERT_NE(ko, "") << "ko is not in KO_BIN";
+    TmuxScratch dir;
+    ASSERT_EQ(TmuxMakeScratch(dir, "ko-emergency-e2e-"), 0);
+    const std::string d = dir.path + "/";
+    Write(d + "input.txt", "piped\n");
+    for (int signal : {SIGTERM, SIGSEGV}) {
+        PtyProgram p;
+        ASSERT_EQ(PtyStart(p, {"/bin/sh", "-c", "exec \"$0\" - < input.txt", ko}, dir.path), 0);
+        std::string screen;
+        ASSERT_TRUE(PtyWaitFor(p, "piped", &screen)) << screen;
+        PtySend(p, "X");
+        ASSERT_TRUE(PtyWaitFor(p, "Xpiped", &screen)) << screen;
+        ASSERT_EQ(kill(p.pid, signal), 0);
+        PtyWaitExit(p);
+        EXPECT_EQ(Read(d + "ko-input.save"), "Xpiped\n") << strsignal(signal);
+        EXPECT_FALSE(Exists(d + ".save")) << strsignal(signal);
+        unlink((d + "ko-input.save").c_str());
+    }
+}
+
 // Whether the kernel has handed signal to the process: it is pending
 // neither for the process nor for its thread (a zombie has none pending).
 bool SignalTaken(pid_t pid, int signal) {
