@@ -13,6 +13,7 @@ need clang++ clang
 [ -f /usr/include/gmock/gmock.h ] || PKGS="$PKGS libgmock-dev"
 [ -f /usr/include/vterm.h ] || PKGS="$PKGS libvterm-dev"
 [ -f /usr/include/zlib.h ] || PKGS="$PKGS zlib1g-dev"
+[ -f /usr/include/utf8proc.h ] || PKGS="$PKGS libutf8proc-dev"
 dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || command -v dpkg >/dev/null 2>&1 || true
 [ -z "$PKGS" ] && exit 0
 if [ "$(id -u)" = 0 ]; then
