@@ -220,6 +220,10 @@ constexpr CommandRow CommandTable[] = {
     {CmdMarkToBookmarkFirst + 10, "mark to bookmark", Nothing, None, NoMenu},
     {CmdMarkToBookmarkLast, "mark to bookmark", Nothing, None, NoMenu},
     {CmdExtendMarkToCursor, "extend mark to cursor", ExtendMarkToCursor, None, NoMenu},
+    {CmdReloadFile, "reload the file from disk", Nothing, None, NoMenu},
+    {CmdUndo, "undo", Nothing, None, NoMenu},
+    {CmdRedo, "redo", Nothing, None, NoMenu},
+    {CmdSwitchCharacterSet, "switch the character set", SwitchCharacterSetCommand, None, NoMenu},
 };
 
 namespace {

@@ -99,6 +99,7 @@ void CloseCommand() {
         if (CreateBlankBuffer("noname.txt", &FileTable[0]) != 0) ExitEditor();
         FileTable[0].modified = 0;
         FileTable[0].readOnly = 0;
+        FileTable[0].charset = CharsetForRead(&FileTable[0]);
         FileCount = 1;
     }
     int current = closed > 0 ? closed - 1 : FileCount - 1;
@@ -128,3 +129,9 @@ void CloseCommand() {
 }
 
 void WriteCommand() { WriteMarkedOrWholeFile(false); }
+
+void SwitchCharacterSetCommand() {
+    if (CurrentFile == nullptr) return;
+    CurrentFile->charset = CurrentFile->charset == CharsetUtf8 ? CharsetPc437 : CharsetUtf8;
+    RedrawFileWindows();
+}

@@ -103,6 +103,7 @@ int ReadFile(const char* name, FileBuffer* file) {
     }
     SetFileName(file, name);
     file->modified = 0;
+    file->charset = CharsetForRead(file);
     if (ReportNuls(name, notes)) file->readOnly = 1;
     // Only part of the file is in memory: saving it would cut the file on
     // disk, so it is kept from being written (the read-only toggle can
@@ -116,7 +117,9 @@ int LoadOrCreate(const char* name, FileBuffer* file) {
         char question[MessageMax];
         FormatIntoSized(question, sizeof question, "%s does not exist. Create it?", name);
         if (!Hooks.load.askYesNo(question)) return -2;
-        return CreateBlankBuffer(name, file);
+        int made = CreateBlankBuffer(name, file);
+        if (made == 0) file->charset = CharsetForRead(file);
+        return made;
     }
     return ReadFile(name, file);
 }

@@ -1,4 +1,4 @@
-// The default binding table (197 pairs, no key twice) and TranslateKey.
+// The default binding table (198 pairs, no key twice) and TranslateKey.
 // Only the command half of an entry changes, when macros are assigned or
 // all deleted. Both tables are searched linearly.
 #include "editor/keys/bindings.h"
@@ -164,6 +164,7 @@ KeyBinding BindingTable[BindingCount] = {
     {KeyShiftAltF11, CmdMarkToBookmarkFirst + 10},
     {KeyShiftAltF12, CmdMarkToBookmarkFirst + 11},
     {KeyShiftPadEnter, CmdExtendMarkToCursor},
+    {KeyShiftAltE, CmdSwitchCharacterSet},
 };
 static_assert(sizeof BindingTable / sizeof BindingTable[0] == BindingCount);
 

@@ -12,7 +12,7 @@ struct KeyBinding {
     uint16_t key;
     uint16_t command;
 };
-constexpr int BindingCount = 197;
+constexpr int BindingCount = 198;
 extern KeyBinding BindingTable[BindingCount];
 
 CommandCode TranslateKey(KeyCode key);

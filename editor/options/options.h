@@ -29,7 +29,7 @@ enum SettingIndex : int {
     SettingTabSpacing, SettingWrapColumn, SettingBackupGenerations,
     SettingScreenSaveTime, SettingMouseRepeat, SettingScrollBarChar,
     SettingVertDividerChar, SettingHorDividerChar, SettingEndOfLine,
-    SettingPrinterPort,
+    SettingPrinterPort, SettingCharacterSet,
     SettingCount
 };
 
@@ -38,6 +38,9 @@ enum SettingIndex : int {
 // their line end on every line of every file.
 enum : int { EndOfLineAsRead, EndOfLineCrLf, EndOfLineLf, EndOfLineCr, EndOfLineLfCr };
 enum : int { PortLpt1, PortLpt2, PortLpt3, PortCom1, PortCom2, PortCom3, PortCom4 };
+// Choices of "Character set": Auto decides for each file as it is read
+// (UTF-8 when all of it is valid UTF-8, else PC 437); the others force one.
+enum : int { CharacterSetAuto, CharacterSetPc437, CharacterSetUtf8 };
 
 constexpr int ChoiceMax = 7;
 struct ChoiceList {
@@ -63,6 +66,7 @@ enum : int { GroupColours, GroupSwitches, GroupSettings, OptionGroupCount };
 extern OptionGroup OptionTable[OptionGroupCount];
 extern ChoiceList EndOfLineChoices;
 extern ChoiceList PrinterPortChoices;
+extern ChoiceList CharacterSetChoices;
 
 // The values (index by role, SwitchIndex, SettingIndex).
 extern uint8_t ColourValues[ColourCount];
