@@ -219,6 +219,13 @@ void TextColumnsChanged(TextColumnCache* cache, const char* text, int32_t from) 
     }
 }
 
+void TextColumnsMoved(TextColumnCache* cache, const char* from, const char* to) {
+    if (cache == nullptr || from == nullptr || from == to) return;
+    TextColumnsForget(cache, to);
+    for (TextCacheLine& line : cache->lines)
+        if (line.text == from) line.text = to;
+}
+
 void TextColumnsForget(TextColumnCache* cache, const char* text) {
     if (cache == nullptr || text == nullptr) return;
     for (TextCacheLine& line : cache->lines)

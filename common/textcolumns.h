@@ -107,6 +107,9 @@ int32_t TextWidth(const char* text, int32_t length, TextLayout layout, TextColum
 // The bytes of the line at text changed from byte `from` on (its length
 // too, perhaps): what the cache knows before that stays.
 void TextColumnsChanged(TextColumnCache* cache, const char* text, int32_t from);
+// The line's bytes moved, unchanged, to a new buffer (a buffer resized):
+// what the cache knows of them follows.
+void TextColumnsMoved(TextColumnCache* cache, const char* from, const char* to);
 // The line's buffer is gone or was replaced: the cache forgets it.
 void TextColumnsForget(TextColumnCache* cache, const char* text);
 // Forgets every line.

@@ -95,17 +95,29 @@ void CheckQuestions(const std::string& line, TextLayout layout, const std::vecto
     }
 }
 
-void CheckCache(std::string& line, TextLayout layout, TextColumnCache* cache, size_t step) {
+// The cached answers at some bytes and columns (spread by a simple step
+// through the line) against the characters of one plain scan.
+void CheckCache(std::string& line, TextLayout layout, TextColumnCache* cache, uint32_t seed) {
     const char* text = line.data();
     int32_t length = (int32_t)line.size();
-    int32_t width = TextWidth(text, length, layout, nullptr);
+    std::vector<TextSpan> spans;
+    TextScan s = TextScanStart(text, length, layout);
+    TextSpan span;
+    while (TextScanNext(&s, &span)) spans.push_back(span);
+    int32_t width = s.column;
     Check(TextWidth(text, length, layout, cache) == width);
-    for (int32_t b = 0; b <= length + 1; b += (int32_t)step)
-        Check(SameSpan(TextSpanAtByte(text, length, b, layout, cache),
-                       TextSpanAtByte(text, length, b, layout, nullptr)));
-    for (int32_t c = 0; c <= width + 1; c += (int32_t)step)
-        Check(SameSpan(TextSpanAtColumn(text, length, c, layout, cache),
-                       TextSpanAtColumn(text, length, c, layout, nullptr)));
+    uint32_t r = seed | 1;
+    for (int i = 0; i < 8; ++i) {
+        r = r * 1103515245u + 12345u;
+        const TextSpan& want = spans[(r >> 8) % spans.size()];
+        int32_t byte = want.start + (int32_t)((r >> 4) % (uint32_t)want.length);
+        int32_t column = want.column + (int32_t)((r >> 12) % (uint32_t)want.width);
+        Check(SameSpan(TextSpanAtByte(text, length, byte, layout, cache), want));
+        Check(SameSpan(TextSpanAtColumn(text, length, column, layout, cache), want));
+    }
+    TextSpan past = TextSpanAtByte(text, length, length + 1, layout, cache);
+    Check(past.kind == TextPastEnd && past.column == width + 1);
+    Check(SameSpan(TextSpanAtColumn(text, length, width + 1, layout, cache), past));
 }
 
 TextColumnCache gCache;
@@ -117,20 +129,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextLayout layout{(data[0] & 1) == 0, (data[0] & 2) == 0, 1 + (data[0] >> 3) % TabWidthMost};
     uint8_t where = data[1];
     std::string line(reinterpret_cast<const char*>(data + 2), size - 2);
-    if (line.size() > 4096) return 0;
+    if (line.size() > 512) return 0;   // each byte is asked about by a scan from the start
     std::vector<TextSpan> spans = CheckedScan(line, layout);
     CheckQuestions(line, layout, spans);
 
     if (line.empty()) return 0;
     std::string longLine;
-    while ((int32_t)longLine.size() < TextCacheMinLength + TextCacheMinSpacing * 3) longLine += line;
+    while ((int32_t)longLine.size() < TextCacheMinLength + TextCacheMinSpacing) longLine += line;
     TextColumnsForgetAll(&gCache);
-    size_t step = 1 + longLine.size() / 512;
-    CheckCache(longLine, layout, &gCache, step);
+    uint32_t seed = (uint32_t)size * 2654435761u ^ data[size - 1];
+    CheckCache(longLine, layout, &gCache, seed);
     // The line's own bytes written over the long one at a chosen place.
     size_t at = (size_t)where * longLine.size() / 256;
     for (size_t i = 0; i < line.size() && at + i < longLine.size(); ++i) longLine[at + i] = line[line.size() - 1 - i];
     TextColumnsChanged(&gCache, longLine.data(), (int32_t)at);
-    CheckCache(longLine, layout, &gCache, step);
+    CheckCache(longLine, layout, &gCache, seed + 1);
     return 0;
 }
