@@ -20,5 +20,9 @@ constexpr int Utf8LongestForm = 4;
 // continue it. *code is left alone then.
 int Utf8Decode(const uint8_t* text, long available, uint32_t* code);
 
+// The UTF-8 form of a code point into out (room for 4 bytes): its length
+// (1 to 4), or 0 for a surrogate or a code point past U+10FFFF.
+int Utf8Encode(uint32_t code, uint8_t* out);
+
 // A C0 control, DEL or a C1 control: never sent to a terminal as it is.
 inline bool UnicodeControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
