@@ -35,6 +35,8 @@ uint32_t Converted(uint32_t code, int mode) {
 
 }  // namespace
 
+uint32_t TextFoldCase(uint32_t code) { return Converted(code, TextCaseLower); }
+
 int32_t TextConvertCase(const char* text, int32_t length, int mode, char* out, int32_t capacity) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     int32_t written = 0;
