@@ -4,7 +4,9 @@
 // on a line indented past the wrap column still makes one new line.
 #include "editor/edit/typing.h"
 
+#include "common/platform/cp437.h"
 #include "common/platform/keyboard.h"
+#include "common/platform/utf8.h"
 #include "editor/core/editstate.h"
 #include "editor/edit/commandcodes.h"
 #include "editor/edit/lineinsert.h"
@@ -104,6 +106,17 @@ void EditEpilogue() {
 void TypeCharacterCommand(uint8_t c) {
     TypeChar(c);
     EditEpilogue();
+}
+
+void TypeGlyphCommand(uint8_t c) {
+    bool ascii = c >= 0x20 && c < 0x7F;
+    if (CurrentFile == nullptr || CurrentFile->charset != CharsetUtf8 || ascii) {
+        TypeCharacterCommand(c);
+        return;
+    }
+    uint8_t form[Utf8LongestForm];
+    int n = Utf8Encode(Cp437ToUnicode(c), form);
+    for (int i = 0; i < n; i++) TypeCharacterCommand(form[i]);
 }
 
 bool InsertState() { return (BiosKeyboardFlags() & KbdInsert) != 0; }
