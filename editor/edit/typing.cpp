@@ -4,6 +4,8 @@
 // on a line indented past the wrap column still makes one new line.
 #include "editor/edit/typing.h"
 
+#include <cstring>
+
 #include "common/platform/cp437.h"
 #include "common/platform/keyboard.h"
 #include "common/platform/utf8.h"
@@ -189,7 +191,29 @@ void Enter() {
     RedrawFileWindows();
 }
 
+namespace {
+
+// A file whose tabs mean something (a makefile): the Tab key types a tab
+// there whatever the switch says.
+bool TabsMatter(const char* name) {
+    const char* slash = strrchr(name, '/');
+    const char* base = slash != nullptr ? slash + 1 : name;
+    size_t n = strlen(base);
+    return strcmp(base, "Makefile") == 0 || strcmp(base, "makefile") == 0 || strcmp(base, "GNUmakefile") == 0 ||
+           (n > 3 && strcmp(base + n - 3, ".mk") == 0);
+}
+
+}  // namespace
+
+bool TabKeyTypesTab() {
+    return OptionSwitch(SwitchTabKeyTypesTab) || (CurrentFile != nullptr && TabsMatter(CurrentFile->name));
+}
+
 void Tab() {
+    if (TabKeyTypesTab()) {
+        TypeChar('\t');
+        return;
+    }
     int32_t col = CursorTextColumn(), t = OptionSetting(SettingTabSpacing);
     int32_t n = t - col % t;
     if (InsertState()) {

@@ -29,6 +29,11 @@ void TypeGlyphCommand(uint8_t c);
 // MarkDeleteAllowed agrees. True when the mark was replaced.
 bool ReplaceMarkAtCursor();
 
+// Whether the Tab key types a tab byte: "Tab key types a tab", or a file
+// named Makefile, makefile, GNUmakefile or *.mk. Else it types blanks to
+// the next multiple of "Tab spacing" (see Tab).
+bool TabKeyTypesTab();
+
 void DeleteAtCursor();      // Delete: the character under the cursor or the mark
 void Backspace();
 void Enter();

@@ -8,7 +8,7 @@
 // The defaults, once for the values' start and once for ResetOptions.
 #define KO_COLOUR_DEFAULTS \
     0x17, 0x70, 0x74, 0x70, 0x13, 0x3F, 0x30, 0x30, 0x90, 0x3F, 0x13, 0x5E, 0x4F, 0xE0, 0x71, 0x20
-#define KO_SWITCH_DEFAULTS 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0
+#define KO_SWITCH_DEFAULTS 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0
 #define KO_SETTING_DEFAULTS 3, 72, 1, 0, 200, 0xB0, 0xDB, 0xDC, 0, 0, 0
 
 uint8_t ColourValues[ColourCount] = {KO_COLOUR_DEFAULTS};
@@ -29,7 +29,7 @@ const char* const ColourKeys[ColourCount] = {
     "cmb", "cmh", "cdv", "cbm", "cmx", "cix", "cac", "cmo",
 };
 const char* const SwitchKeys[SwitchCount] = {
-    "sai", "sww", "sbb", "shb", "ssb", "sst", "sxt", "seo", "sw2", "sbs", "srm", "swm", "swo",
+    "sai", "sww", "sbb", "shb", "ssb", "sst", "sxt", "seo", "sw2", "sbs", "srm", "swm", "swo", "stk",
 };
 const char* const SettingKeys[SettingCount] = {
     "tts", "twc", "tbg", "tss", "tmr", "tsb", "tvd", "thd", "tel", "tpp", "tcs",
@@ -68,6 +68,7 @@ OptionItem SwitchItems[SwitchCount] = {
     {HK "Read macros at start", &SwitchValues[10], 'b'},
     {"Wri" HK "te macros at end", &SwitchValues[11], 'b'},
     {"Write O" HK "ptions at end", &SwitchValues[12], 'b'},
+    {"Tab key t" HK "ypes a tab", &SwitchValues[13], 'b'},
 };
 
 }  // namespace

@@ -22,6 +22,7 @@ enum SwitchIndex : int {
     SwitchHighlightBookmarks, SwitchScrollBars, SwitchStripTrailingBlanks,
     SwitchExpandTabs, SwitchEolAtEof, SwitchWrite250AsNul, SwitchBackupOnSave,
     SwitchReadMacrosAtStart, SwitchWriteMacrosAtEnd, SwitchWriteOptionsAtEnd,
+    SwitchTabKeyTypesTab,
     SwitchCount
 };
 

@@ -222,10 +222,11 @@ struct DialogCase {
 
 TEST(OptionDialogScenario, EachKindChangesItsValue) {
     const DialogCase cases[] = {
-        {"t flips Write macros at end", "1", {Text("t"), Key("Enter")}, "100d|1001100000110"},
-        {"2 flips Write 250 as nul", "1", {Text("2"), Key("Esc")}, "101b|1001100010100"},
+        {"t flips Write macros at end", "1", {Text("t"), Key("Enter")}, "100d|10011000001100"},
+        {"2 flips Write 250 as nul", "1", {Text("2"), Key("Esc")}, "101b|10011000101000"},
+        {"y flips Tab key types a tab", "1", {Text("y"), Key("Enter")}, "100d|10011000001001"},
         {"hot keys match either case", "1", {Text("A"), Text("a"), Text("w"), Key("Enter")},
-         "100d|1101100000100"},
+         "100d|11011000001000"},
         {"e steps End of line", "2", {Text("e"), Text("e"), Text("e"), Key("Enter")},
          "100d|3 72 1 0 200 176 219 220 3 0 0 "},
         {"a fifth e is back at As read", "2",

@@ -48,7 +48,7 @@ TEST(OptionMenusScenario, SwitchesFlipByHotKeyAndTheScrollBarFollows) {
     const ScreenShot& before = r.snaps[1];
     Box b = FindBox(before);
     ASSERT_TRUE(b.Found()) << before.Dump();
-    EXPECT_EQ(b.bottom - b.top + 1, 16);
+    EXPECT_EQ(b.bottom - b.top + 1, 17);
     EXPECT_EQ(before.Text(b.top, b.left + (b.right - b.left + 1 - 8) / 2, 8), "Switches");
     int v = b.left + 22 + 3;     // after "Strip trailing blanks" with its marker
     struct Row {
