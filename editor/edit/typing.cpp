@@ -148,7 +148,11 @@ void DeleteAtCursor() {
         JoinLines(line);
         RedrawFileWindows();
     } else {
-        DeleteChar(line, col);
+        // The whole character under the cursor, which stands at its start.
+        int32_t first, end;
+        CharacterAround(line, col, &first, &end);
+        DeleteChars(line, first, end - first);
+        if (first != col) GoToColumn(first);
         RedrawCursorLine();
     }
 }

@@ -34,6 +34,7 @@
 
 #include "editor/core/editstate.h"
 #include "editor/text/hooks.h"
+#include "editor/text/linecolumns.h"
 #include "editor/text/lineend.h"
 
 struct FileBuffer;

@@ -1,0 +1,74 @@
+// Motion and deletion by whole characters: a table of lines in many
+// scripts, with combining marks, emoji with modifiers and joiners, and bad
+// bytes in a file forced to UTF-8, each cut into the characters the cursor
+// must step over; Right then Del, Right then Backspace and End then Left
+// then Del, at every character, must each take out exactly that character.
+// A PC 437 file steps and deletes byte by byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/editor/edit/editscenario.h"
+
+namespace {
+
+using namespace editscenario;
+
+struct CharacterLine {
+    const char* what;
+    std::vector<std::string> characters;   // the line, character by character
+    const char* options;                   // ko.opt: the character set
+};
+
+std::string Repeated(const char* key, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; i++) s += key;
+    return s;
+}
+
+TEST(CharactersScenario, EveryCharacterIsSteppedOverAndDeletedWhole) {
+    const char* utf8 = "tcs=2\n";
+    const CharacterLine lines[] = {
+        {"ASCII", {"a", "b", " ", "c"}, utf8},
+        {"Latin", {"c", "a", "f", "\xc3\xa9", "!"}, utf8},
+        {"a combining mark stays with its letter", {"e\xcc\x81", "x", "a\xcc\x81\xcc\xa3"}, utf8},
+        {"Greek", {"\xce\xb1", "\xce\xb2", "\xce\xb3"}, utf8},
+        {"Cyrillic", {"\xd0\x96", "\xd1\x83", "\xd0\xba"}, utf8},
+        {"CJK", {"\xe4\xb8\xad", "\xe6\x96\x87", "x"}, utf8},
+        {"emoji with a skin tone", {"a", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", "b"}, utf8},
+        {"a family joined by ZWJ",
+         {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7", "."}, utf8},
+        {"a flag", {"\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa", "z"}, utf8},
+        {"a tab is one character", {"\t", "\xc3\xa9", "\t"}, utf8},
+        {"bad bytes one by one",
+         {"\xff", "\xc3", "(", "\xe4", "\xb8", ")", "\xc0", "\xaf", "\xed", "\xa0", "\x80", "\xf4", "\x90", "\x80",
+          "\x80", "\x80"},
+         utf8},
+        {"a cut sequence at the end", {"a", "\xf0", "\x9f", "\x98"}, utf8},
+        {"PC 437: byte by byte", {"c", "a", "f", "\xc3", "\xa9"}, "tcs=1\n"},
+    };
+    for (const CharacterLine& l : lines) {
+        std::string text;
+        for (const std::string& c : l.characters) text += c;
+        size_t n = l.characters.size();
+        for (size_t k = 0; k < n; k++) {
+            std::string without;
+            for (size_t i = 0; i < n; i++)
+                if (i != k) without += l.characters[i];
+            const std::string scripts[] = {
+                Repeated("{Right}", k) + "{Del}",
+                Repeated("{Right}", k + 1) + "{Backspace}",
+                "{End}" + Repeated("{Left}", n - k) + "{Del}",
+            };
+            for (const std::string& script : scripts) {
+                Files files = {{"a.txt", text + "\n"}, {"ko.opt", l.options}};
+                ScenarioResult r = RunFiles(files, Script(script), JustExit, {"a.txt"});
+                ASSERT_SCENARIO_OK(r) << l.what << " " << script;
+                EXPECT_EQ(Written(r), without + "\n") << l.what << ": " << script;
+            }
+        }
+    }
+}
+
+}  // namespace
