@@ -76,8 +76,21 @@ void TypeCharPlain(uint8_t c) {
         }
     } else if (col < len) {
         char typed = (char)c;
-        if (InsertState()) InsertChar(typed, col, line);
-        else OverwriteChars(line, col, &typed, 1);
+        if (InsertState()) {
+            InsertChar(typed, col, line);
+        } else if (CurrentFile->charset == CharsetUtf8) {
+            // A character arrives a byte at a time: its first byte takes the
+            // place of the whole character under the cursor, the bytes that
+            // continue it go in after that first byte.
+            if ((c & 0xC0) != 0x80) {
+                int32_t first, end;
+                CharacterAround(line, col, &first, &end);
+                DeleteChars(line, col, end - col);
+            }
+            InsertChar(typed, col, line);
+        } else {
+            OverwriteChars(line, col, &typed, 1);
+        }
     }
     Advance();
 }

@@ -71,4 +71,29 @@ TEST(CharactersScenario, EveryCharacterIsSteppedOverAndDeletedWhole) {
     }
 }
 
+// Overtype in a UTF-8 file puts each typed character in the place of the
+// whole character under the cursor, whatever the byte lengths of the two.
+TEST(CharactersScenario, OvertypeReplacesWholeCharacters) {
+    const struct {
+        const char* what;
+        const char* text;
+        std::vector<HeadlessStep> steps;
+        const char* after;
+    } cases[] = {
+        {"ASCII over an accent", "\xc3\xa9" "b\n", {Key("Ins"), Text("x")}, "xb\n"},
+        {"an accent over ASCII", "ab\n", {Key("Ins"), Text("\xc3\xa9")}, "\xc3\xa9" "b\n"},
+        {"over CJK and a letter", "\xe4\xb8\xadx\n", {Key("Ins"), Text("ab")}, "ab\n"},
+        {"over a letter with its mark", "e\xcc\x81z\n", {Key("Ins"), Text("\xd0\x96")}, "\xd0\x96z\n"},
+        {"an emoji over an emoji with a tone", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd!\n",
+         {Key("Ins"), Text("\xf0\x9f\x98\x80")}, "\xf0\x9f\x98\x80!\n"},
+        {"past the end it appends", "a\n", {Key("Ins"), Key("End"), Text("\xc3\xa9")}, "a\xc3\xa9\n"},
+    };
+    for (const auto& c : cases) {
+        Files files = {{"a.txt", c.text}, {"ko.opt", "tcs=2\n"}};
+        ScenarioResult r = RunFiles(files, c.steps, JustExit, {"a.txt"});
+        ASSERT_SCENARIO_OK(r) << c.what;
+        EXPECT_EQ(Written(r), c.after) << c.what;
+    }
+}
+
 }  // namespace
