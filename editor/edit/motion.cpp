@@ -90,6 +90,11 @@ void MotionEpilogue(int kind) {
     } else {
         GoalColumn = 0;
     }
+    // In a UTF-8 file the cursor stands at the start of a character, never
+    // inside one (a column kept from a line of other characters).
+    int32_t at = CursorTextColumn(), first, end;
+    CharacterAround(Win().cursorLine, at, &first, &end);
+    if (first != at) GoToColumn(first);
 }
 
 void MotionEpilogueVertical() { MotionEpilogue(MotionVertical); }

@@ -71,15 +71,41 @@ TEST(CharactersScenario, EveryCharacterIsSteppedOverAndDeletedWhole) {
     }
 }
 
+// Edits of a file forced to UTF-8: the steps, then the file's text.
+struct Utf8Edit {
+    const char* what;
+    const char* text;
+    std::vector<HeadlessStep> steps;
+    const char* after;
+};
+
+void ExpectUtf8Edits(const std::vector<Utf8Edit>& cases) {
+    for (const Utf8Edit& c : cases) {
+        Files files = {{"a.txt", c.text}, {"ko.opt", "tcs=2\n"}};
+        ScenarioResult r = RunFiles(files, c.steps, JustExit, {"a.txt"});
+        ASSERT_SCENARIO_OK(r) << c.what;
+        EXPECT_EQ(Written(r), c.after) << c.what;
+    }
+}
+
+// Up and Down keep the column, but never inside a character: the cursor
+// goes to the start of the one the column falls in.
+TEST(CharactersScenario, UpAndDownNeverStopInsideACharacter) {
+    ExpectUtf8Edits({
+        {"down onto a two-byte letter", "ab\n\xc3\xa9\xc3\xa9\n", Script("{Right}{Down}x"), "ab\nx\xc3\xa9\xc3\xa9\n"},
+        {"up into CJK", "\xe4\xb8\xad\xe6\x96\x87\nabcd\n", Script("{Down}{Right}{Right}{Right}{Right}{Up}x"),
+         "\xe4\xb8\xadx\xe6\x96\x87\nabcd\n"},
+        {"down onto a letter with its mark", "abc\ne\xcc\x81z\n", Script("{Right}{Right}{Down}x"),
+         "abc\nxe\xcc\x81z\n"},
+        {"a whole character away it stays", "ab\n\xc3\xa9" "cd\n", Script("{Right}{Right}{Down}x"),
+         "ab\n\xc3\xa9x" "cd\n"},
+    });
+}
+
 // Overtype in a UTF-8 file puts each typed character in the place of the
 // whole character under the cursor, whatever the byte lengths of the two.
 TEST(CharactersScenario, OvertypeReplacesWholeCharacters) {
-    const struct {
-        const char* what;
-        const char* text;
-        std::vector<HeadlessStep> steps;
-        const char* after;
-    } cases[] = {
+    ExpectUtf8Edits({
         {"ASCII over an accent", "\xc3\xa9" "b\n", {Key("Ins"), Text("x")}, "xb\n"},
         {"an accent over ASCII", "ab\n", {Key("Ins"), Text("\xc3\xa9")}, "\xc3\xa9" "b\n"},
         {"over CJK and a letter", "\xe4\xb8\xadx\n", {Key("Ins"), Text("ab")}, "ab\n"},
@@ -87,13 +113,7 @@ TEST(CharactersScenario, OvertypeReplacesWholeCharacters) {
         {"an emoji over an emoji with a tone", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd!\n",
          {Key("Ins"), Text("\xf0\x9f\x98\x80")}, "\xf0\x9f\x98\x80!\n"},
         {"past the end it appends", "a\n", {Key("Ins"), Key("End"), Text("\xc3\xa9")}, "a\xc3\xa9\n"},
-    };
-    for (const auto& c : cases) {
-        Files files = {{"a.txt", c.text}, {"ko.opt", "tcs=2\n"}};
-        ScenarioResult r = RunFiles(files, c.steps, JustExit, {"a.txt"});
-        ASSERT_SCENARIO_OK(r) << c.what;
-        EXPECT_EQ(Written(r), c.after) << c.what;
-    }
+    });
 }
 
 }  // namespace
