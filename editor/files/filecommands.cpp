@@ -133,5 +133,10 @@ void WriteCommand() { WriteMarkedOrWholeFile(false); }
 void SwitchCharacterSetCommand() {
     if (CurrentFile == nullptr) return;
     CurrentFile->charset = CurrentFile->charset == CharsetUtf8 ? CharsetPc437 : CharsetUtf8;
+    // The cursor stays where it was, moved back to the start of the
+    // character it now falls in.
+    int32_t at = CursorTextColumn(), first, end;
+    CharacterAround(CurrentWindow->cursorLine, at, &first, &end);
+    if (first != at) GoToColumn(first);
     RedrawFileWindows();
 }

@@ -115,4 +115,16 @@ TEST(CharsetScenario, TheSwitchFlipsTheCurrentFileAndKeepsItsBytes) {
     EXPECT_EQ(r.File("p.txt"), pc437);
 }
 
+// A cursor inside what becomes one character goes to its start.
+TEST(CharsetScenario, AfterTheSwitchTheCursorIsAtTheStartOfACharacter) {
+    Scenario s;
+    s.main = KoMain;
+    s.args = {"a.txt"};
+    s.files = {{"a.txt", "\xc3\xa9x\xff\n"}};   // PC 437 by its last byte
+    s.steps = {Key("Right"), Key("Shift+Alt+E"), Text("y"), Key("Shift+Alt+S"), Key("Alt+Q"), Text("y")};
+    ScenarioResult r = RunScenario(s);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(r.File("a.txt"), "y\xc3\xa9x\xff\n");
+}
+
 }  // namespace
