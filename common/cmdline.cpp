@@ -16,32 +16,23 @@ constexpr const char* SuiteName = "ko";
 
 bool IsOption(const char* argument) { return argument[0] == '-' && argument[1] != '\0'; }
 
-// The length of the printable UTF-8 character at text (1 to 4), or 0 for
-// a control (C0, DEL, C1 also in its UTF-8 form) or bytes that are not
-// UTF-8 (overlong, a surrogate, past U+10FFFF, cut off).
-int PrintableLength(const unsigned char* text) {
-    unsigned char b = text[0];
-    if (b < 0x80) return b >= 0x20 && b != 0x7F ? 1 : 0;
-    int n;
-    unsigned long c, least;
-    if (b >= 0xC2 && b <= 0xDF) n = 2, c = b & 0x1F, least = 0xA0;   // U+0080..U+009F are C1
-    else if (b >= 0xE0 && b <= 0xEF) n = 3, c = b & 0x0F, least = Utf8ThreeByteLeast;
-    else if (b >= 0xF0 && b <= 0xF4) n = 4, c = b & 0x07, least = Utf8FourByteLeast;
-    else return 0;
-    for (int i = 1; i < n; i++) {
-        if ((text[i] & 0xC0) != 0x80) return 0;   // also stops at the NUL
-        c = c << 6 | (text[i] & 0x3F);
-    }
-    if (c < least || c > UnicodeLast || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return n;
+// The length of the printable UTF-8 character at text (1 to 4, at most
+// available bytes), or 0 for a control (C0, DEL, C1 also in its UTF-8
+// form) or bytes that are not UTF-8 (overlong, a surrogate, past U+10FFFF,
+// cut off).
+int PrintableLength(const unsigned char* text, long available) {
+    uint32_t code = 0;
+    int n = Utf8Decode(text, available, &code);
+    return n > 0 && !UnicodeControl(code) ? n : 0;
 }
 
 // An argument as the message shows it: controls and bytes that are not
 // UTF-8 as \xNN, so that no byte typed on the command line reaches the
 // terminal as a control.
 void PutShown(const char* text, FILE* to) {
-    for (const unsigned char* p = (const unsigned char*)text; *p;) {
-        int n = PrintableLength(p);
+    const unsigned char* end = (const unsigned char*)text + strlen(text);
+    for (const unsigned char* p = (const unsigned char*)text; p < end;) {
+        int n = PrintableLength(p, end - p);
         if (n == 0) {
             fprintf(to, "\\x%02X", *p++);
             continue;

@@ -17,11 +17,12 @@ else
     need tmux tmux
     need zip zip
     need clang++ clang
-need clang-format clang-format
+    need clang-format clang-format
     [ -f /usr/include/gtest/gtest.h ] || PKGS="$PKGS libgtest-dev"
     [ -f /usr/include/gmock/gmock.h ] || PKGS="$PKGS libgmock-dev"
     [ -f /usr/include/vterm.h ] || PKGS="$PKGS libvterm-dev"
     [ -f /usr/include/zlib.h ] || PKGS="$PKGS zlib1g-dev"
+    [ -f /usr/include/utf8proc.h ] || PKGS="$PKGS libutf8proc-dev"
     dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || command -v dpkg >/dev/null 2>&1 || true
 fi
 [ -z "$PKGS" ] && exit 0

@@ -1,6 +1,8 @@
 // The code page 437 table of cp437.h. Pure data and lookups.
 #include "common/platform/cp437.h"
 
+#include "common/platform/utf8.h"
+
 namespace {
 
 const uint16_t kGlyphs[256] = {
@@ -42,22 +44,7 @@ const uint16_t kGlyphs[256] = {
 
 uint32_t Cp437ToUnicode(uint8_t byte) { return kGlyphs[byte]; }
 
-int Cp437ToUtf8(uint8_t byte, char* out) {
-    uint32_t cp = kGlyphs[byte];
-    if (cp < 0x80) {
-        out[0] = char(cp);
-        return 1;
-    }
-    if (cp < 0x800) {
-        out[0] = char(0xC0 | (cp >> 6));
-        out[1] = char(0x80 | (cp & 0x3F));
-        return 2;
-    }
-    out[0] = char(0xE0 | (cp >> 12));
-    out[1] = char(0x80 | ((cp >> 6) & 0x3F));
-    out[2] = char(0x80 | (cp & 0x3F));
-    return 3;
-}
+int Cp437ToUtf8(uint8_t byte, char* out) { return Utf8Encode(kGlyphs[byte], reinterpret_cast<uint8_t*>(out)); }
 
 int Cp437FromUnicode(uint32_t codePoint, uint8_t* byte) {
     if (codePoint >= 0x20 && codePoint < 0x7F) {

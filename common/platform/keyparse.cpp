@@ -63,19 +63,8 @@ void PushNamed(Out& out, const char* name, uint8_t mods) {
 // one keystroke each (character code, scan 0): file names and UTF-8 text
 // then get exactly what was typed.
 void PushUtf8(Out& out, uint32_t cp) {
-    uint8_t bytes[4];
-    int n = 0;
-    if (cp < Utf8ThreeByteLeast) {
-        bytes[n++] = uint8_t(0xC0 | (cp >> 6));
-    } else if (cp < Utf8FourByteLeast) {
-        bytes[n++] = uint8_t(0xE0 | (cp >> 12));
-        bytes[n++] = uint8_t(0x80 | ((cp >> 6) & 0x3F));
-    } else {
-        bytes[n++] = uint8_t(0xF0 | (cp >> 18));
-        bytes[n++] = uint8_t(0x80 | ((cp >> 12) & 0x3F));
-        bytes[n++] = uint8_t(0x80 | ((cp >> 6) & 0x3F));
-    }
-    bytes[n++] = uint8_t(0x80 | (cp & 0x3F));
+    uint8_t bytes[Utf8LongestForm];
+    int n = Utf8Encode(cp, bytes);
     for (int i = 0; i < n; i++) {
         KeyStroke k{bytes[i], 0, 0, 0};
         PushKey(out, k);

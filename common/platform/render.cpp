@@ -295,43 +295,16 @@ long RenderFrame(RenderState* s, const PresentFrame* f, int termRows, int termCo
     return w.length;
 }
 
-namespace {
-
-// The length of the valid UTF-8 sequence at text (1 to 4), or 0 when the
-// bytes there are not one (overlong, surrogate, beyond U+10FFFF, cut off).
-// *code gets the character.
-int Utf8Sequence(const uint8_t* text, uint32_t* code) {
-    uint8_t b = text[0];
-    int n;
-    uint32_t c, least;
-    if (b < 0x80) {
-        *code = b;
-        return 1;
-    }
-    if (b >= 0xC2 && b <= 0xDF) n = 2, c = b & 0x1F, least = Utf8TwoByteLeast;
-    else if (b >= 0xE0 && b <= 0xEF) n = 3, c = b & 0x0F, least = Utf8ThreeByteLeast;
-    else if (b >= 0xF0 && b <= 0xF4) n = 4, c = b & 0x07, least = Utf8FourByteLeast;
-    else return 0;
-    for (int i = 1; i < n; ++i) {
-        if ((text[i] & 0xC0) != 0x80) return 0;  // also stops at the NUL
-        c = (c << 6) | (text[i] & 0x3F);
-    }
-    if (c < least || c > UnicodeLast || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    *code = c;
-    return n;
-}
-
-}  // namespace
-
 long RenderTitle(const char* title, char* out, long capacity) {
     Writer w{out, capacity, 0, 0};
     PutStr(w, "\x1b]2;");
     const uint8_t* p = reinterpret_cast<const uint8_t*>(title ? title : "");
+    const uint8_t* end = p + strlen(reinterpret_cast<const char*>(p));
     long taken = 0;
-    while (*p) {
+    while (p < end) {
         uint32_t code = 0;
-        int n = Utf8Sequence(p, &code);
-        bool printable = n > 0 && code >= 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0x9F);
+        int n = Utf8Decode(p, end - p, &code);
+        bool printable = n > 0 && !UnicodeControl(code);
         int cost = printable ? n : 1;
         if (taken + cost > RenderTitleMax) break;
         if (printable) Put(w, reinterpret_cast<const char*>(p), n);

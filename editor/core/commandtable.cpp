@@ -223,6 +223,9 @@ constexpr CommandRow CommandTable[] = {
     {CmdMarkToBookmarkLast, "mark to bookmark", Nothing, None, NoMenu},
     {CmdExtendMarkToCursor, "extend mark to cursor", ExtendMarkToCursor, None, NoMenu},
     {CmdReloadFile, "reload the file from disk", ReloadCommand, None, NoMenu},
+    {CmdUndo, "undo", Nothing, None, NoMenu},
+    {CmdRedo, "redo", Nothing, None, NoMenu},
+    {CmdSwitchCharacterSet, "switch the character set", SwitchCharacterSetCommand, None, NoMenu},
 };
 
 namespace {

@@ -1,6 +1,9 @@
 // Case conversion of the marked text, or of the character under the cursor
-// when nothing is marked: upper, lower or flipped. Only the letters a-z and
-// A-Z change; every other byte, those above 127 included, stays.
+// when nothing is marked: upper, lower or flipped. In a PC 437 file only the
+// letters a-z and A-Z change; every other byte, those above 127 included,
+// stays. In a UTF-8 file every letter changes, by whole characters (a
+// character partly in the range is taken whole), and a line grows or
+// shrinks where a new case takes other bytes; bytes that are not UTF-8 stay.
 #pragma once
 #include <cstdint>
 

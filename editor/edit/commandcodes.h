@@ -1,5 +1,5 @@
 // The CommandCode value space: every action of the editor is one 16-bit
-// code handed to Dispatch. 0x00..0xFF type that character, 0x100..0x19E
+// code handed to Dispatch. 0x00..0xFF type that character, 0x100..0x1A1
 // are the named commands, 0x800..0x827 run a macro; any other value does
 // nothing. The numbers are stored in the macro file: never renumber.
 #pragma once
@@ -7,7 +7,7 @@
 
 // The ranges.
 constexpr uint16_t FirstTypedCharacter = 0x00, LastTypedCharacter = 0xFF;
-constexpr uint16_t FirstNamedCommand = 0x100, LastNamedCommand = 0x19E;
+constexpr uint16_t FirstNamedCommand = 0x100, LastNamedCommand = 0x1A1;
 constexpr uint16_t FirstMacroCommand = 0x800, LastMacroCommand = 0x827;
 constexpr int NamedCommandCount = LastNamedCommand - FirstNamedCommand + 1;
 
@@ -136,4 +136,7 @@ enum CommandCode : uint16_t {
     CmdMarkToBookmarkLast = 0x19C,
     CmdExtendMarkToCursor = 0x19D,
     CmdReloadFile = 0x19E,
+    CmdUndo = 0x19F,
+    CmdRedo = 0x1A0,
+    CmdSwitchCharacterSet = 0x1A1,
 };

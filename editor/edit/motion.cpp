@@ -89,6 +89,11 @@ void MotionEpilogue(int kind) {
     } else {
         GoalColumn = 0;
     }
+    // In a UTF-8 file the cursor stands at the start of a character, never
+    // inside one (a column kept from a line of other characters).
+    int32_t at = CursorTextColumn(), first, end;
+    CharacterAround(Win().cursorLine, at, &first, &end);
+    if (first != at) GoToColumn(first);
 }
 
 void MotionEpilogueVertical() { MotionEpilogue(MotionVertical); }
@@ -108,12 +113,31 @@ void CursorDown() {
     else ScrollUpOneLine();
 }
 
-void CursorLeft() {
-    int32_t col = CursorTextColumn();
-    if (col > 0) GoToColumn(col - 1);
+void CharacterAround(int32_t line, int32_t column, int32_t* first, int32_t* end) {
+    *first = column;
+    *end = column + 1;
+    if (CurrentFile == nullptr || CurrentFile->charset != CharsetUtf8 || column < 0) return;
+    // Tabs are one character whatever they show as: the layout's tab stops do not matter here.
+    TextSpan s = TextSpanAtByte(LineText(line), LineLength(line), column, TextLayout{true, false, 8}, LineColumnCache());
+    if (s.kind == TextPastEnd) return;
+    *first = s.start;
+    *end = s.start + s.length;
 }
 
-void CursorRight() { GoToColumn(CursorTextColumn() + 1); }
+// By whole characters: never into the middle of one.
+void CursorLeft() {
+    int32_t col = CursorTextColumn();
+    if (col <= 0) return;
+    int32_t first, end;
+    CharacterAround(Win().cursorLine, col - 1, &first, &end);
+    GoToColumn(first);
+}
+
+void CursorRight() {
+    int32_t first, end;
+    CharacterAround(Win().cursorLine, CursorTextColumn(), &first, &end);
+    GoToColumn(end);
+}
 void StartOfLine() { GoToColumn(0); }
 void EndOfLine() { GoToColumn(CurrentLineLength()); }
 void TopOfWindow() { ToRow(0); }

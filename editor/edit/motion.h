@@ -23,6 +23,13 @@ int WindowColumn();
 
 // Moves the cursor to a column of its line, scrolling sideways when needed.
 void GoToColumn(int32_t column);
+
+// The character of the current file's line that holds the text column: its
+// first column and one past its last. In a PC 437 file every byte is one;
+// in a UTF-8 file a character is all the bytes of a grapheme cluster (a
+// letter with its combining marks, an emoji with its modifiers), and a byte
+// that is not UTF-8 one of its own. Past the line's end every column is one.
+void CharacterAround(int32_t line, int32_t column, int32_t* first, int32_t* end);
 // Finishes a mark being extended, keeps the cursor within its line and
 // keeps GoalColumn (kind 1) or forgets it (kind 2).
 void MotionEpilogue(int kind);

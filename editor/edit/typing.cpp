@@ -4,13 +4,17 @@
 // on a line indented past the wrap column still makes one new line.
 #include "editor/edit/typing.h"
 
+#include <cstring>
+
+#include "common/platform/cp437.h"
 #include "common/platform/keyboard.h"
+#include "common/platform/utf8.h"
+#include "editor/screen/editstate.h"
 #include "editor/edit/commandcodes.h"
 #include "editor/edit/lineinsert.h"
 #include "editor/edit/marks.h"
 #include "editor/edit/motion.h"
 #include "editor/options/options.h"
-#include "editor/screen/editstate.h"
 #include "editor/screen/render.h"
 #include "editor/screen/windows.h"
 #include "editor/text/filebuffer.h"
@@ -72,8 +76,21 @@ void TypeCharPlain(uint8_t c) {
         }
     } else if (col < len) {
         char typed = (char)c;
-        if (InsertState()) InsertChar(typed, col, line);
-        else OverwriteChars(line, col, &typed, 1);
+        if (InsertState()) {
+            InsertChar(typed, col, line);
+        } else if (CurrentFile->charset == CharsetUtf8) {
+            // A character arrives a byte at a time: its first byte takes the
+            // place of the whole character under the cursor, the bytes that
+            // continue it go in after that first byte.
+            if ((c & 0xC0) != 0x80) {
+                int32_t first, end;
+                CharacterAround(line, col, &first, &end);
+                DeleteChars(line, col, end - col);
+            }
+            InsertChar(typed, col, line);
+        } else {
+            OverwriteChars(line, col, &typed, 1);
+        }
     }
     Advance();
 }
@@ -106,6 +123,17 @@ void TypeCharacterCommand(uint8_t c) {
     EditEpilogue();
 }
 
+void TypeGlyphCommand(uint8_t c) {
+    bool ascii = c >= 0x20 && c < 0x7F;
+    if (CurrentFile == nullptr || CurrentFile->charset != CharsetUtf8 || ascii) {
+        TypeCharacterCommand(c);
+        return;
+    }
+    uint8_t form[Utf8LongestForm];
+    int n = Utf8Encode(Cp437ToUnicode(c), form);
+    for (int i = 0; i < n; i++) TypeCharacterCommand(form[i]);
+}
+
 bool InsertState() { return (BiosKeyboardFlags() & KbdInsert) != 0; }
 
 bool ReplaceMarkAtCursor() {
@@ -133,7 +161,11 @@ void DeleteAtCursor() {
         JoinLines(line);
         RedrawFileWindows();
     } else {
-        DeleteChar(line, col);
+        // The whole character under the cursor, which stands at its start.
+        int32_t first, end;
+        CharacterAround(line, col, &first, &end);
+        DeleteChars(line, first, end - first);
+        if (first != col) GoToColumn(first);
         RedrawCursorLine();
     }
 }
@@ -176,7 +208,29 @@ void Enter() {
     RedrawFileWindows();
 }
 
+namespace {
+
+// A file whose tabs mean something (a makefile): the Tab key types a tab
+// there whatever the switch says.
+bool TabsMatter(const char* name) {
+    const char* slash = strrchr(name, '/');
+    const char* base = slash != nullptr ? slash + 1 : name;
+    size_t n = strlen(base);
+    return strcmp(base, "Makefile") == 0 || strcmp(base, "makefile") == 0 || strcmp(base, "GNUmakefile") == 0 ||
+           (n > 3 && strcmp(base + n - 3, ".mk") == 0);
+}
+
+}  // namespace
+
+bool TabKeyTypesTab() {
+    return OptionSwitch(SwitchTabKeyTypesTab) || (CurrentFile != nullptr && TabsMatter(CurrentFile->name));
+}
+
 void Tab() {
+    if (TabKeyTypesTab()) {
+        TypeChar('\t');
+        return;
+    }
     int32_t col = CursorTextColumn(), t = OptionSetting(SettingTabSpacing);
     int32_t n = t - col % t;
     if (InsertState()) {

@@ -20,10 +20,19 @@ bool InsertState();
 void TypeChar(uint8_t c);
 // Typing a character as a command: TypeChar, then the edit epilogue.
 void TypeCharacterCommand(uint8_t c);
+// Typing the character whose code page 437 glyph is byte c (the ASCII
+// chart): that byte in a PC 437 file; in a UTF-8 file the glyph's
+// character in UTF-8 (its bytes typed one after another), ASCII as itself.
+void TypeGlyphCommand(uint8_t c);
 // Typing's first step: a mark being extended is finished, and a defined
 // mark that holds the cursor (or ends right before it) is deleted when
 // MarkDeleteAllowed agrees. True when the mark was replaced.
 bool ReplaceMarkAtCursor();
+
+// Whether the Tab key types a tab byte: "Tab key types a tab", or a file
+// named Makefile, makefile, GNUmakefile or *.mk. Else it types blanks to
+// the next multiple of "Tab spacing" (see Tab).
+bool TabKeyTypesTab();
 
 void DeleteAtCursor();      // Delete: the character under the cursor or the mark
 void Backspace();

@@ -111,6 +111,7 @@ void CloseCommand() {
         if (CreateBlankBuffer("noname.txt", &FileTable[0]) != 0) Hooks.command.exitEditor();
         FileTable[0].modified = 0;
         FileTable[0].readOnly = 0;
+        FileTable[0].charset = CharsetForRead(&FileTable[0]);
         FileCount = 1;
     }
     int current = closed > 0 ? closed - 1 : FileCount - 1;
@@ -140,3 +141,14 @@ void CloseCommand() {
 }
 
 void WriteCommand() { WriteMarkedOrWholeFile(false); }
+
+void SwitchCharacterSetCommand() {
+    if (CurrentFile == nullptr) return;
+    CurrentFile->charset = CurrentFile->charset == CharsetUtf8 ? CharsetPc437 : CharsetUtf8;
+    // The cursor stays where it was, moved back to the start of the
+    // character it now falls in.
+    int32_t at = CursorTextColumn(), first, end;
+    CharacterAround(CurrentWindow->cursorLine, at, &first, &end);
+    if (first != at) GoToColumn(first);
+    RedrawFileWindows();
+}

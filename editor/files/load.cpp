@@ -110,6 +110,7 @@ int ReadFile(const char* name, FileBuffer* file) {
     file->modified = 0;
     if (diskKnown) DiskRemember(file, disk);
     else DiskForget(file);
+    file->charset = CharsetForRead(file);
     if (ReportNuls(name, notes)) file->readOnly = 1;
     // Only part of the file is in memory: saving it would cut the file on
     // disk, so it is kept from being written (the read-only toggle can
@@ -124,6 +125,7 @@ int LoadOrCreate(const char* name, FileBuffer* file) {
         FormatIntoSized(question, sizeof question, "%s does not exist. Create it?", name);
         if (!Hooks.load.askYesNo(question)) return -2;
         if (CreateBlankBuffer(name, file) != 0) return -1;
+        file->charset = CharsetForRead(file);
         file->diskState = DiskAbsent;
     } else if (ReadFile(name, file) != 0) {
         return -1;

@@ -30,6 +30,10 @@ struct ReadSettings {
 };
 // The settings as the option table holds them now (tab spacing made safe).
 ReadSettings CurrentReadSettings();
+// The character set a file just read or made gets under the "Character
+// set" setting: the one it forces, or under Auto UTF-8 when the text is
+// valid UTF-8 all through (FileIsUtf8), else PC 437.
+FileCharset CharsetForRead(const FileBuffer* file);
 
 struct ReadNotes {
     bool sawNul;

@@ -376,3 +376,11 @@ ReadSettings CurrentReadSettings() {
     return ReadSettings{OptionSwitch(SwitchExpandTabs), OptionSwitch(SwitchStripTrailingBlanks),
                         OptionSetting(SettingTabSpacing)};
 }
+
+FileCharset CharsetForRead(const FileBuffer* file) {
+    switch (OptionSetting(SettingCharacterSet)) {
+    case CharacterSetPc437: return CharsetPc437;
+    case CharacterSetUtf8: return CharsetUtf8;
+    default: return FileIsUtf8(file) ? CharsetUtf8 : CharsetPc437;
+    }
+}

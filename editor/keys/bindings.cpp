@@ -165,6 +165,7 @@ KeyBinding BindingTable[BindingCount] = {
     {KeyShiftAltF12, CmdMarkToBookmarkFirst + 11},
     {KeyShiftPadEnter, CmdExtendMarkToCursor},
     {KeyShiftAltR, CmdReloadFile},
+    {KeyShiftAltE, CmdSwitchCharacterSet},
 };
 static_assert(sizeof BindingTable / sizeof BindingTable[0] == BindingCount);
 

@@ -2,7 +2,7 @@
 // may use system, search, files, edit, widgets, screen, options, text and
 // base.
 //
-// The fixed table of 198 (KeyCode, CommandCode) pairs and the translation
+// The fixed table of 199 (KeyCode, CommandCode) pairs and the translation
 // of a key into a command: macros first, then the bindings, else the
 // character itself. Only the command half of an entry ever changes.
 #pragma once
@@ -16,7 +16,7 @@ struct KeyBinding {
     uint16_t key;
     uint16_t command;
 };
-constexpr int BindingCount = 198;
+constexpr int BindingCount = 199;
 extern KeyBinding BindingTable[BindingCount];
 
 CommandCode TranslateKey(KeyCode key);

@@ -8,8 +8,8 @@
 // The defaults, once for the values' start and once for ResetOptions.
 #define KO_COLOUR_DEFAULTS \
     0x17, 0x70, 0x74, 0x70, 0x13, 0x3F, 0x30, 0x30, 0x90, 0x3F, 0x13, 0x5E, 0x4F, 0xE0, 0x71, 0x20
-#define KO_SWITCH_DEFAULTS 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0
-#define KO_SETTING_DEFAULTS 3, 72, 1, 0, 200, 0xB0, 0xDB, 0xDC, 0, 0
+#define KO_SWITCH_DEFAULTS 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0
+#define KO_SETTING_DEFAULTS 3, 72, 1, 0, 200, 0xB0, 0xDB, 0xDC, 0, 0, 0
 
 uint8_t ColourValues[ColourCount] = {KO_COLOUR_DEFAULTS};
 uint8_t SwitchValues[SwitchCount] = {KO_SWITCH_DEFAULTS};
@@ -29,10 +29,10 @@ const char* const ColourKeys[ColourCount] = {
     "cmb", "cmh", "cdv", "cbm", "cmx", "cix", "cac", "cmo",
 };
 const char* const SwitchKeys[SwitchCount] = {
-    "sai", "sww", "sbb", "shb", "ssb", "sst", "sxt", "seo", "sw2", "sbs", "srm", "swm", "swo",
+    "sai", "sww", "sbb", "shb", "ssb", "sst", "sxt", "seo", "sw2", "sbs", "srm", "swm", "swo", "stk",
 };
 const char* const SettingKeys[SettingCount] = {
-    "tts", "twc", "tbg", "tss", "tmr", "tsb", "tvd", "thd", "tel", "tpp",
+    "tts", "twc", "tbg", "tss", "tmr", "tsb", "tvd", "thd", "tel", "tpp", "tcs",
 };
 
 OptionItem ColourItems[ColourCount] = {
@@ -68,6 +68,7 @@ OptionItem SwitchItems[SwitchCount] = {
     {HK "Read macros at start", &SwitchValues[10], 'b'},
     {"Wri" HK "te macros at end", &SwitchValues[11], 'b'},
     {"Write O" HK "ptions at end", &SwitchValues[12], 'b'},
+    {"Tab key t" HK "ypes a tab", &SwitchValues[13], 'b'},
 };
 
 }  // namespace
@@ -77,6 +78,7 @@ ChoiceList EndOfLineChoices = {
     &SettingValues[SettingEndOfLine], 5, {"As read", "CRLF   ", "LF     ", "CR     ", "LFCR   "}};
 ChoiceList PrinterPortChoices = {
     &SettingValues[SettingPrinterPort], 7, {"LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"}};
+ChoiceList CharacterSetChoices = {&SettingValues[SettingCharacterSet], 3, {"Auto  ", "PC 437", "UTF-8 "}};
 
 namespace {
 
@@ -91,6 +93,7 @@ OptionItem SettingItems[SettingCount] = {
     {HK "Hor. Divider", &SettingValues[7], 'c'},
     {HK "End of line", &EndOfLineChoices, 'm'},
     {HK "Printer port", &PrinterPortChoices, 'm'},
+    {HK "Character set", &CharacterSetChoices, 'm'},
 };
 
 #undef HK
@@ -114,6 +117,7 @@ const SettingRange SettingRanges[SettingCount] = {
     {0, 255, false, 0},        // horizontal divider character
     {0, 4, true, 0},           // end of line choice
     {0, 6, true, 0},           // printer port choice
+    {0, 2, true, 0},           // character set choice
 };
 
 }  // namespace

@@ -26,6 +26,7 @@ enum SwitchIndex : int {
     SwitchHighlightBookmarks, SwitchScrollBars, SwitchStripTrailingBlanks,
     SwitchExpandTabs, SwitchEolAtEof, SwitchWrite250AsNul, SwitchBackupOnSave,
     SwitchReadMacrosAtStart, SwitchWriteMacrosAtEnd, SwitchWriteOptionsAtEnd,
+    SwitchTabKeyTypesTab,
     SwitchCount
 };
 
@@ -33,7 +34,7 @@ enum SettingIndex : int {
     SettingTabSpacing, SettingWrapColumn, SettingBackupGenerations,
     SettingScreenSaveTime, SettingMouseRepeat, SettingScrollBarChar,
     SettingVertDividerChar, SettingHorDividerChar, SettingEndOfLine,
-    SettingPrinterPort,
+    SettingPrinterPort, SettingCharacterSet,
     SettingCount
 };
 
@@ -42,6 +43,9 @@ enum SettingIndex : int {
 // their line end on every line of every file.
 enum : int { EndOfLineAsRead, EndOfLineCrLf, EndOfLineLf, EndOfLineCr, EndOfLineLfCr };
 enum : int { PortLpt1, PortLpt2, PortLpt3, PortCom1, PortCom2, PortCom3, PortCom4 };
+// Choices of "Character set": Auto decides for each file as it is read
+// (UTF-8 when all of it is valid UTF-8, else PC 437); the others force one.
+enum : int { CharacterSetAuto, CharacterSetPc437, CharacterSetUtf8 };
 
 constexpr int ChoiceMax = 7;
 struct ChoiceList {
@@ -67,6 +71,7 @@ enum : int { GroupColours, GroupSwitches, GroupSettings, OptionGroupCount };
 extern OptionGroup OptionTable[OptionGroupCount];
 extern ChoiceList EndOfLineChoices;
 extern ChoiceList PrinterPortChoices;
+extern ChoiceList CharacterSetChoices;
 
 // The values (index by role, SwitchIndex, SettingIndex).
 extern uint8_t ColourValues[ColourCount];

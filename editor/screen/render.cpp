@@ -218,6 +218,8 @@ void ComposeStatusLine(char* out, int width) {
         int c = width - 15 + i;
         if (c >= 0 && c < width) out[c] = flags[i];
     }
+    // The cell between the bookmarks and the flags: U for a UTF-8 file.
+    if (CurrentFile && CurrentFile->charset == CharsetUtf8 && width >= 16) out[width - 16] = 'U';
 }
 
 void DrawStatusLine() {

@@ -7,6 +7,9 @@
 #include <climits>
 #include <cstring>
 
+#include "common/platform/utf8.h"
+#include "common/textcase.h"
+
 #include "editor/base/format.h"
 #include "editor/edit/marks.h"
 #include "editor/screen/editstate.h"
@@ -27,12 +30,32 @@ constexpr int LoopedMilliseconds = 500;
 
 inline uint8_t Fold(uint8_t c) { return c >= 'a' && c <= 'z' ? (uint8_t)(c - 'a' + 'A') : c; }
 
-bool MatchesAt(const char* text, const char* pattern, int32_t count, bool caseSensitive) {
+// Ignoring case in UTF-8: character by character, each of the pattern's
+// length in bytes; a byte that is not UTF-8 is compared as in a PC 437 file.
+bool MatchesUtf8At(const uint8_t* text, const uint8_t* pattern, int32_t count) {
+    for (int32_t i = 0; i < count;) {
+        uint32_t t = 0, p = 0;
+        int n = Utf8Decode(pattern + i, count - i, &p);
+        if (n <= 1 || Utf8Decode(text + i, count - i, &t) != n) {
+            if (Fold(text[i]) != Fold(pattern[i])) return false;
+            i++;
+            continue;
+        }
+        if (t != p && TextFoldCase(t) != TextFoldCase(p)) return false;
+        i += n;
+    }
+    return true;
+}
+
+bool MatchesAt(const char* text, const char* pattern, int32_t count, bool caseSensitive, bool utf8) {
     if (caseSensitive) return memcmp(text, pattern, (size_t)count) == 0;
+    if (utf8) return MatchesUtf8At((const uint8_t*)text, (const uint8_t*)pattern, count);
     for (int32_t i = 0; i < count; i++)
         if (Fold((uint8_t)text[i]) != Fold((uint8_t)pattern[i])) return false;
     return true;
 }
+
+bool Utf8File() { return CurrentFile != nullptr && CurrentFile->charset == CharsetUtf8; }
 
 int32_t PatternLength() { return (int32_t)strlen(SearchString); }
 
@@ -42,14 +65,14 @@ int32_t FirstInLine(int32_t line, int32_t from) {
     const char* text = LineText(line);
     if (text == nullptr) return -1;
     return FindFirstIn(text, (int32_t)strlen(text), from, SearchString, PatternLength(),
-                       SearchCaseSensitive != 0);
+                       SearchCaseSensitive != 0, Utf8File());
 }
 
 int32_t LastInLine(int32_t line, int32_t limit) {
     const char* text = LineText(line);
     if (text == nullptr) return -1;
     return FindLastBefore(text, (int32_t)strlen(text), limit, SearchString, PatternLength(),
-                          SearchCaseSensitive != 0);
+                          SearchCaseSensitive != 0, Utf8File());
 }
 
 const SearchHit NoHit = {{-1, 0}, false};
@@ -57,25 +80,27 @@ const SearchHit NoHit = {{-1, 0}, false};
 }  // namespace
 
 int32_t FindFirstIn(const char* text, int32_t length, int32_t from, const char* pattern,
-                    int32_t count, bool caseSensitive) {
+                    int32_t count, bool caseSensitive, bool utf8) {
     if (count <= 0 || text == nullptr || length < count) return -1;
     if (from < 0) from = 0;
     uint8_t first = (uint8_t)pattern[0];
     uint8_t firstFolded = Fold(first);
+    // The two cases of a letter beyond ASCII may differ in their first byte.
+    bool filter = caseSensitive || !utf8 || first < 0x80;
     for (int32_t s = from; s <= length - count; s++) {
         uint8_t c = (uint8_t)text[s];
-        if (caseSensitive ? c != first : Fold(c) != firstFolded) continue;
-        if (MatchesAt(text + s, pattern, count, caseSensitive)) return s;
+        if (filter && (caseSensitive ? c != first : Fold(c) != firstFolded)) continue;
+        if (MatchesAt(text + s, pattern, count, caseSensitive, utf8)) return s;
     }
     return -1;
 }
 
 int32_t FindLastBefore(const char* text, int32_t length, int32_t limit, const char* pattern,
-                       int32_t count, bool caseSensitive) {
+                       int32_t count, bool caseSensitive, bool utf8) {
     if (count <= 0 || text == nullptr) return -1;
     if (limit > length) limit = length;
     for (int32_t s = limit - count; s >= 0; s--)
-        if (MatchesAt(text + s, pattern, count, caseSensitive)) return s;
+        if (MatchesAt(text + s, pattern, count, caseSensitive, utf8)) return s;
     return -1;
 }
 

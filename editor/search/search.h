@@ -8,7 +8,9 @@
 // find next and previous, replace next, mark to the next or previous match).
 //
 // Invariants: a match lies within one line; an empty search string matches
-// nothing; case folding touches only the letters a-z / A-Z. The primitives
+// nothing; case folding touches only the letters a-z / A-Z, and in a UTF-8
+// file every letter whose other case has as many bytes (é and É, Ж and ж;
+// a match is always as long as the search string). The primitives
 // and the engine only read and change text through the line store and draw
 // nothing; the commands show their boxes through editor/widgets.
 #pragma once
@@ -32,11 +34,12 @@ struct SearchHit {
 
 // Within one line of length bytes: the leftmost occurrence starting at or
 // after column from, or the rightmost one lying wholly before column limit
-// (the whole line when limit is beyond it). -1 when none.
+// (the whole line when limit is beyond it). -1 when none. With utf8 the
+// text and pattern are UTF-8 and case folds every letter (see above).
 int32_t FindFirstIn(const char* text, int32_t length, int32_t from, const char* pattern,
-                    int32_t count, bool caseSensitive);
+                    int32_t count, bool caseSensitive, bool utf8 = false);
 int32_t FindLastBefore(const char* text, int32_t length, int32_t limit, const char* pattern,
-                       int32_t count, bool caseSensitive);
+                       int32_t count, bool caseSensitive, bool utf8 = false);
 
 // The primitives, with SearchString, "Case sensitive" and "Loop" as they
 // stand. Forward from (line, column) looks from column + 1 on.

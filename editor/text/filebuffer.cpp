@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/platform/heap.h"
+#include "common/platform/utf8.h"
 
 FileBuffer FileTable[FileTableSize];
 int FileCount = 0;
@@ -45,6 +46,22 @@ void FreeFileText(FileBuffer* file) {
     file->finalLineEnd = 0;
     file->mixedLineEnds = 0;
     file->nulsRead = 0;
+    file->charset = CharsetPc437;
+}
+
+bool FileIsUtf8(const FileBuffer* file) {
+    if (file == nullptr || file->nulsRead) return false;
+    for (int32_t line = 0; line < file->lineCount; line++) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(LineTextOf(file, line));
+        int32_t length = LineLengthOf(file, line);
+        for (int32_t i = 0; p != nullptr && i < length;) {
+            uint32_t code = 0;
+            int n = p[i] < 0x80 ? 1 : Utf8Decode(p + i, length - i, &code);
+            if (n == 0) return false;
+            i += n;
+        }
+    }
+    return true;
 }
 
 int SetFileName(FileBuffer* file, const char* name) {

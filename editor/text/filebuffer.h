@@ -25,6 +25,10 @@ struct TextBlock {
     int32_t live;
 };
 
+// How a file's bytes are shown and edited: each byte its code page 437
+// glyph, or UTF-8 characters. Only the showing: the bytes stay as read.
+enum FileCharset : uint8_t { CharsetPc437, CharsetUtf8 };
+
 struct FileBuffer {
     LineEntry* lineTable;       // null until the first line is added; see LineEntryAt
     int32_t lineCount;
@@ -45,6 +49,7 @@ struct FileBuffer {
     uint8_t finalLineEnd;
     uint8_t mixedLineEnds;
     uint8_t nulsRead;
+    uint8_t charset;            // a FileCharset, decided when the file is read
     // Read blocks, sorted by base address.
     TextBlock* blocks;
     int32_t blockCount;
@@ -76,6 +81,9 @@ void ClearFileBuffer(FileBuffer* file);
 // as ClearFileBuffer leaves it (the way the text was stored forgotten too),
 // but keeps its name.
 void FreeFileText(FileBuffer* file);
+// True when every line of the file is valid UTF-8 and no NUL was read (an
+// empty file too): its text can be shown as UTF-8 characters.
+bool FileIsUtf8(const FileBuffer* file);
 // A buffer of one empty line named name, to be saved with LF line ends and
 // a line end after the last line. -1 with "Out of memory c.b.f."
 // (after "Out of memory m.l.") when the table cannot be had, -1 when the

@@ -12,6 +12,7 @@
 
 #include "common/platform/heap.h"
 #include "editor/text/filebuffer.h"
+#include "editor/text/linecolumns.h"
 
 namespace {
 
@@ -186,6 +187,7 @@ char* AllocateLineQuiet(int32_t capacity) {
     if (capacity < 0 || capacity == INT32_MAX) return nullptr;
     char* text = static_cast<char*>(HeapAlloc(static_cast<size_t>(capacity) + 1));
     if (text != nullptr) text[0] = '\0';
+    LineColumnsForget(text);   // a buffer given back outside the store may come back here
     return text;
 }
 
@@ -197,11 +199,13 @@ char* AllocateLine(int32_t capacity) {
 
 void ForgetLineLengths() {
     for (LengthMemo& m : memo) m = LengthMemo{nullptr, 0};
+    LineColumnsForgetAll();
 }
 
 void ReleaseLine(FileBuffer* file, LineEntry* entry) {
     if (entry == nullptr || EntryText(*entry) == nullptr) return;
     ForgetLength(EntryText(*entry));
+    LineColumnsForget(EntryText(*entry));
     if (!EntryPacked(*entry)) {
         HeapFree(EntryText(*entry));
     } else if (file != nullptr) {
@@ -240,12 +244,16 @@ int GrowLine(FileBuffer* file, int32_t line, int32_t n) {
         text = static_cast<char*>(HeapAlloc(bytes));
         if (text != nullptr) {
             memcpy(text, EntryText(*e), static_cast<size_t>(length) + 1);
+            LineColumnsMoved(EntryText(*e), text);
             ReleaseLine(file, e);
         }
     } else {
         char* was = EntryText(*e);
         text = static_cast<char*>(HeapResize(was, bytes));
-        if (text != nullptr) ForgetLength(was);
+        if (text != nullptr) {
+            ForgetLength(was);
+            LineColumnsMoved(was, text);
+        }
     }
     if (text == nullptr) {
         Report("Out of memory m.s.n.");
@@ -314,6 +322,7 @@ int InsertChar(char character, int32_t column, int32_t line) {
     memmove(text + column + 1, text + column, static_cast<size_t>(length - column) + 1);
     text[column] = ByteOf(character);
     NoteLength(text, length + 1);
+    LineColumnsChanged(text, column);
     return 0;
 }
 
@@ -351,6 +360,7 @@ int InsertText(const char* source, int32_t count, int32_t column, int32_t line) 
     memmove(text + column + count, text + column, static_cast<size_t>(length - column) + 1);
     for (int32_t i = 0; i < count; i++) text[column + i] = ByteOf(source[i]);
     NoteLength(text, length + count);
+    LineColumnsChanged(text, column);
     HeapFree(own);
     return 0;
 }
@@ -391,6 +401,8 @@ int SplitLine(int32_t line, int32_t column) {
     first[column] = '\0';
     NoteLength(first, column);
     NoteLength(text, moved);
+    LineColumnsChanged(first, column);
+    LineColumnsForget(text);
     TellLinesChanged(line, +1);
     return 0;
 }
@@ -415,6 +427,7 @@ int JoinLines(int32_t line) {
     memcpy(EntryText(*e) + length, EntryText(*next), static_cast<size_t>(nextLength) + 1);
     *e = EntryWithLineEnd(*e, EntryLineEnd(*next));
     NoteLength(EntryText(*e), length + nextLength);
+    LineColumnsChanged(EntryText(*e), length);
     DeleteLine(line + 1);
     return 0;
 }
@@ -430,6 +443,7 @@ void DeleteChars(int32_t line, int32_t column, int32_t count) {
     char* text = EntryText(*e);
     memmove(text + column, text + column + count, static_cast<size_t>(length - column - count) + 1);
     NoteLength(text, length - count);
+    LineColumnsChanged(text, column);
 }
 
 int OverwriteChars(int32_t line, int32_t column, const char* source, int32_t count) {
@@ -442,6 +456,7 @@ int OverwriteChars(int32_t line, int32_t column, const char* source, int32_t cou
     char* text = EntryText(*e) + column;
     memmove(text, source, static_cast<size_t>(count));
     for (int32_t i = 0; i < count; i++) text[i] = ByteOf(text[i]);
+    LineColumnsChanged(EntryText(*e), column);
     return 0;
 }
 
@@ -456,6 +471,7 @@ void SpliceBuiltLines(FileBuffer* file, int32_t line, LineEntry first, int32_t a
     char* text = EntryText(*last);
     strcat(text, tail);   // every built line kept room for the tail
     ForgetLength(text);
+    LineColumnsForget(text);
     if (added > 0) TellLinesChanged(line, added);
 }
 
@@ -464,9 +480,13 @@ void CutLine(int32_t line, int32_t column) {
     if (e == nullptr || column < 0 || column >= Length(e)) return;
     EntryText(*e)[column] = '\0';
     NoteLength(EntryText(*e), column);
+    LineColumnsChanged(EntryText(*e), column);
 }
 
-void ForgetLineLength(const char* text) { ForgetLength(text); }
+void ForgetLineLength(const char* text) {
+    ForgetLength(text);
+    LineColumnsForget(text);
+}
 
 void DeleteLines(int32_t first, int32_t last) {
     FileBuffer* file = CurrentFile;

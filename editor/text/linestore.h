@@ -37,6 +37,7 @@
 #include <cstdint>
 
 #include "editor/text/hooks.h"
+#include "editor/text/linecolumns.h"
 #include "editor/text/lineend.h"
 
 struct FileBuffer;

@@ -43,10 +43,13 @@ void AsciiChart() {
         uint16_t k = ReadEvent();
         if (k == KeyEsc || k == RightRelease) break;
         uint8_t c = 0;
-        if (k == LeftRelease) c = ChartEntryChar(ChartEntryAt(MouseRow, MouseColumn));
+        bool picked = k == LeftRelease;
+        if (picked) c = ChartEntryChar(ChartEntryAt(MouseRow, MouseColumn));
         else if (k >= 0x20 && k <= 0x7F) c = (uint8_t)k;
         if (c == 0) continue;
-        TypeCharacterCommand(c);
+        // A picked glyph goes in as that glyph's character; a typed key as itself.
+        if (picked) TypeGlyphCommand(c);
+        else TypeCharacterCommand(c);
         DrawStatusLine();
     }
     ProtectedFirstRow = ProtectedLastRow = -1;

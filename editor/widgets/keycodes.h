@@ -59,7 +59,7 @@ enum KeyCode : uint16_t {
     KeyGreyCtrlPgUp = 0x0284, KeyGreyCtrlUp = 0x028D, KeyGreyCtrlDown = 0x0291,
     KeyGreyCtrlDel = 0x0293,
     // + 0x400 with Shift held.
-    KeyShiftPadDel = 0x042E, KeyShiftAltW = 0x0511, KeyShiftAltR = 0x0513, KeyShiftAltT = 0x0514, KeyShiftAltU = 0x0516,
+    KeyShiftPadDel = 0x042E, KeyShiftAltW = 0x0511, KeyShiftAltR = 0x0513, KeyShiftAltT = 0x0514, KeyShiftAltU = 0x0516, KeyShiftAltE = 0x0512,
     KeyShiftAltO = 0x0518, KeyShiftAltP = 0x0519, KeyShiftAltA = 0x051E, KeyShiftAltS = 0x051F,
     KeyShiftAltD = 0x0520, KeyShiftAltF = 0x0521, KeyShiftAltC = 0x052E, KeyShiftAltV = 0x052F,
     KeyShiftAltB = 0x0530, KeyShiftHome = 0x0547, KeyShiftUp = 0x0548, KeyShiftPgUp = 0x0549,

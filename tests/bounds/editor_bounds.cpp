@@ -41,6 +41,9 @@ bool StatusHas(const ScreenShot& shot, const std::string& text) {
     return shot.Row(24).find(text) != std::string::npos;
 }
 
+// The read-only flag of the status line (its first flag, 15 cells from the end).
+bool ShowsReadOnly(const ScreenShot& shot) { return shot.Text(24, 65, 2) == "O "; }
+
 // One 2 GB file for the suite, lines of kLine to its last byte.
 class KoBigFile : public testing::Test {
 protected:
@@ -97,7 +100,7 @@ TEST_F(KoBigFile, ASmallBudgetKeepsWhatFitsReadOnlyWithItsMessage) {
     ASSERT_EQ(r.snaps.size(), 4u);
     EXPECT_TRUE(r.snaps[0].Contains("Out of memory l.a.")) << r.snaps[0].Dump();
     EXPECT_EQ(r.snaps[1].Text(1, 0, 44), kLine.substr(0, 44)) << r.snaps[1].Dump();
-    EXPECT_TRUE(StatusHas(r.snaps[1], " O ")) << "what fits is read-only\n" << r.snaps[1].Dump();
+    EXPECT_TRUE(ShowsReadOnly(r.snaps[1])) << "what fits is read-only\n" << r.snaps[1].Dump();
     // Most of the budget holds text, and no more than it.
     long lines = StatusLine(r.snaps[2]);
     EXPECT_GE(lines * long(kLine.size()), long(budget / 2)) << r.snaps[2].Dump();
@@ -127,7 +130,7 @@ TEST_F(KoBigFile, ABudgetThatHoldsItLoadsEveryLine) {
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.exitStatus, 0);
     ASSERT_EQ(r.snaps.size(), 3u);
-    EXPECT_FALSE(StatusHas(r.snaps[0], " O ")) << r.snaps[0].Dump();
+    EXPECT_FALSE(ShowsReadOnly(r.snaps[0])) << r.snaps[0].Dump();
     EXPECT_EQ(r.snaps[0].Text(1, 0, 44), kLine.substr(0, 44)) << r.snaps[0].Dump();
     // 46684427 whole lines and the 7 bytes of the last, unterminated.
     EXPECT_EQ(StatusLine(r.snaps[1]), long(kBigSize / kLine.size()) + 1) << r.snaps[1].Dump();

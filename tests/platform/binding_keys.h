@@ -71,6 +71,7 @@ inline const BindingKey kBindingKeys[] = {
     {"Shift+Tab", "BTab", 0x010F},
     {"Alt+T", "M-t", 0x0114},
     {"Shift+Alt+W", "M-W", 0x0511},
+    {"Shift+Alt+E", "M-E", 0x0512},
     {"Enter", "Enter", 0x100D},
     {"Keypad Enter", "KPEnter", 0x1014},
     {"Alt+F", "M-f", 0x0121},

@@ -20,7 +20,11 @@ namespace {
 
 // The named commands that do nothing on purpose: the keyboard layer flips
 // the Insert state itself, and NullCommand is the empty command.
-bool DoesNothingOnPurpose(uint16_t code) { return code == CmdInsertToggle || code == NullCommand; }
+// Ins (the keyboard keeps the Insert state) and the end of a macro do
+// nothing; so do the rows kept for commands of their own still to come.
+bool DoesNothingOnPurpose(uint16_t code) {
+    return code == CmdInsertToggle || code == NullCommand || code == CmdUndo || code == CmdRedo;
+}
 
 struct MenuCase {
     const char* name;

@@ -95,6 +95,33 @@ TEST(TypingScenario, TabAndBackTab) {
     RunCases(cases, sizeof cases / sizeof cases[0]);
 }
 
+// "Tab key types a tab", and the makefiles, where a tab is what the Tab key
+// must type; elsewhere blanks to the next stop of "Tab spacing".
+TEST(TypingScenario, TheTabKeyTypesATabWhereTabsMatter) {
+    const struct {
+        const char* name;
+        const char* options;   // ko.opt, or null
+        const char* after;
+    } cases[] = {
+        {"a.txt", nullptr, "a  b\n"},
+        {"a.txt", "stk=1\n", "a\tb\n"},
+        {"Makefile", nullptr, "a\tb\n"},
+        {"makefile", nullptr, "a\tb\n"},
+        {"GNUmakefile", nullptr, "a\tb\n"},
+        {"rules.mk", nullptr, "a\tb\n"},
+        {"sub/Makefile", nullptr, "a\tb\n"},
+        {"Makefile.txt", nullptr, "a  b\n"},
+        {".mk", nullptr, "a  b\n"},
+    };
+    for (const auto& c : cases) {
+        Files files = {{c.name, "ab\n"}};
+        if (c.options) files.push_back({"ko.opt", c.options});
+        ScenarioResult r = RunFiles(files, Script("{Right}{Tab}"), JustExit, {c.name});
+        ASSERT_SCENARIO_OK(r) << c.name;
+        EXPECT_EQ(Written(r), c.after) << c.name << (c.options ? " with " : "") << (c.options ? c.options : "");
+    }
+}
+
 TEST(TypingScenario, DeleteAndBackspaceAtTheEdges) {
     const EditCase cases[] = {
         {"backspace at column 0 joins", "abc\ndef\n", "{Down}{Backspace}", "abcdef\n", 1, 4},

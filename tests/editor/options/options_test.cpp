@@ -55,8 +55,8 @@ protected:
 
 TEST_F(Options, TheTableHoldsEveryItemWithItsHotKey) {
     ASSERT_EQ(OptionTable[GroupColours].count, 16);
-    ASSERT_EQ(OptionTable[GroupSwitches].count, 13);
-    ASSERT_EQ(OptionTable[GroupSettings].count, 10);
+    ASSERT_EQ(OptionTable[GroupSwitches].count, 14);
+    ASSERT_EQ(OptionTable[GroupSettings].count, 11);
     const struct {
         const char* key;
         const char* label;   // as shown, without the marker
@@ -66,8 +66,9 @@ TEST_F(Options, TheTableHoldsEveryItemWithItsHotKey) {
         {"cmt", "Menu Text", 'x'}, {"cbm", "Bookmark", 'o'}, {"cmx", "Message Box", 'g'},
         {"cmo", "Mouse", 'M'}, {"sbb", "Beep on bad Key", 'K'}, {"ssb", "Scroll Bars", 'c'},
         {"sw2", "Write 250 as nul", '2'}, {"swm", "Write macros at end", 't'},
-        {"swo", "Write Options at end", 'p'}, {"tsb", "Scroll Bar", 'l'},
+        {"swo", "Write Options at end", 'p'}, {"stk", "Tab key types a tab", 'y'}, {"tsb", "Scroll Bar", 'l'},
         {"tmr", "Mouse repeat (ms)", 'M'}, {"tpp", "Printer port", 'P'},
+        {"tcs", "Character set", 'C'},
     };
     for (const auto& item : items) {
         int group = -1;
@@ -101,6 +102,7 @@ TEST_F(Options, Defaults) {
     EXPECT_FALSE(OptionSwitchOn("seo"));   // and its end as it was
     EXPECT_FALSE(OptionSwitchOn("sxt"));
     EXPECT_TRUE(OptionSwitchOn("srm"));
+    EXPECT_FALSE(OptionSwitchOn("stk"));   // the Tab key types blanks
     EXPECT_EQ(OptionSetting(SettingTabSpacing), 3);
     EXPECT_EQ(OptionSettingOf("twc"), 72);
     EXPECT_EQ(OptionSettingOf("tss"), 0);   // no screen saver
@@ -110,6 +112,10 @@ TEST_F(Options, Defaults) {
     EXPECT_STREQ(EndOfLineChoices.labels[EndOfLineAsRead], "As read");
     EXPECT_STREQ(EndOfLineChoices.labels[EndOfLineLf], "LF     ");
     EXPECT_EQ(PrinterPortChoices.count, 7);
+    EXPECT_EQ(OptionSetting(SettingCharacterSet), CharacterSetAuto);
+    EXPECT_STREQ(CharacterSetChoices.labels[CharacterSetAuto], "Auto  ");
+    EXPECT_STREQ(CharacterSetChoices.labels[CharacterSetPc437], "PC 437");
+    EXPECT_STREQ(CharacterSetChoices.labels[CharacterSetUtf8], "UTF-8 ");
 }
 
 TEST_F(Options, LinesOfTheFile) {
@@ -135,6 +141,9 @@ TEST_F(Options, LinesOfTheFile) {
         {"tsb=432", 0, "tsb", 432 & 0xFF},
         {"tel=1", 0, "tel", EndOfLineCrLf},   // choices are kept as their index
         {"tel=9", 0, "tel", EndOfLineAsRead},
+        {"tcs=2", 0, "tcs", CharacterSetUtf8},
+        {"tcs=1", 0, "tcs", CharacterSetPc437},
+        {"tcs=3", 0, "tcs", CharacterSetAuto},   // out of range: the default
         {"zzz=1", 0, "ctx", 0x17},      // unknown key: ignored
         {"; comment", 0, "ctx", 0x17},
         {"", 0, "ctx", 0x17},           // blank lines are skipped
@@ -158,9 +167,9 @@ TEST_F(Options, TheWrittenFileHasItsExactForm) {
         "; colours\r\nctx=17\r\nctl=70\r\ncmn=74\r\ncsb=70\r\nclb=13\r\ncmk=3f\r\ncmu=30\r\ncmt=30\r\n"
         "cmb=90\r\ncmh=3f\r\ncdv=13\r\ncbm=5e\r\ncmx=4f\r\ncix=e0\r\ncac=71\r\ncmo=20\r\n"
         "; switches\r\nsai=1\r\nsww=0\r\nsbb=0\r\nshb=1\r\nssb=1\r\nsst=0\r\nsxt=0\r\nseo=0\r\n"
-        "sw2=0\r\nsbs=0\r\nsrm=1\r\nswm=0\r\nswo=0\r\n"
+        "sw2=0\r\nsbs=0\r\nsrm=1\r\nswm=0\r\nswo=0\r\nstk=0\r\n"
         "; settings\r\ntts=3\r\ntwc=72\r\ntbg=1\r\ntss=0\r\ntmr=200\r\ntsb=176\r\ntvd=219\r\nthd=220\r\n"
-        "tel=0\r\ntpp=0\r\n";
+        "tel=0\r\ntpp=0\r\ntcs=0\r\n";
     EXPECT_EQ(ReadBack("ko.opt"), expected);
 }
 

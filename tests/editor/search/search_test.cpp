@@ -55,6 +55,48 @@ TEST(FindInLine, FoldsOnlyAsciiLettersAndFindsOverlaps) {
     }
 }
 
+// In UTF-8 text every letter folds whose two cases have as many bytes;
+// the match is as long as the pattern, and bytes that are not UTF-8 are
+// compared as they are (letters a-z folded).
+TEST(FindInLine, FoldsEveryLetterInUtf8) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* pattern;
+        bool caseSensitive;
+        int32_t first, last;   // FindFirstIn from 0, FindLastBefore the end
+    } cases[] = {
+        {"accents", "un caf\xc3\xa9 CAF\xc3\x89", "CAF\xc3\x89", false, 3, 9},
+        {"accents, case kept", "un caf\xc3\xa9 CAF\xc3\x89", "caf\xc3\xa9", true, 3, 3},
+        {"Cyrillic", "\xd0\x96\xd1\x83\xd0\xba", "\xd0\xb6\xd0\xa3\xd0\x9a", false, 0, 0},
+        {"Greek", "x\xce\x91\xce\x92", "\xce\xb1\xce\xb2", false, 1, 1},
+        {"first bytes that differ", "a\xd1\x90", "\xd0\x80", false, 1, 1},   // U+0450 and U+0400
+        {"other byte lengths do not meet", "\xc4\xb1", "I", false, -1, -1},
+        {"a letter is not a letter with a mark", "e\xcc\x81", "\xc3\xa9", false, -1, -1},
+        {"bad bytes as they are", "\xff" "A\xc3(", "\xff" "a\xc3(", false, 0, 0},
+        {"a bad byte does not fold", "\xe9", "\xc9", false, -1, -1},
+    };
+    for (const Case& c : cases) {
+        int32_t n = (int32_t)strlen(c.pattern), len = (int32_t)strlen(c.text);
+        EXPECT_EQ(FindFirstIn(c.text, len, 0, c.pattern, n, c.caseSensitive, true), c.first) << c.what;
+        EXPECT_EQ(FindLastBefore(c.text, len, len, c.pattern, n, c.caseSensitive, true), c.last) << c.what;
+    }
+}
+
+TEST_F(Search, AUtf8FileIsSearchedIgnoringCaseBeyondAscii) {
+    Load({"Gr\xc3\xbc\xc3\x9f" "e", "GR\xc3\x9c\xc3\x9f" "E"});
+    strcpy(SearchString, "gr\xc3\xbc\xc3\x9f" "e");
+    CurrentFile->charset = CharsetPc437;   // only a-z fold: \xbc and \x9c differ
+    SearchHit h = SearchForwardFrom({0, 0});
+    EXPECT_EQ(h.at.line, 0);
+    EXPECT_TRUE(h.looped);
+    CurrentFile->charset = CharsetUtf8;
+    h = SearchForwardFrom({0, 0});
+    EXPECT_EQ(h.at.line, 1);
+    EXPECT_EQ(h.at.column, 0);
+    EXPECT_FALSE(h.looped);
+}
+
 TEST_F(Search, ForwardLooksAfterTheColumnThenWrapsWithLoop) {
     Load({"one two", "two", "three two"});
     struct Case {

@@ -19,7 +19,8 @@ TEST(AsciiChartScenario, ShowsTheEntriesAndTypesClickedCharacters) {
     steps.push_back(Snap());
     steps.push_back(Key("Esc"));
     steps.push_back(Snap());
-    ScenarioResult r = RunFiles({{"a.txt", "xyz\n"}}, steps);
+    // A PC 437 file: the chart types the bytes of the glyphs.
+    ScenarioResult r = RunFiles({{"a.txt", "xyz\n"}, {"ko.opt", "tcs=1\n"}}, steps, JustExit, {"a.txt"});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(Written(r), "\x82" "a\x01xyz\n");
     const ScreenShot& chart = r.snaps[0];
@@ -37,6 +38,21 @@ TEST(AsciiChartScenario, ShowsTheEntriesAndTypesClickedCharacters) {
     // Closed: the text is back.
     EXPECT_EQ(r.snaps[2].Text(1, 0, 6), "\x82" "a\x01xyz");
     EXPECT_EQ(r.snaps[2].Text(2, 0, 8), "        ");
+}
+
+// In a UTF-8 file a picked glyph goes in as its character in UTF-8; a key
+// typed while the chart is open as itself.
+TEST(AsciiChartScenario, InAUtf8FileThePickedGlyphGoesInAsItsCharacter) {
+    std::vector<HeadlessStep> steps = {Key("Alt+A")};
+    Click(steps, 3, 18);   // entry 35: character 130, e acute
+    steps.push_back(Text("a"));
+    Click(steps, 1, 0);    // entry 1: the smiling face
+    Click(steps, 16, 72);  // 255: a blank that is not a space
+    Click(steps, 1, 72);   // 240: identical to
+    steps.push_back(Key("Esc"));
+    ScenarioResult r = RunFiles({{"a.txt", "xyz\n"}}, steps);
+    ASSERT_SCENARIO_OK(r);
+    EXPECT_EQ(Written(r), "\xc3\xa9" "a\xe2\x98\xba\xc2\xa0\xe2\x89\xa1xyz\n");
 }
 
 TEST(AsciiChartScenario, RightClickCloses) {

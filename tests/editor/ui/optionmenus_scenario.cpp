@@ -48,7 +48,7 @@ TEST(OptionMenusScenario, SwitchesFlipByHotKeyAndTheScrollBarFollows) {
     const ScreenShot& before = r.snaps[1];
     Box b = FindBox(before);
     ASSERT_TRUE(b.Found()) << before.Dump();
-    EXPECT_EQ(b.bottom - b.top + 1, 16);
+    EXPECT_EQ(b.bottom - b.top + 1, 17);
     EXPECT_EQ(before.Text(b.top, b.left + (b.right - b.left + 1 - 8) / 2, 8), "Switches");
     int v = b.left + 22 + 3;     // after "Strip trailing blanks" with its marker
     struct Row {
@@ -89,7 +89,7 @@ TEST(OptionMenusScenario, SettingsStepEndOfLineAndSavingUsesIt) {
     ASSERT_SCENARIO_OK(r);
     Box b = FindBox(r.snaps[0]);
     ASSERT_TRUE(b.Found()) << r.snaps[0].Dump();
-    EXPECT_EQ(b.bottom - b.top + 1, 14);   // ten settings and the note under them
+    EXPECT_EQ(b.bottom - b.top + 1, 15);   // eleven settings and the note under them
     int row = b.top + 2 + 8, v = b.left + 19 + 3;   // after "Backup generations" with its marker
     EXPECT_EQ(r.snaps[0].Text(row, b.left + 1, 11), "End of line");
     const char* shown[] = {"As read", "CRLF   ", "LF     ", "CR     ", "LFCR   ", "As read"};
@@ -98,7 +98,7 @@ TEST(OptionMenusScenario, SettingsStepEndOfLineAndSavingUsesIt) {
                           "Saves: CR, CR at end  ",     "Saves: LF CR, LF CR at end", "Saves: CR LF, CR LF at end"};
     for (int i = 0; i < 6; i++) {
         EXPECT_EQ(r.snaps[i].Text(row, v, 7), shown[i]) << i << r.snaps[i].Dump();
-        EXPECT_EQ(r.snaps[i].Text(b.top + 12, b.left + 1, (int)strlen(note[i])), note[i]) << i << r.snaps[i].Dump();
+        EXPECT_EQ(r.snaps[i].Text(b.top + 13, b.left + 1, (int)strlen(note[i])), note[i]) << i << r.snaps[i].Dump();
     }
     EXPECT_EQ(r.File("a.txt"), "xhello\nworld\n");
 }

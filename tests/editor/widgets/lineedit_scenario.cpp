@@ -222,26 +222,27 @@ struct DialogCase {
 
 TEST(OptionDialogScenario, EachKindChangesItsValue) {
     const DialogCase cases[] = {
-        {"t flips Write macros at end", "1", {Text("t"), Key("Enter")}, "100d|1001100000110"},
-        {"2 flips Write 250 as nul", "1", {Text("2"), Key("Esc")}, "101b|1001100010100"},
+        {"t flips Write macros at end", "1", {Text("t"), Key("Enter")}, "100d|10011000001100"},
+        {"2 flips Write 250 as nul", "1", {Text("2"), Key("Esc")}, "101b|10011000101000"},
+        {"y flips Tab key types a tab", "1", {Text("y"), Key("Enter")}, "100d|10011000001001"},
         {"hot keys match either case", "1", {Text("A"), Text("a"), Text("w"), Key("Enter")},
-         "100d|1101100000100"},
+         "100d|11011000001000"},
         {"e steps End of line", "2", {Text("e"), Text("e"), Text("e"), Key("Enter")},
-         "100d|3 72 1 0 200 176 219 220 3 0 "},
+         "100d|3 72 1 0 200 176 219 220 3 0 0 "},
         {"a fifth e is back at As read", "2",
          {Text("e"), Text("e"), Text("e"), Text("e"), Text("e"), Key("Enter")},
-         "100d|3 72 1 0 200 176 219 220 0 0 "},
+         "100d|3 72 1 0 200 176 219 220 0 0 0 "},
         {"an integer field", "2", {Text("t"), Text("12"), Key("Enter"), Key("Esc")},
-         "101b|12 72 1 0 200 176 219 220 0 0 "},
+         "101b|12 72 1 0 200 176 219 220 0 0 0 "},
         {"a number field stores what it reads", "2", {Text("m"), Text("abc"), Key("Enter"), Key("Esc")},
-         "101b|3 72 1 0 0 176 219 220 0 0 "},
+         "101b|3 72 1 0 0 176 219 220 0 0 0 "},
         {"a negative number", "2", {Text("w"), Text("-5"), Key("Enter"), Key("Esc")},
-         "101b|3 -5 1 0 200 176 219 220 0 0 "},
+         "101b|3 -5 1 0 200 176 219 220 0 0 0 "},
         {"a character field", "2", {Text("l"), Text("#"), Key("Enter"), Key("Esc")},
-         "101b|3 72 1 0 200 35 219 220 0 0 "},
+         "101b|3 72 1 0 200 35 219 220 0 0 0 "},
         {"an emptied character field stores 0", "2", {Text("v"), Key("Ctrl+Home"), Key("Enter"), Key("Esc")},
-         "101b|3 72 1 0 200 176 0 220 0 0 "},
-        {"a digit is no hot key here", "2", {Text("9"), Key("Enter")}, "100d|3 72 1 0 200 176 219 220 0 0 "},
+         "101b|3 72 1 0 200 176 0 220 0 0 0 "},
+        {"a digit is no hot key here", "2", {Text("9"), Key("Enter")}, "100d|3 72 1 0 200 176 219 220 0 0 0 "},
     };
     for (const DialogCase& c : cases) {
         ScenarioResult r = RunDialog(DialogMain, c.group, c.steps);
