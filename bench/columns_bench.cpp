@@ -45,7 +45,7 @@ void Run(const char* kind, size_t size, int keys) {
     long sum = 0;
     for (int k = 0; k < keys; ++k) {
         int32_t at = (int32_t)line.size();
-        line.push_back(k % 3 == 0 ? 'x' : ' ');   // the buffer keeps its place (reserved)
+        line.push_back(k % 3 == 0 ? 'x' : ' ');  // the buffer keeps its place (reserved)
         TextColumnsChanged(cache.get(), line.data(), at);
         int32_t length = (int32_t)line.size();
         sum += TextSpanAtByte(line.data(), length, length, layout, cache.get()).column;

@@ -57,8 +57,10 @@ void ListingBench(const std::string& dir, long count) {
     struct {
         const char* what;
         uint8_t key;
-    } keys[] = {{"sort by extension", SortExtension}, {"sort by size", SortSize},
-                {"sort by date", SortDate}, {"sort by name", SortName}};
+    } keys[] = {{"sort by extension", SortExtension},
+                {"sort by size", SortSize},
+                {"sort by date", SortDate},
+                {"sort by name", SortName}};
     for (const auto& k : keys) {
         SortChainAdd(&Listing.sort, k.key);
         t = Clock::now();
@@ -90,7 +92,7 @@ long long MakeText(const std::string& path, long long bytes) {
     static char chunk[1 << 20];
     long n = 0, line = 0;
     while (n < (long)sizeof chunk - 200) {
-        int length = 20 + (int)(line * 37 % 150);   // some lines run over several rows
+        int length = 20 + (int)(line * 37 % 150);  // some lines run over several rows
         n += snprintf(chunk + n, sizeof chunk - (size_t)n, "%08ld %.*s%s", line, length,
                       "the quick brown fox jumps over the lazy dog, the quick brown fox jumps over the lazy "
                       "dog, the quick brown fox jumps over the lazy dog, the quick brown fox",

@@ -60,13 +60,13 @@ void TypeRound() {
 }
 void EnterRound() {
     Run(CmdEnter);
-    Run(CmdBackspace);   // joins again
+    Run(CmdBackspace);  // joins again
 }
 void DeleteLineRound() {
     Run(CmdDeleteLine);
     Run(CmdUndelete);
     Run(CmdStartOfLine);
-    Run(CmdCursorUp);   // up to where it was
+    Run(CmdCursorUp);  // up to where it was
 }
 void CutPasteRound() {
     for (int i = 0; i < 50; i++) Run(CmdMarkDown);

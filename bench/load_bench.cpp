@@ -76,7 +76,8 @@ long long GenerateBytes(const char* path, long long bytes, bool random) {
     static char block[1 << 16];
     uint64_t seed = 88172645463325252ull;
     for (long long done = 0; done < bytes;) {
-        size_t n = static_cast<size_t>(bytes - done < static_cast<long long>(sizeof block) ? bytes - done : sizeof block);
+        size_t n =
+            static_cast<size_t>(bytes - done < static_cast<long long>(sizeof block) ? bytes - done : sizeof block);
         for (size_t i = 0; i < n; i++) {
             if (random) {
                 seed ^= seed << 13;
@@ -148,8 +149,9 @@ int main(int argc, char** argv) {
     char defaultPath[64];
     snprintf(defaultPath, sizeof defaultPath, "/tmp/ko_load_bench_%ld.txt", static_cast<long>(getpid()));
     const char* path = argc > 2 ? argv[2] : defaultPath;
-    long long size = argc > 3 ? atoll(argv[3]) : strcmp(kind, "lines") == 0 ? (small ? 20000 : 1000000)
-                                                                            : (small ? 2000000 : 100000000);
+    long long size = argc > 3                     ? atoll(argv[3])
+                     : strcmp(kind, "lines") == 0 ? (small ? 20000 : 1000000)
+                                                  : (small ? 2000000 : 100000000);
     return LoadOne(kind, path, size, -1);
 }
 
@@ -181,21 +183,21 @@ int LoadOne(const char* kind, const char* path, long long size, int figuresFd) {
     double megabytes = static_cast<double>(bytes) / 1e6;
     uint64_t heap = HeapUsed() - heapBefore;
     long peak = StatusKilobytes("VmHWM");
-    printf("ko load: %s: %s, %.1f MB, read as %d lines (result %d)\n", kind, path, megabytes,
-           file->lineCount, result);
+    printf("ko load: %s: %s, %.1f MB, read as %d lines (result %d)\n", kind, path, megabytes, file->lineCount, result);
     printf("ko load: %.3f s, %.0f MB/s\n", seconds, megabytes / seconds);
     // VmHWM counts kibibytes; every figure here is in MB of 10^6 bytes.
     double peakBytes = static_cast<double>(peak) * 1024.0;
-    printf("ko load: text heap %.1f MB (%.1f bytes per line, %.2f x the file), "
-           "peak resident %.1f MB = %.2f x the file (VmHWM; %.1f MB before loading)\n",
-           static_cast<double>(heap) / 1e6, static_cast<double>(heap) / (file->lineCount > 0 ? file->lineCount : 1),
-           static_cast<double>(heap) / static_cast<double>(bytes), peakBytes / 1e6,
-           peakBytes / static_cast<double>(bytes), static_cast<double>(baseline) * 1024.0 / 1e6);
+    printf(
+        "ko load: text heap %.1f MB (%.1f bytes per line, %.2f x the file), "
+        "peak resident %.1f MB = %.2f x the file (VmHWM; %.1f MB before loading)\n",
+        static_cast<double>(heap) / 1e6, static_cast<double>(heap) / (file->lineCount > 0 ? file->lineCount : 1),
+        static_cast<double>(heap) / static_cast<double>(bytes), peakBytes / 1e6, peakBytes / static_cast<double>(bytes),
+        static_cast<double>(baseline) * 1024.0 / 1e6);
     uint64_t blocks = 0;
     for (int32_t b = 0; b < file->blockCount; b++) blocks += file->blocks[b].size;
     printf("ko load: line table %.1f MB (%d entries of %zu bytes), read blocks %.1f MB in %d\n",
-           static_cast<double>(file->tableCapacity) * sizeof(LineEntry) / 1e6, file->tableCapacity,
-           sizeof(LineEntry), static_cast<double>(blocks) / 1e6, file->blockCount);
+           static_cast<double>(file->tableCapacity) * sizeof(LineEntry) / 1e6, file->tableCapacity, sizeof(LineEntry),
+           static_cast<double>(blocks) / 1e6, file->blockCount);
     FreeFileText(file);
     remove(path);
     if (figuresFd >= 0) {

@@ -117,13 +117,12 @@ int main(int argc, char** argv) {
         bool right = read == 0 && r.count == lines && strstr(LineText(lines - 1), v.replace) != nullptr;
         if (!right) failures++;
         printf("replace (%s): ko %lld replacements%s\n", v.name, (long long)r.count, right ? "" : " WRONG");
-        printf("replace (%s): ko Replace All %.3f s, ko load %.3f s; sed -i %.3f s\n", v.name,
-               replaceSeconds, loadSeconds, sedSeconds);
+        printf("replace (%s): ko Replace All %.3f s, ko load %.3f s; sed -i %.3f s\n", v.name, replaceSeconds,
+               loadSeconds, sedSeconds);
         if (sedSeconds > 0)
             printf("replace (%s): Replace All / sed = %.2f, load + Replace All / sed = %.2f\n", v.name,
                    replaceSeconds / sedSeconds, (loadSeconds + replaceSeconds) / sedSeconds);
-        else
-            printf("replace (%s): sed did not run\n", v.name);
+        else printf("replace (%s): sed did not run\n", v.name);
         FreeFileText(file);
         remove(copy.c_str());
     }

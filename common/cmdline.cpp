@@ -65,7 +65,7 @@ CommandLineResult CommandLineParse(int argc, char** argv) {
             argv[result.argc++] = argument;
             continue;
         }
-        if (result.action != CommandLineRun) continue;   // the first option decides
+        if (result.action != CommandLineRun) continue;  // the first option decides
         if (strcmp(argument, "--help") == 0) {
             result.action = CommandLineHelp;
         } else if (strcmp(argument, "--version") == 0) {
@@ -79,35 +79,32 @@ CommandLineResult CommandLineParse(int argc, char** argv) {
     return result;
 }
 
-int CommandLineReport(const CommandLineProgram& program, const CommandLineResult& result, FILE* out,
-                      FILE* err) {
+int CommandLineReport(const CommandLineProgram& program, const CommandLineResult& result, FILE* out, FILE* err) {
     switch (result.action) {
-    case CommandLineRun:
-        return -1;
-    case CommandLineHelp:
-        fputs(program.usage, out);
-        fputs(program.summary, out);
-        fputs("  --help     show this help and exit\n"
-              "  --version  show the version and exit\n"
-              "  --         end of the options: what follows is a name, even one\n"
-              "             that starts with '-' (or write it as ./-name)\n",
-              out);
-        fprintf(out, "\nSee %s(1).\n", program.name);
-        return Flushed(out);
-    case CommandLineVersion:
-        if (strcmp(program.name, SuiteName) == 0)
-            fprintf(out, "%s %s\n", SuiteName, SuiteVersion());
-        else
-            fprintf(out, "%s (%s %s)\n", program.name, SuiteName, SuiteVersion());
-        return Flushed(out);
-    case CommandLineRefused:
-        fprintf(err, "%s: unknown option '", program.name);
-        PutShown(result.refused, err);
-        fputs("'\n", err);
-        fputs(program.usage, err);
-        fprintf(err, "Try '%s --help' for more.\n", program.name);
-        fflush(err);
-        return CommandLineUsageStatus;
+        case CommandLineRun: return -1;
+        case CommandLineHelp:
+            fputs(program.usage, out);
+            fputs(program.summary, out);
+            fputs(
+                "  --help     show this help and exit\n"
+                "  --version  show the version and exit\n"
+                "  --         end of the options: what follows is a name, even one\n"
+                "             that starts with '-' (or write it as ./-name)\n",
+                out);
+            fprintf(out, "\nSee %s(1).\n", program.name);
+            return Flushed(out);
+        case CommandLineVersion:
+            if (strcmp(program.name, SuiteName) == 0) fprintf(out, "%s %s\n", SuiteName, SuiteVersion());
+            else fprintf(out, "%s (%s %s)\n", program.name, SuiteName, SuiteVersion());
+            return Flushed(out);
+        case CommandLineRefused:
+            fprintf(err, "%s: unknown option '", program.name);
+            PutShown(result.refused, err);
+            fputs("'\n", err);
+            fputs(program.usage, err);
+            fprintf(err, "Try '%s --help' for more.\n", program.name);
+            fflush(err);
+            return CommandLineUsageStatus;
     }
     return -1;
 }

@@ -20,25 +20,25 @@ constexpr int CommandLineUsageStatus = 2;
 constexpr int CommandLineWriteStatus = 1;
 
 enum CommandLineAction {
-    CommandLineRun,       // no option: the program goes on with the operands
-    CommandLineHelp,      // --help
-    CommandLineVersion,   // --version
-    CommandLineRefused,   // an unknown option
+    CommandLineRun,      // no option: the program goes on with the operands
+    CommandLineHelp,     // --help
+    CommandLineVersion,  // --version
+    CommandLineRefused,  // an unknown option
 };
 
 struct CommandLineProgram {
-    const char* name;      // as in the messages: "ko"
-    const char* usage;     // the synopsis lines, each ending in '\n'
-    const char* summary;   // what --help adds below the synopsis
+    const char* name;     // as in the messages: "ko"
+    const char* usage;    // the synopsis lines, each ending in '\n'
+    const char* summary;  // what --help adds below the synopsis
 };
 
 struct CommandLineResult {
     CommandLineAction action;
-    int argc;              // argv[0] and the operands that are left
-    const char* refused;   // the unknown option (CommandLineRefused only)
-    int plainOperands;     // of those, how many stood before the first "--"
-                           // (argv[1..plainOperands]); a program may give
-                           // them a meaning of its own (ko's "+LINE", "-")
+    int argc;             // argv[0] and the operands that are left
+    const char* refused;  // the unknown option (CommandLineRefused only)
+    int plainOperands;    // of those, how many stood before the first "--"
+                          // (argv[1..plainOperands]); a program may give
+                          // them a meaning of its own (ko's "+LINE", "-")
 };
 
 // The suite's version, as --version and the man pages give it.
@@ -52,8 +52,7 @@ CommandLineResult CommandLineParse(int argc, char** argv);
 // one line and the synopsis to err. The exit status for it (0,
 // CommandLineWriteStatus or CommandLineUsageStatus); -1 for
 // CommandLineRun, which prints nothing.
-int CommandLineReport(const CommandLineProgram& program, const CommandLineResult& result, FILE* out,
-                      FILE* err);
+int CommandLineReport(const CommandLineProgram& program, const CommandLineResult& result, FILE* out, FILE* err);
 
 // Both, for a program's entry: -1 when the program goes on (with *argc
 // operands left in argv), else the exit status to end with.

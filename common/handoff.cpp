@@ -55,8 +55,8 @@ int HandoffParseArgument(const char* text, HandoffArgument* out) {
 }
 
 int HandoffFormatCommand(char* buffer, int size, const HandoffArgument* arg) {
-    int n = snprintf(buffer, (size_t)(size > 0 ? size : 0), "MOSK @%04x:%04x$%04x",
-                     arg->segment & 0xFFFFu, arg->offset & 0xFFFFu, arg->length & 0xFFFFu);
+    int n = snprintf(buffer, (size_t)(size > 0 ? size : 0), "MOSK @%04x:%04x$%04x", arg->segment & 0xFFFFu,
+                     arg->offset & 0xFFFFu, arg->length & 0xFFFFu);
     return n < 0 || n >= size ? -1 : n;
 }
 
@@ -187,16 +187,12 @@ int HandoffRunTool(HandoffBlock* block, const char* editorDirectory, char* out, 
     // The argument holds a '$': quoted, so the interpreter passes it whole.
     char quoted[HandoffCommandMax + 2];
     const char* space = strchr(command, ' ');
-    if (space)
-        snprintf(quoted, sizeof quoted, "%.*s'%s'", (int)(space - command + 1), command, space + 1);
-    else
-        snprintf(quoted, sizeof quoted, "%s", command);
-    DosRunCommand(quoted);   // the interpreter's result is not examined
+    if (space) snprintf(quoted, sizeof quoted, "%.*s'%s'", (int)(space - command + 1), command, space + 1);
+    else snprintf(quoted, sizeof quoted, "%s", command);
+    DosRunCommand(quoted);  // the interpreter's result is not examined
     if (prefix) {
-        if (hadPath)
-            setenv("PATH", saved.c_str(), 1);
-        else
-            unsetenv("PATH");
+        if (hadPath) setenv("PATH", saved.c_str(), 1);
+        else unsetenv("PATH");
     }
     return HandoffAfterRun(block, out, size);
 }

@@ -40,9 +40,9 @@ constexpr const char* HandoffObjectName = "ko-handoff";
 
 // The three numbers of the argument.
 struct HandoffArgument {
-    unsigned segment;   // here: the descriptor of the shared object
-    unsigned offset;    // offset of the block in it
-    unsigned length;    // 0: no hand-off
+    unsigned segment;  // here: the descriptor of the shared object
+    unsigned offset;   // offset of the block in it
+    unsigned length;   // 0: no hand-off
 };
 
 // "@SSSS:OOOO$LLLL": each number hexadecimal up to the first character
@@ -55,8 +55,8 @@ int HandoffFormatCommand(char* buffer, int size, const HandoffArgument* arg);
 // Building the list in a block of memory.
 struct HandoffList {
     uint8_t* block;
-    int offset;     // where the next path goes
-    int free;       // bytes still free from offset
+    int offset;  // where the next path goes
+    int free;    // bytes still free from offset
 };
 void HandoffListStart(HandoffList* list, uint8_t* block, int length);
 // Appends the path with its NUL under the capacity rule: 0, or -1 when it
@@ -77,7 +77,7 @@ int HandoffIsBlock(const HandoffArgument* arg);
 
 // Editor side.
 struct HandoffBlock {
-    int fd;         // the shared object, -1 when closed
+    int fd;  // the shared object, -1 when closed
     bool open;
 };
 // Creates the object (HandoffBlockSize zero bytes, sealed). 0 / -1.

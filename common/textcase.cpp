@@ -27,9 +27,9 @@ uint32_t Converted(uint32_t code, int mode) {
         lower = static_cast<uint32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(code)));
     }
     switch (mode) {
-    case TextCaseUpper: return upper;
-    case TextCaseLower: return lower;
-    default: return upper != code ? upper : lower;
+        case TextCaseUpper: return upper;
+        case TextCaseLower: return lower;
+        default: return upper != code ? upper : lower;
     }
 }
 
@@ -46,7 +46,7 @@ int32_t TextConvertCase(const char* text, int32_t length, int mode, char* out, i
         uint8_t form[Utf8LongestForm];
         int m = 0;
         if (n == 0) {
-            form[0] = p[i];   // not UTF-8: the byte as it is
+            form[0] = p[i];  // not UTF-8: the byte as it is
             n = m = 1;
         } else {
             m = Utf8Encode(Converted(code, mode), form);

@@ -6,7 +6,6 @@
 
 #include <utf8proc.h>
 
-
 #include "common/platform/utf8.h"
 
 namespace {
@@ -47,7 +46,7 @@ void Cluster(const TextScan* s, int32_t at, int n, uint32_t first, TextSpan* spa
         while (end < s->length && s->text[end] != Tab) {
             uint32_t next = 0;
             int m = Utf8Decode(s->text + end, s->length - end, &next);
-            if (m == 0) break;   // a byte that is not UTF-8 is a cell of its own
+            if (m == 0) break;  // a byte that is not UTF-8 is a cell of its own
             if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous),
                                                  static_cast<utf8proc_int32_t>(next), &state))
                 break;
@@ -90,7 +89,7 @@ bool TextScanNext(TextScan* s, TextSpan* span) {
     } else if (b == Tab || !s->layout.utf8) {
         // one byte, its glyph
     } else if (b >= 0x20 && b < 0x7F && (at + 1 >= s->length || s->text[at + 1] < 0x80)) {
-        span->kind = TextCharacter;   // ASCII before ASCII: always a break
+        span->kind = TextCharacter;  // ASCII before ASCII: always a break
     } else {
         uint32_t code = 0;
         int n = Utf8Decode(s->text + at, s->length - at, &code);
@@ -128,7 +127,8 @@ TextCacheLine* LineFor(TextColumnCache* cache, const char* text, int32_t length,
             line.used = cache->clock;
             return &line;
         }
-        bool older = oldest == nullptr || (oldest->text != nullptr && (line.text == nullptr || line.used < oldest->used));
+        bool older =
+            oldest == nullptr || (oldest->text != nullptr && (line.text == nullptr || line.used < oldest->used));
         if (older) oldest = &line;
     }
     ResetLine(oldest, text, length, layout);
@@ -193,13 +193,11 @@ TextSpan Locate(const char* text, int32_t length, int32_t target, bool byByte, T
 
 }  // namespace
 
-TextSpan TextSpanAtByte(const char* text, int32_t length, int32_t byte, TextLayout layout,
-                        TextColumnCache* cache) {
+TextSpan TextSpanAtByte(const char* text, int32_t length, int32_t byte, TextLayout layout, TextColumnCache* cache) {
     return Locate(text, length, byte, true, layout, cache);
 }
 
-TextSpan TextSpanAtColumn(const char* text, int32_t length, int32_t column, TextLayout layout,
-                          TextColumnCache* cache) {
+TextSpan TextSpanAtColumn(const char* text, int32_t length, int32_t column, TextLayout layout, TextColumnCache* cache) {
     return Locate(text, length, column, false, layout, cache);
 }
 

@@ -28,9 +28,9 @@
 #include <cstdint>
 
 struct TextLayout {
-    bool utf8;          // UTF-8 characters; else every byte its glyph
-    bool tabStops;      // a tab byte goes to the next multiple of tabWidth
-    int32_t tabWidth;   // TabWidthLeast .. TabWidthMost
+    bool utf8;         // UTF-8 characters; else every byte its glyph
+    bool tabStops;     // a tab byte goes to the next multiple of tabWidth
+    int32_t tabWidth;  // TabWidthLeast .. TabWidthMost
 };
 constexpr int32_t TabWidthLeast = 1;
 constexpr int32_t TabWidthMost = 32;
@@ -58,8 +58,8 @@ struct TextScan {
     const uint8_t* text;
     int32_t length;
     TextLayout layout;
-    int32_t at;       // the byte the next character starts at
-    int32_t column;   // its column
+    int32_t at;      // the byte the next character starts at
+    int32_t column;  // its column
 };
 
 // A scan from the start of the line.
@@ -73,16 +73,16 @@ constexpr int TextCacheMarks = 4096;           // marks per line; then their spa
 constexpr int TextCacheLines = 4;              // lines remembered at once
 
 struct TextMark {
-    int32_t byte;     // a character start
-    int32_t column;   // its column
+    int32_t byte;    // a character start
+    int32_t column;  // its column
 };
 
 struct TextCacheLine {
-    const char* text;     // null: a free slot
+    const char* text;  // null: a free slot
     TextLayout layout;
-    int32_t spacing;      // bytes between marks
-    int32_t count;        // marks[0 .. count) in order; marks[0] is (0, 0)
-    uint32_t used;        // the cache's clock when last used
+    int32_t spacing;  // bytes between marks
+    int32_t count;    // marks[0 .. count) in order; marks[0] is (0, 0)
+    uint32_t used;    // the cache's clock when last used
     TextMark marks[TextCacheMarks];
 };
 
@@ -95,12 +95,10 @@ struct TextColumnCache {
 
 // The character holding the byte; past the end, the empty cell standing for
 // that byte. byte < 0 is taken as 0.
-TextSpan TextSpanAtByte(const char* text, int32_t length, int32_t byte, TextLayout layout,
-                        TextColumnCache* cache);
+TextSpan TextSpanAtByte(const char* text, int32_t length, int32_t byte, TextLayout layout, TextColumnCache* cache);
 // The character covering the column; past the line's width, the empty cell
 // of that column. column < 0 is taken as 0.
-TextSpan TextSpanAtColumn(const char* text, int32_t length, int32_t column, TextLayout layout,
-                          TextColumnCache* cache);
+TextSpan TextSpanAtColumn(const char* text, int32_t length, int32_t column, TextLayout layout, TextColumnCache* cache);
 // The columns the whole line takes.
 int32_t TextWidth(const char* text, int32_t length, TextLayout layout, TextColumnCache* cache);
 

@@ -11,7 +11,7 @@
 #include "dirtool/screen.h"
 
 namespace {
-constexpr int AnswerMax = 1024;   // a typed path; the prompt row scrolls
+constexpr int AnswerMax = 1024;  // a typed path; the prompt row scrolls
 }  // namespace
 
 void ParentPath(const char* dir, char* out) {
@@ -33,8 +33,8 @@ int ReadCurrentDirectory(char* out, int size) {
 
 int ChangeDirectory(const char* path) {
     char p[DosPathMax];
-    int n = path[0] == '/' ? FormatText(p, sizeof p, "%s", path)
-                           : FormatText(p, sizeof p, "%s%s", Listing.current, path);
+    int n =
+        path[0] == '/' ? FormatText(p, sizeof p, "%s", path) : FormatText(p, sizeof p, "%s%s", Listing.current, path);
     if (n >= (int)sizeof p) {
         MessageF("Can't change to %s", path);
         return -1;
@@ -91,6 +91,4 @@ void PreviousDirectory() {
     ChangeDirectory(previous);
 }
 
-void Reread() {
-    ListingReadMessage(ListingRead(false));
-}
+void Reread() { ListingReadMessage(ListingRead(false)); }

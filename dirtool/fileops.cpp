@@ -19,7 +19,7 @@ namespace {
 uint8_t CopyBuffer[CopyBufferSize];
 char CriticalSubject[DosPathMax] = "/";
 
-constexpr int AnswerMax = 1024;   // a typed path; the prompt row scrolls
+constexpr int AnswerMax = 1024;  // a typed path; the prompt row scrolls
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 32) : c; }
 
@@ -85,12 +85,9 @@ int VerifyCopy(const char* source, const char* destination) {
 int OpenRegularFile(const char* path, int* error) {
     DosFileStatus status;
     int handle = -1, result = DosErrNone;
-    if (DosGetStatus(path, &status) != 0)
-        result = DosLastError();
-    else if (status.kind != DosKindFile)
-        result = DosErrBadAccess;
-    else if ((handle = DosOpen(path, "rb")) < 0)
-        result = DosLastError();
+    if (DosGetStatus(path, &status) != 0) result = DosLastError();
+    else if (status.kind != DosKindFile) result = DosErrBadAccess;
+    else if ((handle = DosOpen(path, "rb")) < 0) result = DosLastError();
     if (error) *error = result;
     return handle;
 }
@@ -129,7 +126,7 @@ int CopyOneFile(const char* source, const char* destination) {
     }
     int result = 0;
     for (;;) {
-        PlatformPoll();   // a long copy still answers a hang-up at once
+        PlatformPoll();  // a long copy still answers a hang-up at once
         long n = DosRead(in, CopyBuffer, CopyBufferSize);
         if (n == 0) break;
         if (n < 0 || DosWrite(out, CopyBuffer, n) != n) {
@@ -144,8 +141,7 @@ int CopyOneFile(const char* source, const char* destination) {
     }
     DosClose(in);
     uint16_t date, time;
-    if (result == 0 && (DosGetFileTime(source, &date, &time) != 0 ||
-                        DosSetFileTime(destination, date, time) != 0)) {
+    if (result == 0 && (DosGetFileTime(source, &date, &time) != 0 || DosSetFileTime(destination, date, time) != 0)) {
         LastCopyError = DosLastError();
         result = -1;
     }
@@ -166,14 +162,12 @@ namespace {
 int MoveOneFile(const char* source, const char* destination, bool replace) {
     LastCopyError = DosErrNone;
     SetCriticalSubject(destination);
-    int renamed = replace && DosExists(destination) ? DosReplace(source, destination)
-                                                    : DosRename(source, destination);
+    int renamed = replace && DosExists(destination) ? DosReplace(source, destination) : DosRename(source, destination);
     if (renamed == 0) return 0;
     int error = DosLastError();
     if (error != DosErrNotSameDevice) {
         LastCopyError = error;
-        Message(error == DosErrFileNotFound || error == DosErrPathNotFound ? "No such directory"
-                                                                           : "Unable to move");
+        Message(error == DosErrFileNotFound || error == DosErrPathNotFound ? "No such directory" : "Unable to move");
         return -1;
     }
     if (CopyOneFile(source, destination) != 0) return -1;
@@ -189,10 +183,8 @@ OpRedraw CopyOrMove(bool move) {
     bool noneMarked = Listing.marked == 0;
     if (ListingMarkBarIfNone() != 0) return OpRedrawNone;
     char subject[DosNameMax + 32];
-    if (noneMarked)
-        EntryFullName(ListingBarEntry(), subject);
-    else
-        FormatText(subject, sizeof subject, "%d marked files", Listing.marked);
+    if (noneMarked) EntryFullName(ListingBarEntry(), subject);
+    else FormatText(subject, sizeof subject, "%d marked files", Listing.marked);
     char question[DosNameMax + 64], answer[AnswerMax];
     FormatText(question, sizeof question, move ? "move %s to ? " : "copy %s to ? ", subject);
     if (Ask(question, answer, sizeof answer) == 0) {
@@ -323,8 +315,11 @@ void ParseAttributeAnswer(const char* answer, uint8_t* setMask, uint8_t* clearMa
     bool set = true;
     for (int i = 0; i < 8 && answer[i]; i++) {
         char c = Upper(answer[i]);
-        uint8_t bit = c == 'A' ? DosAttrArchive : c == 'H' ? DosAttrHidden
-                    : c == 'R' ? DosAttrReadOnly : c == 'S' ? DosAttrSystem : 0;
+        uint8_t bit = c == 'A'   ? DosAttrArchive
+                      : c == 'H' ? DosAttrHidden
+                      : c == 'R' ? DosAttrReadOnly
+                      : c == 'S' ? DosAttrSystem
+                                 : 0;
         if (c == '+') set = true;
         else if (c == '-') set = false;
         else if (bit == 0) break;
@@ -336,8 +331,8 @@ void ParseAttributeAnswer(const char* answer, uint8_t* setMask, uint8_t* clearMa
 OpRedraw SetAttributes() {
     if (Listing.count == 0) return OpRedrawNone;
     char question[64], answer[AnswerMax];
-    FormatText(question, sizeof question, "Enter  +- AHSR for %d selected files: ",
-               Listing.marked > 0 ? Listing.marked : 1);
+    FormatText(question, sizeof question,
+               "Enter  +- AHSR for %d selected files: ", Listing.marked > 0 ? Listing.marked : 1);
     Ask(question, answer, sizeof answer);
     uint8_t setMask, clearMask;
     ParseAttributeAnswer(answer, &setMask, &clearMask);
@@ -356,10 +351,8 @@ OpRedraw SetAttributes() {
     while (DirEntry* e = TakeMarked(&index, path)) {
         uint8_t attributes = (uint8_t)((e->attributes | setMask) & ~clearMask);
         SetCriticalSubject(path);
-        if (DosSetAttributes(path, attributes) == 0)
-            e->attributes = attributes;
-        else
-            MessageF("Can't change attributes of %s", path);
+        if (DosSetAttributes(path, attributes) == 0) e->attributes = attributes;
+        else MessageF("Can't change attributes of %s", path);
         if (Stopped()) break;
     }
     return OpRedrawList;
@@ -371,8 +364,7 @@ namespace {
 void CompareOne(const DirEntry* e, const char* otherDirectory) {
     char name[DosNameMax], mine[DosPathMax], other[DosPathMax];
     EntryFullName(e, name);
-    if (EntryPath(e, mine) != 0 ||
-        FormatText(other, sizeof other, "%s%s", otherDirectory, name) >= DosPathMax) {
+    if (EntryPath(e, mine) != 0 || FormatText(other, sizeof other, "%s%s", otherDirectory, name) >= DosPathMax) {
         Output(" does not exist.\n");
         return;
     }

@@ -14,12 +14,12 @@ extern ToolSwitches Switches;
 // What the main loop redraws after an operation.
 enum OpRedraw { OpRedrawNone = 0, OpRedrawList = 1, OpRedrawAll = 2 };
 
-OpRedraw CopyFiles();        // F1
-OpRedraw DeleteFiles();      // F2
-OpRedraw RenameFile();       // F3
-OpRedraw MoveFiles();        // F4
-OpRedraw CompareFiles();     // Alt+F5
-OpRedraw SetAttributes();    // Alt+F6
+OpRedraw CopyFiles();      // F1
+OpRedraw DeleteFiles();    // F2
+OpRedraw RenameFile();     // F3
+OpRedraw MoveFiles();      // F4
+OpRedraw CompareFiles();   // Alt+F5
+OpRedraw SetAttributes();  // Alt+F6
 
 // Parses an Attributes answer ("+R-A"): the first 8 characters; "+" and
 // "-" choose set or clear (set at first); A H R S add their bits; anything

@@ -11,7 +11,7 @@ namespace {
 struct Out {
     char* buffer;
     int size;
-    int length;   // characters produced so far
+    int length;  // characters produced so far
 };
 
 void Put(Out* out, char c) {
@@ -69,7 +69,10 @@ int FormatTextV(char* buffer, int size, const char* format, va_list args) {
         for (;;) {
             char c = *p;
             if (c == '-') {
-                if (left) { error = true; break; }
+                if (left) {
+                    error = true;
+                    break;
+                }
                 left = true;
                 p++;
             } else if (c == '0' && !zero && width == 0) {

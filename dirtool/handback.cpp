@@ -28,10 +28,8 @@ int HandbackWrite() {
     int index = 0;
     while (const DirEntry* e = ListingNextMarked(&index)) {
         char path[DosPathMax];
-        if (strcmp(EntryName(e), "..") == 0)
-            ParentPath(Listing.current, path);   // the directory it names
-        else if (EntryPath(e, path) != 0)
-            break;
+        if (strcmp(EntryName(e), "..") == 0) ParentPath(Listing.current, path);  // the directory it names
+        else if (EntryPath(e, path) != 0) break;
         if (HandoffListAppend(&list, path) != 0) break;
     }
     HandoffListFinish(&list);

@@ -10,10 +10,21 @@
 namespace {
 
 enum : uint8_t {
-    BoxTopLeft = 0xDA, BoxTopRight = 0xBF, BoxBottomLeft = 0xC0, BoxBottomRight = 0xD9,
-    BoxHorizontal = 0xC4, BoxVertical = 0xB3, BoxLeftJoint = 0xC3, BoxRightJoint = 0xB4,
-    BoxDownJoint = 0xC2, BoxUpJoint = 0xC1, BoxCross = 0xC5,
-    DoubleLeft = 0xC6, DoubleHorizontal = 0xCD, DoubleCross = 0xD8, DoubleRight = 0xB5,
+    BoxTopLeft = 0xDA,
+    BoxTopRight = 0xBF,
+    BoxBottomLeft = 0xC0,
+    BoxBottomRight = 0xD9,
+    BoxHorizontal = 0xC4,
+    BoxVertical = 0xB3,
+    BoxLeftJoint = 0xC3,
+    BoxRightJoint = 0xB4,
+    BoxDownJoint = 0xC2,
+    BoxUpJoint = 0xC1,
+    BoxCross = 0xC5,
+    DoubleLeft = 0xC6,
+    DoubleHorizontal = 0xCD,
+    DoubleCross = 0xD8,
+    DoubleRight = 0xB5,
 };
 
 struct FunctionRow {
@@ -22,11 +33,10 @@ struct FunctionRow {
     const char* altLabel;
 };
 const FunctionRow FunctionRows[] = {
-    {" 1 ", "Copy", "Verify"},        {" 2 ", "Delete", "Confirm"},
-    {" 3 ", "Rename", "Protect"},     {" 4 ", "Move", "Reverse srt"},
-    {" 5 ", "Clear all", "Compare"},  {" 6 ", "Mark all", "Attributes"},
-    {" 7 ", "Sort Name", "Prev. dir."}, {" 8 ", "Sort Ext", "New path"},
-    {" 9 ", "Sort Size", "Re-read"},  {"10 ", "Sort Date", "Zip dir."},
+    {" 1 ", "Copy", "Verify"},          {" 2 ", "Delete", "Confirm"},    {" 3 ", "Rename", "Protect"},
+    {" 4 ", "Move", "Reverse srt"},     {" 5 ", "Clear all", "Compare"}, {" 6 ", "Mark all", "Attributes"},
+    {" 7 ", "Sort Name", "Prev. dir."}, {" 8 ", "Sort Ext", "New path"}, {" 9 ", "Sort Size", "Re-read"},
+    {"10 ", "Sort Date", "Zip dir."},
 };
 constexpr int FunctionFirstRow = 3;
 constexpr int FunctionRowCount = sizeof FunctionRows / sizeof FunctionRows[0];
@@ -46,8 +56,8 @@ bool In(const int* list, int n, int column) {
 }
 
 // A separator row: joints where the rows above and below have borders.
-void Separator(uint8_t* row, const int* above, int nAbove, const int* below, int nBelow,
-               uint8_t horizontal, uint8_t left, uint8_t right, uint8_t cross) {
+void Separator(uint8_t* row, const int* above, int nAbove, const int* below, int nBelow, uint8_t horizontal,
+               uint8_t left, uint8_t right, uint8_t cross) {
     for (int c = 0; c < PanelWidth; c++) {
         bool up = In(above, nAbove, c), down = In(below, nBelow, c);
         row[c] = up && down ? cross : up ? (uint8_t)BoxUpJoint : down ? (uint8_t)BoxDownJoint : horizontal;
@@ -86,27 +96,30 @@ void BuildRow(int r, uint8_t* row) {
         Put(row, 5, f.label);
         Put(row, 18, f.altLabel);
     } else if (r == 13) {
-        Separator(row, UpperBorders, NUpper, UpperBorders, NUpper, DoubleHorizontal, DoubleLeft, DoubleRight, DoubleCross);
+        Separator(row, UpperBorders, NUpper, UpperBorders, NUpper, DoubleHorizontal, DoubleLeft, DoubleRight,
+                  DoubleCross);
     } else if (r == 14) {
         Cells(row, UpperBorders, NUpper);
         Put(row, 2, "\x11\xD9");
         Put(row, 5, "View");
         Put(row, 18, "Change to");
     } else if (r == 15) {
-        Separator(row, UpperBorders, NUpper, LowerBorders, NLower, BoxHorizontal, BoxLeftJoint, BoxRightJoint, BoxCross);
+        Separator(row, UpperBorders, NUpper, LowerBorders, NLower, BoxHorizontal, BoxLeftJoint, BoxRightJoint,
+                  BoxCross);
     } else if (r == 16 || r == 18) {
         Cells(row, LowerBorders, NLower);
         const char* const* texts = r == 16 ? CursorTop : CursorBottom;
         for (int i = 0; i < 5; i++) Put(row, LowerBorders[i] + 1, texts[i]);
     } else if (r == 17) {
-        Separator(row, LowerBorders, NLower, LowerBorders, NLower, BoxHorizontal, BoxLeftJoint, BoxRightJoint, BoxCross);
+        Separator(row, LowerBorders, NLower, LowerBorders, NLower, BoxHorizontal, BoxLeftJoint, BoxRightJoint,
+                  BoxCross);
     } else {
         Separator(row, LowerBorders, NLower, NoBorders, 0, BoxHorizontal, BoxBottomLeft, BoxBottomRight, BoxCross);
     }
 }
 
-constexpr int AltLabelFirst = PanelColumn + 18, AltLabelLast = PanelColumn + 29;   // 67-78
-constexpr int LabelFirst = PanelColumn + 5, LabelLast = PanelColumn + 16;          // 54-65
+constexpr int AltLabelFirst = PanelColumn + 18, AltLabelLast = PanelColumn + 29;  // 67-78
+constexpr int LabelFirst = PanelColumn + 5, LabelLast = PanelColumn + 16;         // 54-65
 
 // The cursor-key cells, screen columns, and their codes on rows 16 and 18.
 struct CursorCell {
@@ -114,7 +127,7 @@ struct CursorCell {
     int top, bottom;
 };
 const CursorCell CursorCells[] = {
-    {50, 54, DirKeyUp, 0x2D}, {56, 60, DirKeyDown, 0x2B}, {62, 66, DirKeyHome, DirKeyEnd},
+    {50, 54, DirKeyUp, 0x2D},         {56, 60, DirKeyDown, 0x2B}, {62, 66, DirKeyHome, DirKeyEnd},
     {68, 72, DirKeyPgUp, DirKeyPgDn}, {74, 78, DirKeyEsc, 0},
 };
 

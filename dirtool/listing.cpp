@@ -45,7 +45,7 @@ int EntryPath(const DirEntry* e, char* out) {
 int SplitExtension(const char* name, int length) {
     for (int i = length - 1; i > 0; i--)
         if (name[i] == '.') return i;
-    return length;   // no dot, or only a leading one
+    return length;  // no dot, or only a leading one
 }
 
 void ListingInit() {
@@ -89,11 +89,9 @@ bool Grow(void** table, long* capacity, long need, long unit) {
 int ListingAdd(const char* name, uint8_t attributes, uint16_t date, uint16_t time, int64_t size) {
     int length = (int)strnlen(name, DosNameMax - 1);
     long entryCapacity = Listing.capacity;
-    if (!Grow((void**)&Listing.entries, &entryCapacity, Listing.count + 1, sizeof(DirEntry)))
-        return -1;
+    if (!Grow((void**)&Listing.entries, &entryCapacity, Listing.count + 1, sizeof(DirEntry))) return -1;
     Listing.capacity = (int)entryCapacity;
-    if (!Grow((void**)&Listing.names, &Listing.namesCapacity, Listing.namesUsed + length + 1, 1))
-        return -1;
+    if (!Grow((void**)&Listing.names, &Listing.namesCapacity, Listing.namesUsed + length + 1, 1)) return -1;
     DirEntry* e = &Listing.entries[Listing.count++];
     e->nameOffset = (uint32_t)Listing.namesUsed;
     e->nameLength = (uint16_t)length;
@@ -301,13 +299,11 @@ void ListingRowText(const DirEntry* e, char* out) {
     int extLength;
     const char* extension = EntryExtension(e, &extLength);
     FitColumn(extension, extLength, 3, ext);
-    if (e->attributes & DosAttrDirectory)
-        strcpy(size, "   <DIR> ");
-    else
-        SizeColumn(e->size, size);
+    if (e->attributes & DosAttrDirectory) strcpy(size, "   <DIR> ");
+    else SizeColumn(e->size, size);
     int year = (1980 + (e->date >> 9)) % 100;
-    FormatText(row, sizeof row, "  %-8s %-3s %s  %2d/%02d/%02d  %2d:%02d     ", name, ext, size,
-               (e->date >> 5) & 0x0F, e->date & 0x1F, year, e->time >> 11, (e->time >> 5) & 0x3F);
+    FormatText(row, sizeof row, "  %-8s %-3s %s  %2d/%02d/%02d  %2d:%02d     ", name, ext, size, (e->date >> 5) & 0x0F,
+               e->date & 0x1F, year, e->time >> 11, (e->time >> 5) & 0x3F);
     // The last four of the trailing blanks: A H S R.
     char* attr = row + ListRowWidth - 4;
     if (e->attributes & DosAttrArchive) attr[0] = 'A';
@@ -320,6 +316,6 @@ void ListingRowText(const DirEntry* e, char* out) {
 }
 
 void ListingSummaryText(char* out, int size) {
-    FormatText(out, size < 81 ? size : 81, " %d files;  %d directories;  %ld bytes;  %ld bytes free",
-               Listing.files, Listing.directories, (long)Listing.totalBytes, (long)Listing.freeBytes);
+    FormatText(out, size < 81 ? size : 81, " %d files;  %d directories;  %ld bytes;  %ld bytes free", Listing.files,
+               Listing.directories, (long)Listing.totalBytes, (long)Listing.freeBytes);
 }

@@ -8,18 +8,18 @@
 
 #include "common/platform/dos.h"
 
-constexpr int ListPageRows = 22;         // screen rows 1-22
-constexpr int ListRowWidth = 46;         // characters of one entry row
+constexpr int ListPageRows = 22;  // screen rows 1-22
+constexpr int ListRowWidth = 46;  // characters of one entry row
 
 enum : uint16_t { EntryMarked = 0x01, EntryDirectory = 0x04 };
 
 struct DirEntry {
-    uint32_t nameOffset;    // the real name, in the listing's name pool
+    uint32_t nameOffset;  // the real name, in the listing's name pool
     uint16_t nameLength;
-    uint16_t baseLength;    // the name before its extension's dot; == nameLength: no extension
-    uint8_t attributes;     // DosAttr* bits
-    uint16_t flags;         // EntryMarked, EntryDirectory
-    uint16_t time, date;    // DOS packed time and date
+    uint16_t baseLength;  // the name before its extension's dot; == nameLength: no extension
+    uint8_t attributes;   // DosAttr* bits
+    uint16_t flags;       // EntryMarked, EntryDirectory
+    uint16_t time, date;  // DOS packed time and date
     int64_t size;
 };
 
@@ -27,8 +27,8 @@ enum SortKey : uint8_t { SortNone = 0, SortName = 1, SortExtension = 2, SortDate
 constexpr int SortSlots = 4;
 
 struct SortChain {
-    uint8_t keys[SortSlots];   // newest first
-    int active;                // 1 to 4
+    uint8_t keys[SortSlots];  // newest first
+    int active;               // 1 to 4
 };
 
 struct DirListing {
@@ -40,7 +40,7 @@ struct DirListing {
     int64_t totalBytes, freeBytes;
     int marked;
     int top, bar;
-    char current[DosPathMax];    // always ends with "/"
+    char current[DosPathMax];  // always ends with "/"
     char previous[DosPathMax];
     char start[DosPathMax];
     SortChain sort;
@@ -80,7 +80,7 @@ void ListingReadMessage(int result);
 // Reads the directory again keeping the page and the marks of entries
 // that are still there (by name). 0 / -1 as ListingRead.
 int ListingReread();
-DirEntry* ListingBarEntry();       // null when the listing is empty
+DirEntry* ListingBarEntry();  // null when the listing is empty
 int ListingBarIndex();
 
 // Marking: sets or clears the flag and keeps the marked count.

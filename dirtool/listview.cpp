@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int PathColumns = 49;     // row 0, columns 0-48
+constexpr int PathColumns = 49;  // row 0, columns 0-48
 
 void ClampBar() {
     if (Listing.count == 0) {
@@ -135,47 +135,43 @@ void DrawBarMove(int oldBar) {
 ListChange ListingKey(uint16_t code, bool* handled) {
     *handled = true;
     switch (code) {
-    case DirKeyUp: return Up();
-    case DirKeyDown: return Down();
-    case DirKeyPgUp: {
-        Listing.top = Listing.top - (ListPageRows - 1) > 0 ? Listing.top - (ListPageRows - 1) : 0;
-        Listing.bar = ListPageRows - 1;
-        ClampBar();
-        return ListPageChanged;
-    }
-    case DirKeyPgDn:
-        if (Listing.top + ListPageRows < Listing.count) Listing.top += ListPageRows - 1;
-        Listing.bar = 0;
-        return ListPageChanged;
-    case DirKeyHome:
-        Listing.top = 0;
-        Listing.bar = 0;
-        return ListPageChanged;
-    case DirKeyEnd:
-        Listing.top = Listing.count - ListPageRows > 0 ? Listing.count - ListPageRows : 0;
-        Listing.bar = Listing.count > 0 ? Listing.count - 1 - Listing.top : 0;
-        return ListPageChanged;
-    case '+': {
-        DirEntry* e = ListingBarEntry();
-        if (!e) return ListUnchanged;
-        EntrySetMark(e, true);
-        Down();
-        return ListPageChanged;
-    }
-    case '-': {
-        DirEntry* e = ListingBarEntry();
-        if (!e || !(e->flags & EntryMarked)) return ListUnchanged;
-        EntrySetMark(e, false);
-        Down();
-        return ListPageChanged;
-    }
-    case DirKeyF5:
-        ListingClearMarks();
-        return ListPageChanged;
-    case DirKeyF6:
-        ListingMarkFiles();
-        return ListPageChanged;
-    default: break;
+        case DirKeyUp: return Up();
+        case DirKeyDown: return Down();
+        case DirKeyPgUp: {
+            Listing.top = Listing.top - (ListPageRows - 1) > 0 ? Listing.top - (ListPageRows - 1) : 0;
+            Listing.bar = ListPageRows - 1;
+            ClampBar();
+            return ListPageChanged;
+        }
+        case DirKeyPgDn:
+            if (Listing.top + ListPageRows < Listing.count) Listing.top += ListPageRows - 1;
+            Listing.bar = 0;
+            return ListPageChanged;
+        case DirKeyHome:
+            Listing.top = 0;
+            Listing.bar = 0;
+            return ListPageChanged;
+        case DirKeyEnd:
+            Listing.top = Listing.count - ListPageRows > 0 ? Listing.count - ListPageRows : 0;
+            Listing.bar = Listing.count > 0 ? Listing.count - 1 - Listing.top : 0;
+            return ListPageChanged;
+        case '+': {
+            DirEntry* e = ListingBarEntry();
+            if (!e) return ListUnchanged;
+            EntrySetMark(e, true);
+            Down();
+            return ListPageChanged;
+        }
+        case '-': {
+            DirEntry* e = ListingBarEntry();
+            if (!e || !(e->flags & EntryMarked)) return ListUnchanged;
+            EntrySetMark(e, false);
+            Down();
+            return ListPageChanged;
+        }
+        case DirKeyF5: ListingClearMarks(); return ListPageChanged;
+        case DirKeyF6: ListingMarkFiles(); return ListPageChanged;
+        default: break;
     }
     if (code >= EventLeftRow && code < EventLeftRow + ListPageRows) {
         int row = code - EventLeftRow;

@@ -1,3 +1,3 @@
 #include "dirtool/mosk.h"
 
-int main(int c, char** v){ return MoskMain(c, v); }
+int main(int c, char** v) { return MoskMain(c, v); }

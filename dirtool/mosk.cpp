@@ -58,36 +58,49 @@ void Resort() {
 // The keys of the main loop beyond the page keys. Returns what to redraw.
 OpRedraw Command(uint16_t code) {
     switch (code) {
-    case DirKeyEnter: {
-        const DirEntry* e = ListingBarEntry();
-        char path[DosPathMax];
-        if (!e) return OpRedrawNone;
-        if (EntryPath(e, path) == 0 && ViewFile(path) == 0) return OpRedrawAll;
-        return OpRedrawList;
-    }
-    case DirKeyAltEnter:
-    case DirKeyCtrlEnter:
-        EnterBarDirectory();
-        return OpRedrawList;
-    case DirKeyAltF7: PreviousDirectory(); return OpRedrawList;
-    case DirKeyAltF8: NewPath(); return OpRedrawList;
-    case DirKeyAltF9: Reread(); return OpRedrawList;
-    case DirKeyF7: SortChainAdd(&Listing.sort, SortName); Resort(); return OpRedrawList;
-    case DirKeyF8: SortChainAdd(&Listing.sort, SortExtension); Resort(); return OpRedrawList;
-    case DirKeyF9: SortChainAdd(&Listing.sort, SortSize); Resort(); return OpRedrawList;
-    case DirKeyF10: SortChainAdd(&Listing.sort, SortDate); Resort(); return OpRedrawList;
-    case DirKeyAltF4: Switches.reverse = !Switches.reverse; Resort(); return OpRedrawList;
-    case DirKeyAltF1: Switches.verify = !Switches.verify; return OpRedrawNone;
-    case DirKeyAltF2: Switches.confirm = !Switches.confirm; return OpRedrawNone;
-    case DirKeyAltF3: Switches.protect = !Switches.protect; return OpRedrawNone;
-    case DirKeyF1: return CopyFiles();
-    case DirKeyF2: return DeleteFiles();
-    case DirKeyF3: return RenameFile();
-    case DirKeyF4: return MoveFiles();
-    case DirKeyAltF5: return CompareFiles();
-    case DirKeyAltF6: return SetAttributes();
-    case DirKeyAltF10: ZipListFiles(); return OpRedrawAll;
-    default: return OpRedrawNone;
+        case DirKeyEnter: {
+            const DirEntry* e = ListingBarEntry();
+            char path[DosPathMax];
+            if (!e) return OpRedrawNone;
+            if (EntryPath(e, path) == 0 && ViewFile(path) == 0) return OpRedrawAll;
+            return OpRedrawList;
+        }
+        case DirKeyAltEnter:
+        case DirKeyCtrlEnter: EnterBarDirectory(); return OpRedrawList;
+        case DirKeyAltF7: PreviousDirectory(); return OpRedrawList;
+        case DirKeyAltF8: NewPath(); return OpRedrawList;
+        case DirKeyAltF9: Reread(); return OpRedrawList;
+        case DirKeyF7:
+            SortChainAdd(&Listing.sort, SortName);
+            Resort();
+            return OpRedrawList;
+        case DirKeyF8:
+            SortChainAdd(&Listing.sort, SortExtension);
+            Resort();
+            return OpRedrawList;
+        case DirKeyF9:
+            SortChainAdd(&Listing.sort, SortSize);
+            Resort();
+            return OpRedrawList;
+        case DirKeyF10:
+            SortChainAdd(&Listing.sort, SortDate);
+            Resort();
+            return OpRedrawList;
+        case DirKeyAltF4:
+            Switches.reverse = !Switches.reverse;
+            Resort();
+            return OpRedrawList;
+        case DirKeyAltF1: Switches.verify = !Switches.verify; return OpRedrawNone;
+        case DirKeyAltF2: Switches.confirm = !Switches.confirm; return OpRedrawNone;
+        case DirKeyAltF3: Switches.protect = !Switches.protect; return OpRedrawNone;
+        case DirKeyF1: return CopyFiles();
+        case DirKeyF2: return DeleteFiles();
+        case DirKeyF3: return RenameFile();
+        case DirKeyF4: return MoveFiles();
+        case DirKeyAltF5: return CompareFiles();
+        case DirKeyAltF6: return SetAttributes();
+        case DirKeyAltF10: ZipListFiles(); return OpRedrawAll;
+        default: return OpRedrawNone;
     }
 }
 
@@ -118,10 +131,8 @@ int MoskMain(int argc, char** argv) {
         directory = argv[1];
         HandbackSetArgument(argv[2]);
     } else if (argc == 2) {
-        if (argv[1][0] == '@')
-            HandbackSetArgument(argv[1]);
-        else
-            directory = argv[1];
+        if (argv[1][0] == '@') HandbackSetArgument(argv[1]);
+        else directory = argv[1];
     }
     if (directory && directory[0] == '@') directory = nullptr;
     DrawToolScreen();
@@ -150,7 +161,7 @@ int MoskMain(int argc, char** argv) {
         OpRedraw redraw = Command(code);
         if (redraw == OpRedrawAll) DrawToolScreen();
         else if (redraw == OpRedrawList) DrawListing();
-        else DrawStatusRow();   // a question or message may have used its row
+        else DrawStatusRow();  // a question or message may have used its row
     }
     HandbackWrite();
     Leave(0);

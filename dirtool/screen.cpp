@@ -16,7 +16,7 @@ namespace {
 int StartMode = 3;
 bool UseMouse = false;
 uint16_t LastMouseEvent = EventNone;
-int PendingWheel = 0;       // notches not yet turned into Up / Down
+int PendingWheel = 0;  // notches not yet turned into Up / Down
 
 struct OutputWindowState {
     bool open;
@@ -30,20 +30,15 @@ constexpr int QuestionColumnsMax = 40;
 constexpr int OutputLeft = 34, OutputRight = 79, OutputTextFirst = 35, OutputTextLast = 78;
 constexpr int OutputFirstRow = 1, OutputPauseRow = 23;
 
-uint8_t* Cell(int row, int column) {
-    return VideoMemory() + ((long)row * VideoColumns() + column) * 2;
-}
+uint8_t* Cell(int row, int column) { return VideoMemory() + ((long)row * VideoColumns() + column) * 2; }
 
-bool OnScreen(int row, int column) {
-    return row >= 0 && row < ScreenHeight && column >= 0 && column < ScreenWidth;
-}
+bool OnScreen(int row, int column) { return row >= 0 && row < ScreenHeight && column >= 0 && column < ScreenWidth; }
 
 constexpr uint32_t MicrosPerTick = 54925;
 
 // The key's event code: its character, else 256 + its scan code.
 uint16_t KeyEvent(const KeyStroke& k) {
-    uint16_t code =
-        (k.ascii != 0 && k.ascii != 0xE0) ? k.ascii : (uint16_t)(DirKeyScanBase + k.scan);
+    uint16_t code = (k.ascii != 0 && k.ascii != 0xE0) ? k.ascii : (uint16_t)(DirKeyScanBase + k.scan);
     if (code == DirKeyAltPadEnter) code = DirKeyAltEnter;
     return code;
 }
@@ -165,10 +160,8 @@ uint16_t NextEvent() {
                 TimerWait(4 * MicrosPerTick);
                 int row = y / 8, column = x / 8;
                 int code;
-                if (column < ListClickColumns)
-                    code = row >= 1 && row <= 22 ? EventLeftRow + row - 1 : EventNone;
-                else
-                    code = KeyPanelZone(row, column);
+                if (column < ListClickColumns) code = row >= 1 && row <= 22 ? EventLeftRow + row - 1 : EventNone;
+                else code = KeyPanelZone(row, column);
                 if (code >= 0) {
                     LastMouseEvent = (uint16_t)code;
                     return LastMouseEvent;
@@ -189,7 +182,7 @@ namespace {
 // The answer from column start on: its end when it is longer than the row
 // holds (a "~" in front shows the rest), the cursor after it.
 void DrawAnswer(const char* answer, int length, int start) {
-    int room = ScreenWidth - 1 - start;   // the cursor keeps the last column
+    int room = ScreenWidth - 1 - start;  // the cursor keeps the last column
     FillRow(PromptRow, start, ScreenWidth - 1, AttrNormal);
     if (length <= room) {
         WriteText(answer, PromptRow, start, AttrPrompt, length);

@@ -10,16 +10,22 @@
 
 constexpr int ScreenWidth = 80;
 constexpr int ScreenHeight = 25;
-constexpr int PromptRow = 23;          // questions and messages
+constexpr int PromptRow = 23;  // questions and messages
 
 enum : uint8_t {
-    AttrNormal = 0x17, AttrBar = 0x71, AttrSwitchOn = 0x3F, AttrPrompt = 0x0A,
-    AttrMessage = 0x0E, AttrStatusName = 0x1C, AttrOutput = 0x30,
-    AttrViewerTitle = 0x4F, AttrFatal = 0x4E,
+    AttrNormal = 0x17,
+    AttrBar = 0x71,
+    AttrSwitchOn = 0x3F,
+    AttrPrompt = 0x0A,
+    AttrMessage = 0x0E,
+    AttrStatusName = 0x1C,
+    AttrOutput = 0x30,
+    AttrViewerTitle = 0x4F,
+    AttrFatal = 0x4E,
 };
-constexpr int AttrKeep = -1;           // WriteText leaves the attributes
+constexpr int AttrKeep = -1;  // WriteText leaves the attributes
 
-constexpr int ListClickColumns = 43;   // mouse columns 0-42 belong to the list
+constexpr int ListClickColumns = 43;  // mouse columns 0-42 belong to the list
 
 void ScreenSetup();
 void ScreenRestore();

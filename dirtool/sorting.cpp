@@ -16,8 +16,7 @@ void SortChainAdd(SortChain* chain, uint8_t key) {
     for (int i = SortSlots - 1; i > 0; i--) chain->keys[i] = chain->keys[i - 1];
     chain->keys[0] = key;
     int active = 1;
-    while (active < SortSlots && chain->keys[active] != SortNone && chain->keys[active] != key)
-        active++;
+    while (active < SortSlots && chain->keys[active] != SortNone && chain->keys[active] != key) active++;
     chain->active = active;
 }
 
@@ -32,22 +31,19 @@ int CompareBytes(const char* a, int aLength, const char* b, int bLength) {
 
 int CompareKey(uint8_t key, const DirEntry* a, const DirEntry* b) {
     switch (key) {
-    case SortName:
-        return CompareBytes(EntryName(a), EntryBaseLength(a), EntryName(b), EntryBaseLength(b));
-    case SortExtension: {
-        int al, bl;
-        const char* ae = EntryExtension(a, &al);
-        const char* be = EntryExtension(b, &bl);
-        return CompareBytes(ae, al, be, bl);
-    }
-    case SortDate:
-        if (a->date != b->date) return a->date > b->date ? -1 : 1;
-        if (a->time != b->time) return a->time > b->time ? -1 : 1;
-        return 0;
-    case SortSize:
-        return a->size < b->size ? -1 : a->size > b->size ? 1 : 0;
-    default:
-        return 0;
+        case SortName: return CompareBytes(EntryName(a), EntryBaseLength(a), EntryName(b), EntryBaseLength(b));
+        case SortExtension: {
+            int al, bl;
+            const char* ae = EntryExtension(a, &al);
+            const char* be = EntryExtension(b, &bl);
+            return CompareBytes(ae, al, be, bl);
+        }
+        case SortDate:
+            if (a->date != b->date) return a->date > b->date ? -1 : 1;
+            if (a->time != b->time) return a->time > b->time ? -1 : 1;
+            return 0;
+        case SortSize: return a->size < b->size ? -1 : a->size > b->size ? 1 : 0;
+        default: return 0;
     }
 }
 
@@ -63,7 +59,5 @@ int CompareEntries(const DirListing* listing, const DirEntry* a, const DirEntry*
 
 void SortListing(DirListing* listing) {
     std::stable_sort(listing->entries, listing->entries + listing->count,
-                     [listing](const DirEntry& a, const DirEntry& b) {
-                         return CompareEntries(listing, &a, &b) < 0;
-                     });
+                     [listing](const DirEntry& a, const DirEntry& b) { return CompareEntries(listing, &a, &b) < 0; });
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int64_t BackwardScanLimit = 65536;   // longest line searched back for its start
+constexpr int64_t BackwardScanLimit = 65536;  // longest line searched back for its start
 constexpr uint8_t NulGlyph = 0xFA;
 
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
@@ -26,13 +26,11 @@ int64_t SkipLineEnd(ViewerFile* f, int64_t offset) {
 }
 
 struct ViewerScreen {
-    int64_t rowStart[ViewerRows];   // -1: an empty row
-    int64_t bottomEnd;              // where forward reading continues
+    int64_t rowStart[ViewerRows];  // -1: an empty row
+    int64_t bottomEnd;             // where forward reading continues
 };
 
-void DrawRow(int row, const uint8_t* text) {
-    WriteText((const char*)text, row, 0, AttrNormal, ViewerColumns);
-}
+void DrawRow(int row, const uint8_t* text) { WriteText((const char*)text, row, 0, AttrNormal, ViewerColumns); }
 
 void ClearRow(int row) { FillRow(row, 0, ViewerColumns - 1, AttrNormal); }
 
@@ -68,7 +66,7 @@ void ScrollDown(ViewerFile* f, ViewerScreen* s) {
 void ScrollUp(ViewerFile* f, ViewerScreen* s) {
     uint8_t text[ViewerColumns];
     int64_t next = ViewerLineForward(f, s->bottomEnd, text);
-    if (next < 0) return;   // stops at the end of the file
+    if (next < 0) return;  // stops at the end of the file
     memmove(s->rowStart, s->rowStart + 1, sizeof(int64_t) * (ViewerRows - 1));
     VideoScrollUp(1, AttrNormal, 0, 0, ViewerRows - 1, ViewerColumns - 1);
     s->rowStart[ViewerRows - 1] = s->bottomEnd;
@@ -114,7 +112,7 @@ int64_t ViewerLineForward(ViewerFile* f, int64_t offset, uint8_t* text) {
     int n = 0;
     for (;;) {
         int c = ViewerByte(f, offset);
-        if (c < 0) return offset;           // the end (or a read error) ends the line
+        if (c < 0) return offset;  // the end (or a read error) ends the line
         if (IsLineEnd(c)) return SkipLineEnd(f, offset);
         text[n++] = c == 0 ? NulGlyph : (uint8_t)c;
         offset++;
@@ -141,8 +139,7 @@ int64_t ViewerLineBackward(ViewerFile* f, int64_t offset) {
     if (IsLineEnd(ViewerByte(f, last))) return last + 1;
     // The start of that text line, searched back a bounded distance.
     int64_t start = last;
-    while (start > 0 && last - start < BackwardScanLimit && !IsLineEnd(ViewerByte(f, start - 1)))
-        start--;
+    while (start > 0 && last - start < BackwardScanLimit && !IsLineEnd(ViewerByte(f, start - 1))) start--;
     if (start > 0 && !IsLineEnd(ViewerByte(f, start - 1))) {
         // Too long to find its start: the last full row of it.
         int64_t row = last - (ViewerColumns - 1);
@@ -168,16 +165,16 @@ int ViewFile(const char* path) {
         uint16_t e = NextEvent();
         if (e == 0x1B) break;
         switch (e) {
-        case DirKeyHome: FillFrom(&file, &screen, 0); break;
-        case DirKeyDown: ScrollUp(&file, &screen); break;
-        case DirKeyPgDn:
-            if (ViewerByte(&file, screen.bottomEnd) >= 0) FillFrom(&file, &screen, screen.bottomEnd);
-            break;
-        case DirKeyUp: ScrollDown(&file, &screen); break;
-        case DirKeyPgUp:
-            for (int i = 0; i < ViewerRows && screen.rowStart[0] > 0; i++) ScrollDown(&file, &screen);
-            break;
-        default: break;
+            case DirKeyHome: FillFrom(&file, &screen, 0); break;
+            case DirKeyDown: ScrollUp(&file, &screen); break;
+            case DirKeyPgDn:
+                if (ViewerByte(&file, screen.bottomEnd) >= 0) FillFrom(&file, &screen, screen.bottomEnd);
+                break;
+            case DirKeyUp: ScrollDown(&file, &screen); break;
+            case DirKeyPgUp:
+                for (int i = 0; i < ViewerRows && screen.rowStart[0] > 0; i++) ScrollDown(&file, &screen);
+                break;
+            default: break;
         }
     }
     ViewerClose(&file);

@@ -13,7 +13,7 @@ struct ViewerFile {
     int handle;
     int64_t size;
     uint8_t block[ViewerBlockSize];
-    int64_t blockNumber;         // -1: nothing loaded
+    int64_t blockNumber;  // -1: nothing loaded
     int blockBytes;
 };
 

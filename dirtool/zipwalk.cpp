@@ -26,9 +26,9 @@ bool ReadFull(const ZipReader* reader, void* buffer, long count) {
     return true;
 }
 
-constexpr uint32_t ZipLocalSignature = 0x04034B50;   // "PK\3\4"
+constexpr uint32_t ZipLocalSignature = 0x04034B50;  // "PK\3\4"
 constexpr uint16_t ZipFlagDescriptor = 0x0008;
-constexpr uint32_t ZipSizeEscape = 0xFFFFFFFFu;      // real size in a zip64 field
+constexpr uint32_t ZipSizeEscape = 0xFFFFFFFFu;  // real size in a zip64 field
 
 long MemoryRead(void* context, void* buffer, long count) {
     ZipMemory* m = (ZipMemory*)context;
@@ -52,12 +52,9 @@ int MemorySkip(void* context, int64_t count) {
 
 }  // namespace
 
-ZipReader ZipMemoryReader(ZipMemory* memory) {
-    return ZipReader{memory, MemoryRead, MemorySkip};
-}
+ZipReader ZipMemoryReader(ZipMemory* memory) { return ZipReader{memory, MemoryRead, MemorySkip}; }
 
-ZipResult ZipWalk(const ZipReader* reader, ZipTextSink sink, void* sinkContext,
-                  int (*stop)(void* sinkContext)) {
+ZipResult ZipWalk(const ZipReader* reader, ZipTextSink sink, void* sinkContext, int (*stop)(void* sinkContext)) {
     uint8_t header[ZipHeaderSize];
     char name[ZipNameMax + 1];
     char line[ZipNameMax + 64];
@@ -95,8 +92,8 @@ ZipResult ZipWalk(const ZipReader* reader, ZipTextSink sink, void* sinkContext,
         for (int i = 0; i < keep; i++)
             if (name[i] == 0) name[i] = ' ';
         int year = (1980 + (date >> 9)) % 100;
-        FormatText(line, sizeof line, "%9ld  %2d-%02d-%02d  %2d:%02d   %s\n", (long)size,
-                   (date >> 5) & 0x0F, date & 0x1F, year, time >> 11, (time >> 5) & 0x3F, name);
+        FormatText(line, sizeof line, "%9ld  %2d-%02d-%02d  %2d:%02d   %s\n", (long)size, (date >> 5) & 0x0F,
+                   date & 0x1F, year, time >> 11, (time >> 5) & 0x3F, name);
         sink(sinkContext, line);
         int64_t forward = (int64_t)(nameLength - keep) + (int64_t)packed + (int64_t)extraLength;
         if (reader->skip(reader->context, forward) != 0) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 constexpr int ZipHeaderSize = 30;
-constexpr int ZipNameMax = 201;      // member name characters kept
+constexpr int ZipNameMax = 201;  // member name characters kept
 
 struct ZipReader {
     void* context;
@@ -23,17 +23,16 @@ struct ZipReader {
 typedef void (*ZipTextSink)(void* context, const char* text);
 
 enum ZipResult {
-    ZipEnd = 0,         // no further header signature: an empty line
-    ZipReadError,       // "...READ ERROR"
-    ZipDescriptor,      // sizes after the data: "...gpbf abort"
-    ZipTooLarge,        // sizes too large for the local header: "...zip64 abort"
-    ZipStopped,         // the caller's stop test said so
+    ZipEnd = 0,     // no further header signature: an empty line
+    ZipReadError,   // "...READ ERROR"
+    ZipDescriptor,  // sizes after the data: "...gpbf abort"
+    ZipTooLarge,    // sizes too large for the local header: "...zip64 abort"
+    ZipStopped,     // the caller's stop test said so
 };
 
 // Walks the archive, writing the member lines and the closing text. stop
 // (may be null) is asked between members. Returns how the walk ended.
-ZipResult ZipWalk(const ZipReader* reader, ZipTextSink sink, void* sinkContext,
-                  int (*stop)(void* sinkContext));
+ZipResult ZipWalk(const ZipReader* reader, ZipTextSink sink, void* sinkContext, int (*stop)(void* sinkContext));
 
 // A reader over bytes in memory (tests, fuzzing).
 struct ZipMemory {

@@ -114,7 +114,7 @@ static_assert(sizeof(ListRecord) == sizeof(va_list), "va_list is one x86-64 Syst
 
 // A va_list that reads the slots in order and nothing else.
 inline void StartList(va_list list, const Arguments& a) {
-    ListRecord record{48, 176, a.slots, nullptr};   // every register used up
+    ListRecord record{48, 176, a.slots, nullptr};  // every register used up
     memcpy(&list[0], &record, sizeof record);
 }
 
@@ -160,7 +160,7 @@ void CheckFormatter(Formatter formatter, const Input& in, const Arguments& a, in
     if (Taken(list, a) != a.count) abort();
     if (n < 0) abort();
     if (size == 0 && small[0] != 'u') abort();
-    if (n > (1 << 24)) {   // far more than any format of the input's size makes
+    if (n > (1 << 24)) {  // far more than any format of the input's size makes
         free(small);
         abort();
     }

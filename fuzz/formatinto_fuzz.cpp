@@ -36,12 +36,9 @@ std::vector<fuzzargs::Kind> Conversions(const char* p) {
         if (letter != '\0') p++;
         if (bad) break;
         if (letter == '%') continue;
-        if (letter == 's')
-            kinds.push_back(fuzzargs::Text);
-        else if (letter == 'd' || letter == 'x' || letter == 'c')
-            kinds.push_back(fuzzargs::Int);
-        else
-            break;
+        if (letter == 's') kinds.push_back(fuzzargs::Text);
+        else if (letter == 'd' || letter == 'x' || letter == 'c') kinds.push_back(fuzzargs::Int);
+        else break;
     }
     return kinds;
 }

@@ -61,8 +61,9 @@ std::vector<fuzzargs::Kind> Conversions(const char* p) {
 // right when grouped; a minus sign in front of the digits.
 std::string Digits(int64_t value, bool grouped) {
     char work[32];
-    snprintf(work, sizeof work, "%llu",
-             static_cast<unsigned long long>(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value)));
+    snprintf(
+        work, sizeof work, "%llu",
+        static_cast<unsigned long long>(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value)));
     std::string digits = work, out = value < 0 ? "-" : "";
     for (size_t i = 0; i < digits.size(); i++) {
         out += digits[i];

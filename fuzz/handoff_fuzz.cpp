@@ -63,7 +63,7 @@ void CheckList(const std::vector<std::string>& paths, int length) {
     for (const std::string& path : paths) {
         int free = list.free;
         if (HandoffListAppend(&list, path.c_str()) != 0) {
-            if (int(path.size()) + 2 < free) abort();   // it would have fitted
+            if (int(path.size()) + 2 < free) abort();  // it would have fitted
             break;
         }
         if (!(int(path.size()) + 2 < free)) abort();
@@ -99,10 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int length = data[0] % (HandoffBlockSize + 1);
     std::vector<std::string> parts(1);
     for (size_t i = 1; i < size; i++) {
-        if (data[i] == '\n')
-            parts.emplace_back();
-        else
-            parts.back() += char(data[i]);   // a NUL cuts the text as C sees it
+        if (data[i] == '\n') parts.emplace_back();
+        else parts.back() += char(data[i]);  // a NUL cuts the text as C sees it
     }
     CheckArgument(parts[0].c_str());
     std::vector<std::string> paths;

@@ -17,16 +17,14 @@ static HelpFile Help;
 static LinkTable Links;
 static HelpCheck Check;
 
-static void WalkPage(int page, std::vector<uint8_t>& cells)
-{
+static void WalkPage(int page, std::vector<uint8_t>& cells) {
     if (ScanHelpLinks(&Help, page, &Links) != 0) return;
     for (int i = 0; i < Links.count; i++) FindHelpTopic(&Help, Links.links[i].name);
     int lines = HelpLineCount(&Help, page);
     for (int top : {0, lines / 2, lines - 1}) {
         PageView view{};
         ViewOpen(&view, page, lines, top);
-        DrawHelpLines(&Help, page, view.topLine, view.lastLine, HelpWindowFirstRow, cells.data(),
-                      ViewerColumns);
+        DrawHelpLines(&Help, page, view.topLine, view.lastLine, HelpWindowFirstRow, cells.data(), ViewerColumns);
         for (int step = 0; step < Links.count + 2; step++) {
             int below = RuleBelow(&Links, &view);
             int above = RuleAbove(&Links, &view);
@@ -44,8 +42,8 @@ static void WalkPage(int page, std::vector<uint8_t>& cells)
             }
         }
         if (ViewLineForward(&view)) {
-            DrawHelpLines(&Help, page, view.lastLine, view.lastLine,
-                          ViewRowOfLine(&view, view.lastLine), cells.data(), ViewerColumns);
+            DrawHelpLines(&Help, page, view.lastLine, view.lastLine, ViewRowOfLine(&view, view.lastLine), cells.data(),
+                          ViewerColumns);
         }
         ViewPageForward(&view);
         ViewPageBack(&view);
@@ -53,8 +51,7 @@ static void WalkPage(int page, std::vector<uint8_t>& cells)
     }
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> cells(ViewerRows * ViewerColumns * 2);
     DrawViewerFrame(cells.data(), ViewerColumns);
     if (LoadHelpBytes(&Help, data, long(size)) == 0 && IndexHelpTopics(&Help) == 0) {

@@ -14,25 +14,22 @@ void Check(const KeyEvent* events, int n) {
     for (int i = 0; i < n; ++i) {
         const KeyEvent& e = events[i];
         switch (e.kind) {
-        case KeyEventKey:
-            // Only Shift, Ctrl and Alt; a pasted byte has no modifiers; a
-            // keystroke with no character has a scan code.
-            if (e.key.modifiers & ~(KbdShift | KbdCtrl | KbdAlt)) abort();
-            if (e.key.pasted > 1 || (e.key.pasted && e.key.modifiers)) abort();
-            if (!e.key.pasted && e.key.ascii == 0 && e.key.scan == 0) abort();
-            break;
-        case KeyEventMouse:
-            if (e.mouse.row < 0 || e.mouse.column < 0 || e.mouse.row > 1000000 || e.mouse.column > 1000000)
-                abort();
-            if (e.mouse.buttons & ~7) abort();
-            if (e.mouse.wheel < -1 || e.mouse.wheel > 1) abort();
-            if (e.mouse.modifiers & ~(KbdShift | KbdCtrl | KbdAlt)) abort();
-            break;
-        case KeyEventPasteStart:
-        case KeyEventPasteEnd:
-            break;
-        default:
-            abort();
+            case KeyEventKey:
+                // Only Shift, Ctrl and Alt; a pasted byte has no modifiers; a
+                // keystroke with no character has a scan code.
+                if (e.key.modifiers & ~(KbdShift | KbdCtrl | KbdAlt)) abort();
+                if (e.key.pasted > 1 || (e.key.pasted && e.key.modifiers)) abort();
+                if (!e.key.pasted && e.key.ascii == 0 && e.key.scan == 0) abort();
+                break;
+            case KeyEventMouse:
+                if (e.mouse.row < 0 || e.mouse.column < 0 || e.mouse.row > 1000000 || e.mouse.column > 1000000) abort();
+                if (e.mouse.buttons & ~7) abort();
+                if (e.mouse.wheel < -1 || e.mouse.wheel > 1) abort();
+                if (e.mouse.modifiers & ~(KbdShift | KbdCtrl | KbdAlt)) abort();
+                break;
+            case KeyEventPasteStart:
+            case KeyEventPasteEnd: break;
+            default: abort();
         }
     }
 }

@@ -109,7 +109,7 @@ void CheckRoundTrip(const FileBuffer* file, const uint8_t* bytes, size_t count) 
         fclose(f);
     }
     unlink(name);
-    if (wrote != 0) return;   // the scratch file system is full: nothing to compare
+    if (wrote != 0) return;  // the scratch file system is full: nothing to compare
     if (back.size() != count || memcmp(back.data(), bytes, count) != 0) abort();
 }
 

@@ -76,7 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (memcmp(read.colours, back.colours, sizeof read.colours) != 0) abort();
     if (memcmp(read.switches, back.switches, sizeof read.switches) != 0) abort();
     for (int i = 0; i < SettingCount; i++)
-        if ((OptionTable[GroupSettings].items[i].kind & 0xFF) != 'm' && read.settings[i] != back.settings[i])
-            abort();
+        if ((OptionTable[GroupSettings].items[i].kind & 0xFF) != 'm' && read.settings[i] != back.settings[i]) abort();
     return 0;
 }

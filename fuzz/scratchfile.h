@@ -39,8 +39,8 @@ inline void QuietBoxes() {
 // use); its name, or null when it cannot be written.
 inline const char* WriteScratch(const char* what, const uint8_t* data, size_t size) {
     if (Name[0] == '\0')
-        snprintf(Name, sizeof Name, "%s/ko-%s-fuzz-%d", access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp",
-                 what, int(getpid()));
+        snprintf(Name, sizeof Name, "%s/ko-%s-fuzz-%d", access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp", what,
+                 int(getpid()));
     FILE* f = fopen(Name, "wb");
     if (f == nullptr) return nullptr;
     bool ok = fwrite(data, 1, size, f) == size;

@@ -24,8 +24,7 @@ void Check(bool ok) {
 }
 
 bool SameSpan(const TextSpan& a, const TextSpan& b) {
-    return a.start == b.start && a.length == b.length && a.column == b.column && a.width == b.width &&
-           a.kind == b.kind;
+    return a.start == b.start && a.length == b.length && a.column == b.column && a.width == b.width && a.kind == b.kind;
 }
 
 bool WholeUtf8(const uint8_t* p, int32_t n) {
@@ -50,22 +49,19 @@ std::vector<TextSpan> CheckedScan(const std::string& line, TextLayout layout) {
         Check(span.start == at && span.column == column && span.length >= 1 && span.width >= 1);
         Check(span.start + span.length <= (int32_t)line.size());
         switch (span.kind) {
-        case TextCodePage:
-            Check(span.length == 1 && span.width == 1);
-            break;
-        case TextCharacter:
-            Check(span.width <= 2 && WholeUtf8(bytes + span.start, span.length));
-            Check(layout.utf8);
-            break;
-        case TextStandIn:
-            Check(span.width == 1 && layout.utf8 && WholeUtf8(bytes + span.start, span.length));
-            break;
-        case TextTab:
-            Check(layout.tabStops && span.length == 1 && bytes[span.start] == '\t');
-            Check(span.width <= layout.tabWidth && (span.column + span.width) % layout.tabWidth == 0);
-            break;
-        default:
-            Check(false);
+            case TextCodePage: Check(span.length == 1 && span.width == 1); break;
+            case TextCharacter:
+                Check(span.width <= 2 && WholeUtf8(bytes + span.start, span.length));
+                Check(layout.utf8);
+                break;
+            case TextStandIn:
+                Check(span.width == 1 && layout.utf8 && WholeUtf8(bytes + span.start, span.length));
+                break;
+            case TextTab:
+                Check(layout.tabStops && span.length == 1 && bytes[span.start] == '\t');
+                Check(span.width <= layout.tabWidth && (span.column + span.width) % layout.tabWidth == 0);
+                break;
+            default: Check(false);
         }
         if (bytes[span.start] == '\t' && !layout.tabStops) Check(span.kind == TextCodePage);
         at += span.length;
@@ -129,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextLayout layout{(data[0] & 1) == 0, (data[0] & 2) == 0, 1 + (data[0] >> 3) % TabWidthMost};
     uint8_t where = data[1];
     std::string line(reinterpret_cast<const char*>(data + 2), size - 2);
-    if (line.size() > 512) return 0;   // each byte is asked about by a scan from the start
+    if (line.size() > 512) return 0;  // each byte is asked about by a scan from the start
     std::vector<TextSpan> spans = CheckedScan(line, layout);
     CheckQuestions(line, layout, spans);
 

@@ -7,8 +7,7 @@
 
 namespace {
 
-void Add(HelpCheck* check, HelpProblemKind kind, int page, int line, int value, const char* name)
-{
+void Add(HelpCheck* check, HelpProblemKind kind, int page, int line, int value, const char* name) {
     check->total++;
     if (check->count >= HelpProblemMax) return;
     HelpProblem* p = &check->problems[check->count++];
@@ -24,8 +23,7 @@ void Add(HelpCheck* check, HelpProblemKind kind, int page, int line, int value, 
 }
 
 // Pages that the page breaks of the whole text would start.
-int PagesInText(const HelpFile* help)
-{
+int PagesInText(const HelpFile* help) {
     int pages = 1;
     for (int i = 0; i + 1 < help->length; i++) {
         if (help->text[i] == HelpBytePageBreak && help->text[i + 1] != 0) pages++;
@@ -34,8 +32,7 @@ int PagesInText(const HelpFile* help)
 }
 
 // Widths of the page's lines as drawn, without the window's clipping.
-void CheckWidths(const HelpFile* help, int page, HelpCheck* check)
-{
+void CheckWidths(const HelpFile* help, int page, HelpCheck* check) {
     int line = 0, column = 0, widest = 0;
     bool hidden = false;
     for (int i = HelpPageStart(help, page), end = HelpPageEnd(help, page); i < end; i++) {
@@ -60,10 +57,9 @@ void CheckWidths(const HelpFile* help, int page, HelpCheck* check)
     }
     if (widest > HelpTextColumns) Add(check, HelpProblemWideLine, page, line, widest, nullptr);
 }
-} // namespace
+}  // namespace
 
-int CheckHelpBytes(HelpFile* help, const uint8_t* bytes, long size, HelpCheck* check)
-{
+int CheckHelpBytes(HelpFile* help, const uint8_t* bytes, long size, HelpCheck* check) {
     check->count = 0;
     check->total = 0;
     if (size > HelpTextMax) Add(check, HelpProblemTooLong, 0, 0, int(size), nullptr);
@@ -103,40 +99,36 @@ int CheckHelpBytes(HelpFile* help, const uint8_t* bytes, long size, HelpCheck* c
     return check->total == 0 ? 0 : -1;
 }
 
-void DescribeHelpProblem(const HelpProblem* p, char* out, int size)
-{
+void DescribeHelpProblem(const HelpProblem* p, char* out, int size) {
     switch (p->kind) {
-    case HelpProblemFault:
-        snprintf(out, size_t(size), "page %d: the viewer would end with exit code %d", p->page, p->value);
-        break;
-    case HelpProblemTooLong:
-        snprintf(out, size_t(size), "%d bytes: only the first %d are shown", p->value, HelpTextMax);
-        break;
-    case HelpProblemTooManyPages:
-        snprintf(out, size_t(size), "%d pages: at most %d are kept", p->value, HelpPageMax);
-        break;
-    case HelpProblemTooManyLinks:
-        snprintf(out, size_t(size), "page %d: %d links, at most %d can be selected", p->page,
-                 p->value, HelpLinkMax);
-        break;
-    case HelpProblemDeadLink:
-        snprintf(out, size_t(size), "page %d line %d: link \"%s\" leads to no topic", p->page,
-                 p->line, p->name);
-        break;
-    case HelpProblemIndexTopic:
-        snprintf(out, size_t(size), "index page line %d: topic \"%s\"", p->line, p->name);
-        break;
-    case HelpProblemDuplicateTopic:
-        snprintf(out, size_t(size), "page %d line %d: topic \"%s\" is defined twice", p->page,
-                 p->line, p->name);
-        break;
-    case HelpProblemUnreachable:
-        snprintf(out, size_t(size), "page %d: topic \"%s\" lies beyond the last page kept",
-                 p->page, p->name);
-        break;
-    case HelpProblemWideLine:
-        snprintf(out, size_t(size), "page %d line %d: %d columns wide, the window shows %d",
-                 p->page, p->line, p->value, HelpTextColumns);
-        break;
+        case HelpProblemFault:
+            snprintf(out, size_t(size), "page %d: the viewer would end with exit code %d", p->page, p->value);
+            break;
+        case HelpProblemTooLong:
+            snprintf(out, size_t(size), "%d bytes: only the first %d are shown", p->value, HelpTextMax);
+            break;
+        case HelpProblemTooManyPages:
+            snprintf(out, size_t(size), "%d pages: at most %d are kept", p->value, HelpPageMax);
+            break;
+        case HelpProblemTooManyLinks:
+            snprintf(out, size_t(size), "page %d: %d links, at most %d can be selected", p->page, p->value,
+                     HelpLinkMax);
+            break;
+        case HelpProblemDeadLink:
+            snprintf(out, size_t(size), "page %d line %d: link \"%s\" leads to no topic", p->page, p->line, p->name);
+            break;
+        case HelpProblemIndexTopic:
+            snprintf(out, size_t(size), "index page line %d: topic \"%s\"", p->line, p->name);
+            break;
+        case HelpProblemDuplicateTopic:
+            snprintf(out, size_t(size), "page %d line %d: topic \"%s\" is defined twice", p->page, p->line, p->name);
+            break;
+        case HelpProblemUnreachable:
+            snprintf(out, size_t(size), "page %d: topic \"%s\" lies beyond the last page kept", p->page, p->name);
+            break;
+        case HelpProblemWideLine:
+            snprintf(out, size_t(size), "page %d line %d: %d columns wide, the window shows %d", p->page, p->line,
+                     p->value, HelpTextColumns);
+            break;
     }
 }

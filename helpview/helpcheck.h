@@ -7,21 +7,21 @@
 #include "helpview/helpfile.h"
 
 enum HelpProblemKind {
-    HelpProblemFault,          // loading, indexing or a link scan failed (code)
-    HelpProblemTooLong,        // the file has more bytes than are used
-    HelpProblemTooManyPages,   // page breaks start more pages than the table holds
-    HelpProblemTooManyLinks,   // a page holds more links than its table
-    HelpProblemDeadLink,       // a link's text names no topic
-    HelpProblemIndexTopic,     // a topic on the index page
-    HelpProblemDuplicateTopic, // a second topic of the same name (never reached)
-    HelpProblemUnreachable,    // a topic on a page beyond the page table
-    HelpProblemWideLine,       // a line drawn wider than the window
+    HelpProblemFault,           // loading, indexing or a link scan failed (code)
+    HelpProblemTooLong,         // the file has more bytes than are used
+    HelpProblemTooManyPages,    // page breaks start more pages than the table holds
+    HelpProblemTooManyLinks,    // a page holds more links than its table
+    HelpProblemDeadLink,        // a link's text names no topic
+    HelpProblemIndexTopic,      // a topic on the index page
+    HelpProblemDuplicateTopic,  // a second topic of the same name (never reached)
+    HelpProblemUnreachable,     // a topic on a page beyond the page table
+    HelpProblemWideLine,        // a line drawn wider than the window
 };
 
 struct HelpProblem {
     HelpProblemKind kind;
     int page, line;
-    int value;                 // exit code, count or width
+    int value;  // exit code, count or width
     char name[HelpNameMax + 1];
 };
 
@@ -29,8 +29,8 @@ constexpr int HelpProblemMax = 64;
 
 struct HelpCheck {
     HelpProblem problems[HelpProblemMax];
-    int count;                 // kept, at most HelpProblemMax
-    int total;                 // found
+    int count;  // kept, at most HelpProblemMax
+    int total;  // found
 };
 
 // Loads the bytes with the viewer's loader and checks them. 0 when the

@@ -19,65 +19,51 @@
 
 namespace {
 
-int Fail(HelpFile* help, int code)
-{
+int Fail(HelpFile* help, int code) {
     help->fault = code;
     return -1;
 }
 
-bool StartsPage(const uint8_t* text, int length, int at)
-{
+bool StartsPage(const uint8_t* text, int length, int at) {
     return text[at] == HelpBytePageBreak && at + 1 < length && text[at + 1] != 0;
 }
 
-void BuildPageTable(HelpFile* help)
-{
+void BuildPageTable(HelpFile* help) {
     help->pages[0] = 0;
     help->pageCount = 1;
     for (int i = 0; i < help->length && help->pageCount < HelpPageMax; i++) {
-        if (StartsPage(help->text, help->length, i)) {
-            help->pages[help->pageCount++] = i + 1;
-        }
+        if (StartsPage(help->text, help->length, i)) { help->pages[help->pageCount++] = i + 1; }
     }
 }
 
-char FoldAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
+char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 // Takes over bytes of size (already capped) as the help text.
-int TakeText(HelpFile* help, uint8_t* block, int size)
-{
+int TakeText(HelpFile* help, uint8_t* block, int size) {
     help->text = block;
     help->length = size;
-    if (block[size - 1] != HelpBytePageBreak) {
-        block[help->length++] = HelpBytePageBreak;
-    }
+    if (block[size - 1] != HelpBytePageBreak) { block[help->length++] = HelpBytePageBreak; }
     BuildPageTable(help);
     help->topicCount = 0;
     return 0;
 }
 
-void Reset(HelpFile* help)
-{
+void Reset(HelpFile* help) {
     FreeHelpFile(help);
     help->pageCount = 0;
     help->topicCount = 0;
     help->fault = 0;
 }
 
-} // namespace
+}  // namespace
 
-void FreeHelpFile(HelpFile* help)
-{
+void FreeHelpFile(HelpFile* help) {
     if (help->text) HeapFree(help->text);
     help->text = nullptr;
     help->length = 0;
 }
 
-int LoadHelpBytes(HelpFile* help, const uint8_t* bytes, long size)
-{
+int LoadHelpBytes(HelpFile* help, const uint8_t* bytes, long size) {
     Reset(help);
     if (size > HelpTextMax) size = HelpTextMax;
     if (size <= 0) return Fail(help, HelpExitEmpty);
@@ -87,8 +73,7 @@ int LoadHelpBytes(HelpFile* help, const uint8_t* bytes, long size)
     return TakeText(help, block, int(size));
 }
 
-int LoadHelpFile(HelpFile* help, const char* path)
-{
+int LoadHelpFile(HelpFile* help, const char* path) {
     Reset(help);
     int handle = DosOpen(path, "rb");
     if (handle < 0) return Fail(help, HelpExitOpen);
@@ -117,8 +102,7 @@ int LoadHelpFile(HelpFile* help, const char* path)
     return TakeText(help, block, int(size));
 }
 
-int IndexHelpTopics(HelpFile* help)
-{
+int IndexHelpTopics(HelpFile* help) {
     help->topicCount = 0;
     int page = 0, line = 0, nameLength = 0;
     bool inside = false;
@@ -140,9 +124,7 @@ int IndexHelpTopics(HelpFile* help)
             if (help->topicCount >= HelpTopicSlots) return Fail(help, HelpExitTopics);
         } else if (b == HelpBytePageBreak) {
             // The closing page break is the end of the text.
-            if (inside) {
-                return Fail(help, i == help->length - 1 ? HelpExitOpenName : HelpExitBreakInName);
-            }
+            if (inside) { return Fail(help, i == help->length - 1 ? HelpExitOpenName : HelpExitBreakInName); }
             if (StartsPage(help->text, help->length, i)) {
                 page++;
                 line = 0;
@@ -160,20 +142,17 @@ int IndexHelpTopics(HelpFile* help)
     return 0;
 }
 
-int HelpPageStart(const HelpFile* help, int page)
-{
+int HelpPageStart(const HelpFile* help, int page) {
     if (page < 0 || page >= help->pageCount) return help->length;
     return help->pages[page];
 }
 
-int HelpPageEnd(const HelpFile* help, int page)
-{
+int HelpPageEnd(const HelpFile* help, int page) {
     if (page < 0 || page >= help->pageCount) return help->length;
     return page + 1 < help->pageCount ? help->pages[page + 1] : help->length;
 }
 
-int HelpLineCount(const HelpFile* help, int page)
-{
+int HelpLineCount(const HelpFile* help, int page) {
     int lines = 1;
     for (int i = HelpPageStart(help, page), end = HelpPageEnd(help, page); i < end; i++) {
         if (help->text[i] == HelpByteLineBreak) lines++;
@@ -181,8 +160,7 @@ int HelpLineCount(const HelpFile* help, int page)
     return lines;
 }
 
-int HelpLineStart(const HelpFile* help, int page, int n)
-{
+int HelpLineStart(const HelpFile* help, int page, int n) {
     int start = HelpPageStart(help, page), end = HelpPageEnd(help, page);
     int passed = 0;
     for (int i = start; i < end; i++) {
@@ -192,8 +170,7 @@ int HelpLineStart(const HelpFile* help, int page, int n)
     return start;
 }
 
-int ScanHelpLinks(HelpFile* help, int page, LinkTable* table)
-{
+int ScanHelpLinks(HelpFile* help, int page, LinkTable* table) {
     table->count = 0;
     table->found = 0;
     int line = 0, column = 0, textLength = 0;
@@ -202,55 +179,46 @@ int ScanHelpLinks(HelpFile* help, int page, LinkTable* table)
     for (int i = HelpPageStart(help, page), end = HelpPageEnd(help, page); i < end; i++) {
         uint8_t b = help->text[i];
         switch (b) {
-        case HelpByteLink:
-            if (!inside) {
-                current = LinkEntry{};
-                current.line = line;
-                current.firstColumn = column + 1;
-                textLength = 0;
-                inside = true;
-            } else {
-                current.lastColumn = column - 1;
-                current.name[textLength] = 0;
-                if (table->count < HelpLinkMax) table->links[table->count++] = current;
-                table->found++;
-                inside = false;
-            }
-            column++;
-            break;
-        case HelpByteLineStart:
-            column = 0;
-            break;
-        case HelpByteLineBreak:
-            line++;
-            break;
-        case HelpByteTopic:
-            hidden = !hidden;
-            break;
-        case HelpByteEmphasis:
-            break;
-        default:
-            if (inside) {
-                if (textLength >= HelpNameMax) return Fail(help, HelpExitLongLink);
-                current.name[textLength++] = char(b);
-            }
-            if (!hidden && column < HelpTextColumns) column++;
-            break;
+            case HelpByteLink:
+                if (!inside) {
+                    current = LinkEntry{};
+                    current.line = line;
+                    current.firstColumn = column + 1;
+                    textLength = 0;
+                    inside = true;
+                } else {
+                    current.lastColumn = column - 1;
+                    current.name[textLength] = 0;
+                    if (table->count < HelpLinkMax) table->links[table->count++] = current;
+                    table->found++;
+                    inside = false;
+                }
+                column++;
+                break;
+            case HelpByteLineStart: column = 0; break;
+            case HelpByteLineBreak: line++; break;
+            case HelpByteTopic: hidden = !hidden; break;
+            case HelpByteEmphasis: break;
+            default:
+                if (inside) {
+                    if (textLength >= HelpNameMax) return Fail(help, HelpExitLongLink);
+                    current.name[textLength++] = char(b);
+                }
+                if (!hidden && column < HelpTextColumns) column++;
+                break;
         }
     }
     return 0;
 }
 
-bool HelpNamesEqual(const char* a, const char* b)
-{
+bool HelpNamesEqual(const char* a, const char* b) {
     for (;; a++, b++) {
         if (FoldAscii(*a) != FoldAscii(*b)) return false;
         if (*a == 0) return true;
     }
 }
 
-const TopicEntry* FindHelpTopic(const HelpFile* help, const char* name)
-{
+const TopicEntry* FindHelpTopic(const HelpFile* help, const char* name) {
     for (int t = 0; t < help->topicCount; t++) {
         if (HelpNamesEqual(help->topics[t].name, name)) return &help->topics[t];
     }

@@ -11,12 +11,12 @@
 #pragma once
 #include <cstdint>
 
-constexpr int HelpTextMax = 64000;     // bytes of the file that are used
-constexpr int HelpPageMax = 200;       // page table slots
-constexpr int HelpTopicSlots = 200;    // topic table slots (199 usable)
-constexpr int HelpNameMax = 40;        // characters of a topic or link name
-constexpr int HelpLinkMax = 50;        // link table slots of one page
-constexpr int HelpTextColumns = 78;    // columns of a line the viewer shows
+constexpr int HelpTextMax = 64000;   // bytes of the file that are used
+constexpr int HelpPageMax = 200;     // page table slots
+constexpr int HelpTopicSlots = 200;  // topic table slots (199 usable)
+constexpr int HelpNameMax = 40;      // characters of a topic or link name
+constexpr int HelpLinkMax = 50;      // link table slots of one page
+constexpr int HelpTextColumns = 78;  // columns of a line the viewer shows
 
 // Control bytes of the format.
 enum : uint8_t {
@@ -31,15 +31,15 @@ enum : uint8_t {
 // Exit codes of the viewer.
 enum : int {
     HelpExitQuit = 0,
-    HelpExitNoFile = 1,        // no help file named
-    HelpExitOpen = 2,          // cannot be opened
-    HelpExitEmpty = 3,         // empty, or no memory for it
-    HelpExitShortRead = 4,     // fewer bytes read than its length
-    HelpExitBreakInName = 5,   // a page break inside a topic name
-    HelpExitOpenName = 6,      // the text ends inside a topic name
-    HelpExitTopics = 7,        // a 200th topic
-    HelpExitLongLink = 8,      // a link text longer than 40 characters
-    HelpExitNoScreen = 9,      // no terminal to show the help on
+    HelpExitNoFile = 1,       // no help file named
+    HelpExitOpen = 2,         // cannot be opened
+    HelpExitEmpty = 3,        // empty, or no memory for it
+    HelpExitShortRead = 4,    // fewer bytes read than its length
+    HelpExitBreakInName = 5,  // a page break inside a topic name
+    HelpExitOpenName = 6,     // the text ends inside a topic name
+    HelpExitTopics = 7,       // a 200th topic
+    HelpExitLongLink = 8,     // a link text longer than 40 characters
+    HelpExitNoScreen = 9,     // no terminal to show the help on
 };
 
 struct TopicEntry {
@@ -50,25 +50,25 @@ struct TopicEntry {
 
 struct LinkEntry {
     char name[HelpNameMax + 1];
-    int line;          // line of the opening marker
-    int firstColumn;   // column of the first character of the text
-    int lastColumn;    // column of the last character of the text
+    int line;         // line of the opening marker
+    int firstColumn;  // column of the first character of the text
+    int lastColumn;   // column of the last character of the text
 };
 
 struct LinkTable {
     LinkEntry links[HelpLinkMax];
-    int count;         // entries in use, at most HelpLinkMax
-    int found;         // links the page holds; those past count are not kept
+    int count;  // entries in use, at most HelpLinkMax
+    int found;  // links the page holds; those past count are not kept
 };
 
 struct HelpFile {
-    uint8_t* text;             // heap block of length bytes (owned)
+    uint8_t* text;  // heap block of length bytes (owned)
     int length;
     int pages[HelpPageMax];
     int pageCount;
     TopicEntry topics[HelpTopicSlots];
     int topicCount;
-    int fault;                 // exit code of the last failure, 0 if none
+    int fault;  // exit code of the last failure, 0 if none
 };
 
 // Reads the file into a fresh heap block and builds the page table.

@@ -1,3 +1,3 @@
 #include "helpview/tavel.h"
 
-int main(int c, char** v){ return TavelMain(c, v); }
+int main(int c, char** v) { return TavelMain(c, v); }

@@ -7,20 +7,13 @@ namespace {
 int Min(int a, int b) { return a < b ? a : b; }
 int Max(int a, int b) { return a > b ? a : b; }
 
-bool Within(int column, const LinkEntry& range)
-{
-    return column >= range.firstColumn && column <= range.lastColumn;
-}
+bool Within(int column, const LinkEntry& range) { return column >= range.firstColumn && column <= range.lastColumn; }
 
-void FitLastLine(PageView* view)
-{
-    view->lastLine = Min(view->topLine + HelpPageStep, view->lineCount - 1);
-}
+void FitLastLine(PageView* view) { view->lastLine = Min(view->topLine + HelpPageStep, view->lineCount - 1); }
 
-} // namespace
+}  // namespace
 
-void ViewOpen(PageView* view, int page, int lineCount, int topLine)
-{
+void ViewOpen(PageView* view, int page, int lineCount, int topLine) {
     view->page = page;
     view->lineCount = lineCount < 1 ? 1 : lineCount;
     view->topLine = (topLine < 0 || topLine >= view->lineCount) ? 0 : topLine;
@@ -28,37 +21,30 @@ void ViewOpen(PageView* view, int page, int lineCount, int topLine)
     view->selected = -1;
 }
 
-int ViewRowOfLine(const PageView* view, int line)
-{
-    return line + 1 - view->topLine;
-}
+int ViewRowOfLine(const PageView* view, int line) { return line + 1 - view->topLine; }
 
-int LinkVisible(const LinkTable* links, const PageView* view, int index)
-{
+int LinkVisible(const LinkTable* links, const PageView* view, int index) {
     if (index < 0 || index >= links->count) return 0;
     int row = ViewRowOfLine(view, links->links[index].line);
     return row >= HelpWindowFirstRow && row <= HelpWindowLastRow;
 }
 
-int LinkShown(const LinkTable* links, const PageView* view, int index)
-{
+int LinkShown(const LinkTable* links, const PageView* view, int index) {
     return LinkVisible(links, view, index) && links->links[index].firstColumn + 1 <= HelpWindowColumns;
 }
 
 namespace {
 
 // A link on a row of the window whose text lies past its last column.
-bool OffToTheRight(const LinkTable* links, const PageView* view, int index)
-{
+bool OffToTheRight(const LinkTable* links, const PageView* view, int index) {
     return LinkVisible(links, view, index) && !LinkShown(links, view, index);
 }
 
-} // namespace
+}  // namespace
 
 // Next and previous step over links on the window's rows whose text lies
 // past its right edge: the selection is always a link the user can see.
-int RuleNext(const LinkTable* links, const PageView* view)
-{
+int RuleNext(const LinkTable* links, const PageView* view) {
     int next = view->selected < 0 ? 0 : view->selected + 1;
     while (OffToTheRight(links, view, next)) next++;
     if (LinkShown(links, view, next)) return next;
@@ -69,8 +55,7 @@ int RuleNext(const LinkTable* links, const PageView* view)
     return -1;
 }
 
-int RulePrevious(const LinkTable* links, const PageView* view)
-{
+int RulePrevious(const LinkTable* links, const PageView* view) {
     if (view->selected < 0) return view->selected;
     int previous = view->selected - 1;
     while (previous >= 0 && OffToTheRight(links, view, previous)) previous--;
@@ -78,8 +63,7 @@ int RulePrevious(const LinkTable* links, const PageView* view)
     return view->selected;
 }
 
-int RuleBelow(const LinkTable* links, const PageView* view)
-{
+int RuleBelow(const LinkTable* links, const PageView* view) {
     int s = view->selected;
     if (!LinkVisible(links, view, s)) return -1;
     const LinkEntry& from = links->links[s];
@@ -94,8 +78,7 @@ int RuleBelow(const LinkTable* links, const PageView* view)
     return -1;
 }
 
-int RuleAbove(const LinkTable* links, const PageView* view)
-{
+int RuleAbove(const LinkTable* links, const PageView* view) {
     int s = view->selected;
     if (!LinkVisible(links, view, s)) return -1;
     const LinkEntry& from = links->links[s];
@@ -110,40 +93,35 @@ int RuleAbove(const LinkTable* links, const PageView* view)
     return -1;
 }
 
-int ViewLineForward(PageView* view)
-{
+int ViewLineForward(PageView* view) {
     if (view->lastLine >= view->lineCount - 1) return 0;
     view->topLine++;
     view->lastLine++;
     return 1;
 }
 
-int ViewLineBack(PageView* view)
-{
+int ViewLineBack(PageView* view) {
     if (view->topLine <= 0) return 0;
     if (view->lastLine == view->topLine + HelpPageStep) view->lastLine--;
     view->topLine--;
     return 1;
 }
 
-int ViewPageForward(PageView* view)
-{
+int ViewPageForward(PageView* view) {
     if (view->lastLine >= view->lineCount - 1) return 0;
     view->topLine = view->lastLine;
     FitLastLine(view);
     return 1;
 }
 
-int ViewPageBack(PageView* view)
-{
+int ViewPageBack(PageView* view) {
     if (view->topLine <= 0) return 0;
     view->topLine = Max(view->topLine - HelpPageStep, 0);
     FitLastLine(view);
     return 1;
 }
 
-int LinkAtCell(const LinkTable* links, const PageView* view, int row, int column)
-{
+int LinkAtCell(const LinkTable* links, const PageView* view, int row, int column) {
     if (row < HelpWindowFirstRow || row > HelpWindowLastRow) return -1;
     if (column < 1 || column > HelpWindowColumns) return -1;
     for (int i = 0; i < links->count; i++) {

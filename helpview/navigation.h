@@ -10,11 +10,11 @@
 
 #include "helpview/helpfile.h"
 
-constexpr int HelpWindowLines = 22;     // text rows 1..22
+constexpr int HelpWindowLines = 22;  // text rows 1..22
 constexpr int HelpWindowFirstRow = 1;
 constexpr int HelpWindowLastRow = 22;
-constexpr int HelpWindowColumns = HelpTextColumns;   // text columns 1..78
-constexpr int HelpPageStep = 21;        // PgDn/PgUp keep one line of overlap
+constexpr int HelpWindowColumns = HelpTextColumns;  // text columns 1..78
+constexpr int HelpPageStep = 21;                    // PgDn/PgUp keep one line of overlap
 
 struct PageView {
     int page;

@@ -18,19 +18,14 @@ ViewerState State;
 
 // Display combination codes of monochrome displays (MDA, EGA, VGA, MCGA);
 // every other answer, a terminal's included, is a colour screen.
-bool MonochromeDisplay(int active)
-{
-    return active == 0x01 || active == 0x05 || active == 0x07 || active == 0x0B;
-}
+bool MonochromeDisplay(int active) { return active == 0x01 || active == 0x05 || active == 0x07 || active == 0x0B; }
 
-[[noreturn]] void FaultExit(int code)
-{
+[[noreturn]] void FaultExit(int code) {
     if (State.mouse) MouseDrvReset(nullptr);
     PlatformExit(code);
 }
 
-void StartScreen()
-{
+void StartScreen() {
     int active = 0;
     bool colour = VideoDisplayCombination(&active) != 0x1A || !MonochromeDisplay(active);
     State.mode = colour ? 3 : 7;
@@ -40,8 +35,7 @@ void StartScreen()
     DrawViewerFrame(VideoMemory(), VideoColumns());
 }
 
-void StartMouse()
-{
+void StartMouse() {
     State.mouse = MouseDrvReset(nullptr) == -1;
     State.wheel = 0;
     if (!State.mouse) return;
@@ -51,18 +45,16 @@ void StartMouse()
 }
 
 // The window title names the help file shown ("tavel - ko.hlp").
-void SetTitle(const char* path)
-{
+void SetTitle(const char* path) {
     const char* base = strrchr(path, '/');
     char title[DosPathMax + 8];
     snprintf(title, sizeof title, "tavel - %s", base ? base + 1 : path);
     PlatformSetTitle(title);
 }
 
-} // namespace
+}  // namespace
 
-int TavelMain(int argc, char** argv)
-{
+int TavelMain(int argc, char** argv) {
     static const CommandLineProgram program = {
         "tavel", "Usage: tavel [OPTION]... HELPFILE\n",
         "Show the hypertext help file HELPFILE (ko.hlp is the suite's own help):\n"
@@ -84,13 +76,11 @@ int TavelMain(int argc, char** argv)
         HelpPlace target{0, 0};
         if (ShowHelpPage(&State, place, &leave, &target) != 0) FaultExit(help->fault);
         if (leave == ViewerLeaveQuit) break;
-        HelpPlace next = leave == ViewerLeaveIndex ? HelpPlace{0, 0}
-                       : leave == ViewerLeaveBack  ? HistoryPop(&State.history)
-                                                   : target;
+        HelpPlace next = leave == ViewerLeaveIndex  ? HelpPlace{0, 0}
+                         : leave == ViewerLeaveBack ? HistoryPop(&State.history)
+                                                    : target;
         if (next.page < 0 || next.page >= help->pageCount) next = HelpPlace{place.page, 0};
-        if (leave != ViewerLeaveBack) {
-            HistoryPush(&State.history, HelpPlace{place.page, State.view.topLine});
-        }
+        if (leave != ViewerLeaveBack) { HistoryPush(&State.history, HelpPlace{place.page, State.view.topLine}); }
         place = next;
     }
     VideoSetMode(State.mode);

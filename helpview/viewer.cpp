@@ -19,9 +19,8 @@ struct KeyLineZone {
     int firstColumn, lastColumn;
 };
 constexpr KeyLineZone KeyLineZones[] = {
-    {ViewerKeyEsc, 1, 9},    {ViewerKeyIndex, 15, 24}, {ViewerKeyBack, 29, 36},
-    {ViewerKeyPgDn, 41, 44}, {ViewerKeyPgUp, 49, 52},  {ViewerKeyPlus, 57, 61},
-    {ViewerKeyMinus, 66, 70},
+    {ViewerKeyEsc, 1, 9},    {ViewerKeyIndex, 15, 24}, {ViewerKeyBack, 29, 36},  {ViewerKeyPgDn, 41, 44},
+    {ViewerKeyPgUp, 49, 52}, {ViewerKeyPlus, 57, 61},  {ViewerKeyMinus, 66, 70},
 };
 
 // Waits of the mouse poll: before a key-line click acts, and between the
@@ -31,28 +30,24 @@ constexpr uint32_t RepeatDelayMicros = 50000;
 // How long one empty poll sleeps (any input ends it at once).
 constexpr uint32_t IdleMicros = 20000;
 
-void PutCell(uint8_t* cells, int columns, int row, int column, uint8_t ch, uint8_t attr)
-{
+void PutCell(uint8_t* cells, int columns, int row, int column, uint8_t ch, uint8_t attr) {
     uint8_t* cell = cells + (row * columns + column) * 2;
     cell[0] = ch;
     cell[1] = attr;
 }
 
-void SetAttr(uint8_t* cells, int columns, int row, int column, uint8_t attr)
-{
+void SetAttr(uint8_t* cells, int columns, int row, int column, uint8_t attr) {
     cells[(row * columns + column) * 2 + 1] = attr;
 }
 
-int KeyOf(uint16_t word)
-{
+int KeyOf(uint16_t word) {
     int ch = word & 0xFF;
     return ch != 0 ? ch : ViewerKeyScanBase + (word >> 8);
 }
 
-} // namespace
+}  // namespace
 
-void ClearViewerWindow(uint8_t* cells, int columns)
-{
+void ClearViewerWindow(uint8_t* cells, int columns) {
     for (int row = HelpWindowFirstRow; row <= HelpWindowLastRow; row++) {
         for (int column = 1; column <= HelpWindowColumns; column++) {
             PutCell(cells, columns, row, column, ' ', ViewerNormal);
@@ -60,8 +55,7 @@ void ClearViewerWindow(uint8_t* cells, int columns)
     }
 }
 
-void DrawViewerFrame(uint8_t* cells, int columns)
-{
+void DrawViewerFrame(uint8_t* cells, int columns) {
     const int right = ViewerColumns - 1, bottom = HelpWindowLastRow + 1;
     PutCell(cells, columns, 0, 0, 0xC9, ViewerNormal);
     PutCell(cells, columns, 0, right, 0xBB, ViewerNormal);
@@ -81,9 +75,7 @@ void DrawViewerFrame(uint8_t* cells, int columns)
     ClearViewerWindow(cells, columns);
 }
 
-void DrawHelpLines(const HelpFile* help, int page, int first, int last, int row,
-                   uint8_t* cells, int columns)
-{
+void DrawHelpLines(const HelpFile* help, int page, int first, int last, int row, uint8_t* cells, int columns) {
     if (row < HelpWindowFirstRow) return;
     int at = HelpLineStart(help, page, first);
     int line = first, column = 1;
@@ -93,42 +85,37 @@ void DrawHelpLines(const HelpFile* help, int page, int first, int last, int row,
         uint8_t b = help->text[at];
         if (b == HelpBytePageBreak) break;
         switch (b) {
-        case HelpByteLineStart:
-            column = 1;
-            break;
-        case HelpByteLineBreak:
-            row++;
-            line++;
-            break;
-        case HelpByteLink:
-            if (column <= HelpWindowColumns) {
-                PutCell(cells, columns, row, column, inLink ? ']' : '[', ViewerLink);
-            }
-            colour = inLink ? ViewerNormal : ViewerLink;
-            inLink = !inLink;
-            column++;
-            break;
-        case HelpByteEmphasis:
-            colour = emphasis ? ViewerNormal : ViewerEmphasis;
-            emphasis = !emphasis;
-            break;
-        case HelpByteTopic:
-            hidden = !hidden;
-            break;
-        default:
-            if (column <= HelpWindowColumns && !hidden) {
-                PutCell(cells, columns, row, column, b, colour);
+            case HelpByteLineStart: column = 1; break;
+            case HelpByteLineBreak:
+                row++;
+                line++;
+                break;
+            case HelpByteLink:
+                if (column <= HelpWindowColumns) {
+                    PutCell(cells, columns, row, column, inLink ? ']' : '[', ViewerLink);
+                }
+                colour = inLink ? ViewerNormal : ViewerLink;
+                inLink = !inLink;
                 column++;
-            }
-            break;
+                break;
+            case HelpByteEmphasis:
+                colour = emphasis ? ViewerNormal : ViewerEmphasis;
+                emphasis = !emphasis;
+                break;
+            case HelpByteTopic: hidden = !hidden; break;
+            default:
+                if (column <= HelpWindowColumns && !hidden) {
+                    PutCell(cells, columns, row, column, b, colour);
+                    column++;
+                }
+                break;
         }
         if (line > last) break;
     }
 }
 
-void PaintLinkCells(const LinkTable* links, const PageView* view, int index,
-                    uint8_t attr, uint8_t* cells, int columns)
-{
+void PaintLinkCells(const LinkTable* links, const PageView* view, int index, uint8_t attr, uint8_t* cells,
+                    int columns) {
     if (!LinkVisible(links, view, index)) return;
     const LinkEntry& link = links->links[index];
     int row = ViewRowOfLine(view, link.line);
@@ -137,8 +124,7 @@ void PaintLinkCells(const LinkTable* links, const PageView* view, int index,
     }
 }
 
-int KeyLineKey(int column)
-{
+int KeyLineKey(int column) {
     for (const KeyLineZone& zone : KeyLineZones) {
         if (column >= zone.firstColumn && column <= zone.lastColumn) return zone.key;
     }
@@ -149,14 +135,13 @@ namespace {
 
 // One input event: a key, or a left click at a cell.
 struct ViewerEvent {
-    int key;            // 0 for a click
+    int key;  // 0 for a click
     int row, column;
 };
 
 // The mouse's part of the poll: 1 with an event. Reads the driver's state
 // only, so nothing new arrives while it looks.
-int MouseEvent(ViewerState* state, ViewerEvent* event)
-{
+int MouseEvent(ViewerState* state, ViewerEvent* event) {
     if (!state->mouse) return 0;
     int status = 0, count = 0, px = 0, py = 0, x = 0, y = 0, buttons = 0;
     MouseDrvPressData(MouseLeft, &status, &count, &px, &py);
@@ -186,8 +171,7 @@ int MouseEvent(ViewerState* state, ViewerEvent* event)
 
 // Waits for the next event. The mouse is looked at again after every call
 // that may take in input, so events are handled in the order they came.
-ViewerEvent PollEvent(ViewerState* state)
-{
+ViewerEvent PollEvent(ViewerState* state) {
     ViewerEvent event{};
     for (;;) {
         if (MouseEvent(state, &event)) return event;
@@ -200,16 +184,14 @@ ViewerEvent PollEvent(ViewerState* state)
 uint8_t* Cells() { return VideoMemory(); }
 int Columns() { return VideoColumns(); }
 
-void Select(ViewerState* state, int index)
-{
+void Select(ViewerState* state, int index) {
     PaintLinkCells(&state->links, &state->view, state->view.selected, ViewerLink, Cells(), Columns());
     state->view.selected = index;
     PaintLinkCells(&state->links, &state->view, index, ViewerSelected, Cells(), Columns());
 }
 
 // Draws one page line on its row; the selected link keeps its highlight.
-void DrawOneLine(ViewerState* state, int line)
-{
+void DrawOneLine(ViewerState* state, int line) {
     const PageView& view = state->view;
     DrawHelpLines(&state->help, view.page, line, line, ViewRowOfLine(&view, line), Cells(), Columns());
     int s = view.selected;
@@ -218,20 +200,17 @@ void DrawOneLine(ViewerState* state, int line)
     }
 }
 
-void RedrawWindow(ViewerState* state)
-{
+void RedrawWindow(ViewerState* state) {
     const PageView& view = state->view;
     MouseDrvHide();
     ClearViewerWindow(Cells(), Columns());
-    DrawHelpLines(&state->help, view.page, view.topLine, view.lastLine, HelpWindowFirstRow,
-                  Cells(), Columns());
+    DrawHelpLines(&state->help, view.page, view.topLine, view.lastLine, HelpWindowFirstRow, Cells(), Columns());
     PaintLinkCells(&state->links, &view, view.selected, ViewerSelected, Cells(), Columns());
     MouseDrvShow();
 }
 
 // Follows link index when its name leads to a topic: 1 and the target.
-int FollowLink(ViewerState* state, int index, HelpPlace* target)
-{
+int FollowLink(ViewerState* state, int index, HelpPlace* target) {
     if (index < 0 || index >= state->links.count) return 0;
     const TopicEntry* topic = FindHelpTopic(&state->help, state->links.links[index].name);
     if (!topic) return 0;
@@ -240,65 +219,58 @@ int FollowLink(ViewerState* state, int index, HelpPlace* target)
 }
 
 // Handles one key; 1 when it leaves the page.
-int HandleKey(ViewerState* state, int key, ViewerLeave* leave, HelpPlace* target)
-{
+int HandleKey(ViewerState* state, int key, ViewerLeave* leave, HelpPlace* target) {
     PageView& view = state->view;
     const LinkTable* links = &state->links;
     switch (key) {
-    case ViewerKeyEsc: *leave = ViewerLeaveQuit; return 1;
-    case ViewerKeyIndex: *leave = ViewerLeaveIndex; return 1;
-    case ViewerKeyBack: *leave = ViewerLeaveBack; return 1;
-    case ViewerKeyEnter:
-        if (FollowLink(state, view.selected, target)) {
-            *leave = ViewerLeaveLink;
-            return 1;
+        case ViewerKeyEsc: *leave = ViewerLeaveQuit; return 1;
+        case ViewerKeyIndex: *leave = ViewerLeaveIndex; return 1;
+        case ViewerKeyBack: *leave = ViewerLeaveBack; return 1;
+        case ViewerKeyEnter:
+            if (FollowLink(state, view.selected, target)) {
+                *leave = ViewerLeaveLink;
+                return 1;
+            }
+            return 0;
+        case ViewerKeyTab:
+        case ViewerKeyRight: Select(state, RuleNext(links, &view)); return 0;
+        case ViewerKeyBackTab:
+        case ViewerKeyLeft: Select(state, RulePrevious(links, &view)); return 0;
+        case ViewerKeyDown: {
+            int below = RuleBelow(links, &view);
+            Select(state, below >= 0 ? below : RuleNext(links, &view));
+            return 0;
         }
-        return 0;
-    case ViewerKeyTab:
-    case ViewerKeyRight:
-        Select(state, RuleNext(links, &view));
-        return 0;
-    case ViewerKeyBackTab:
-    case ViewerKeyLeft:
-        Select(state, RulePrevious(links, &view));
-        return 0;
-    case ViewerKeyDown: {
-        int below = RuleBelow(links, &view);
-        Select(state, below >= 0 ? below : RuleNext(links, &view));
-        return 0;
-    }
-    case ViewerKeyUp: {
-        int above = RuleAbove(links, &view);
-        Select(state, above >= 0 ? above : RulePrevious(links, &view));
-        return 0;
-    }
-    case ViewerKeyPlus: {
-        int bottom = ViewRowOfLine(&view, view.lastLine);
-        if (!ViewLineForward(&view)) return 0;
-        VideoScrollUp(1, ViewerNormal, HelpWindowFirstRow, 1, bottom, HelpWindowColumns);
-        DrawOneLine(state, view.lastLine);
-        return 0;
-    }
-    case ViewerKeyMinus:
-        if (!ViewLineBack(&view)) return 0;
-        VideoScrollDown(1, ViewerNormal, HelpWindowFirstRow, 1, HelpWindowLastRow, HelpWindowColumns);
-        DrawOneLine(state, view.topLine);
-        return 0;
-    case ViewerKeyPgDn:
-        if (ViewPageForward(&view)) RedrawWindow(state);
-        return 0;
-    case ViewerKeyPgUp:
-        if (ViewPageBack(&view)) RedrawWindow(state);
-        return 0;
-    default:
-        return 0;
+        case ViewerKeyUp: {
+            int above = RuleAbove(links, &view);
+            Select(state, above >= 0 ? above : RulePrevious(links, &view));
+            return 0;
+        }
+        case ViewerKeyPlus: {
+            int bottom = ViewRowOfLine(&view, view.lastLine);
+            if (!ViewLineForward(&view)) return 0;
+            VideoScrollUp(1, ViewerNormal, HelpWindowFirstRow, 1, bottom, HelpWindowColumns);
+            DrawOneLine(state, view.lastLine);
+            return 0;
+        }
+        case ViewerKeyMinus:
+            if (!ViewLineBack(&view)) return 0;
+            VideoScrollDown(1, ViewerNormal, HelpWindowFirstRow, 1, HelpWindowLastRow, HelpWindowColumns);
+            DrawOneLine(state, view.topLine);
+            return 0;
+        case ViewerKeyPgDn:
+            if (ViewPageForward(&view)) RedrawWindow(state);
+            return 0;
+        case ViewerKeyPgUp:
+            if (ViewPageBack(&view)) RedrawWindow(state);
+            return 0;
+        default: return 0;
     }
 }
 
-} // namespace
+}  // namespace
 
-int ShowHelpPage(ViewerState* state, HelpPlace place, ViewerLeave* leave, HelpPlace* target)
-{
+int ShowHelpPage(ViewerState* state, HelpPlace place, ViewerLeave* leave, HelpPlace* target) {
     if (ScanHelpLinks(&state->help, place.page, &state->links) != 0) return -1;
     ViewOpen(&state->view, place.page, HelpLineCount(&state->help, place.page), place.topLine);
     RedrawWindow(state);

@@ -27,17 +27,14 @@ enum : uint8_t {
     ViewerKeyLine = 0x70,
 };
 
-
 // Frame, key line and an empty window.
 void DrawViewerFrame(uint8_t* cells, int columns);
 // Blanks the window (rows 1..22, columns 1..78).
 void ClearViewerWindow(uint8_t* cells, int columns);
 // Draws lines first..last of the page from the row on.
-void DrawHelpLines(const HelpFile* help, int page, int first, int last, int row,
-                   uint8_t* cells, int columns);
+void DrawHelpLines(const HelpFile* help, int page, int first, int last, int row, uint8_t* cells, int columns);
 // Paints the text cells of a visible link in the attribute.
-void PaintLinkCells(const LinkTable* links, const PageView* view, int index,
-                    uint8_t attr, uint8_t* cells, int columns);
+void PaintLinkCells(const LinkTable* links, const PageView* view, int index, uint8_t attr, uint8_t* cells, int columns);
 // The key of the key-line zone holding the column, or 0.
 int KeyLineKey(int column);
 
@@ -47,9 +44,9 @@ struct ViewerState {
     LinkTable links;
     PageView view;
     BackHistory history;
-    int mouse;          // 1 when a mouse driver answered the reset
-    int mode;           // the video mode set at start-up
-    int wheel;          // wheel notches not yet turned into + or -
+    int mouse;  // 1 when a mouse driver answered the reset
+    int mode;   // the video mode set at start-up
+    int wheel;  // wheel notches not yet turned into + or -
 };
 
 // How a page was left.

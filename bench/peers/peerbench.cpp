@@ -23,18 +23,19 @@
 namespace {
 
 constexpr int PathMax = 4096;
-constexpr int RootMax = 1024;      // the scratch root, so that paths under it fit
+constexpr int RootMax = 1024;  // the scratch root, so that paths under it fit
 constexpr int RepMax = 16;
 constexpr int StepMax = 6;
 constexpr int NoteMax = 40;
-constexpr int TypeLine = 60;          // characters typed before an Enter
+constexpr int TypeLine = 60;  // characters typed before an Enter
 constexpr int TypeMax = 4000;
-constexpr int PrefixLength = 24;      // of the first line, to see it shown
+constexpr int PrefixLength = 24;  // of the first line, to see it shown
 constexpr int QuietMs = 300;
 constexpr int EnterQuietMs = 30;
-constexpr double AnswerWait = 1;      // for output after keys whose effect has no text      // after the untimed Enter while typing
+constexpr double AnswerWait =
+    1;  // for output after keys whose effect has no text      // after the untimed Enter while typing
 constexpr double OpenDeadline = 60, KeyDeadline = 5, BulkDeadline = 180, QuietDeadline = 20;
-constexpr int MinNames = 10;          // names on screen that make a listing
+constexpr int MinNames = 10;  // names on screen that make a listing
 
 // What the run does: full size or tiny.
 struct Plan {
@@ -71,56 +72,103 @@ struct Editor {
 };
 
 Editor Editors[EditorCount] = {
-    {"ko", nullptr, nullptr,
+    {"ko",
+     nullptr,
+     nullptr,
      {{"\r", nullptr, false}, {"{Up}", nullptr, false}},
-     {{"\x1bs", "Enter search string", false}, {"Zebra\r", "Search Settings", false},
-      {"r", "Enter replace string", false}, {"Camel\r", "Replace Options", false},
+     {{"\x1bs", "Enter search string", false},
+      {"Zebra\r", "Search Settings", false},
+      {"r", "Enter replace string", false},
+      {"Camel\r", "Replace Options", false},
       {"a", "{N} replacements", false}},
-     {{"x", "Chg ", false}, {"\x1bS", "Chg ", true}}, ""},
-    {"nano", "nano", "nano",
+     {{"x", "Chg ", false}, {"\x1bS", "Chg ", true}},
+     ""},
+    {"nano",
+     "nano",
+     "nano",
      {{"\r", nullptr, false}, {"{Up}", nullptr, false}},
-     {{"\x1c", "Search (to replace)", false}, {"Zebra\r", "Replace with", false},
-      {"Camel\r", "Replace this instance?", false}, {"a", "Replaced {N} occurrences", false}},
-     {{"x", "Modified", false}, {"\x13", "Wrote", false}}, ""},
-    {"vim", "vim", "vim",
+     {{"\x1c", "Search (to replace)", false},
+      {"Zebra\r", "Replace with", false},
+      {"Camel\r", "Replace this instance?", false},
+      {"a", "Replaced {N} occurrences", false}},
+     {{"x", "Modified", false}, {"\x13", "Wrote", false}},
+     ""},
+    {"vim",
+     "vim",
+     "vim",
      {{"O", "-- INSERT --", false}},
      {{":%s/Zebra/Camel/g", ":%s/Zebra/Camel/g", false}, {"\r", "{N} substitutions on {N} lines", false}},
-     {{"x", nullptr, false}, {":w", ":w", false}, {"\r", "written", false}}, ""},
-    {"micro", "micro", "micro",
+     {{"x", nullptr, false}, {":w", ":w", false}, {"\r", "written", false}},
+     ""},
+    {"micro",
+     "micro",
+     "micro",
      {{"\r", nullptr, false}, {"{Up}", nullptr, false}},
-     {{"\x05", nullptr, false}, {"replaceall Zebra Camel", "replaceall Zebra Camel", false},
+     {{"\x05", nullptr, false},
+      {"replaceall Zebra Camel", "replaceall Zebra Camel", false},
       {"\r", "Replaced {N} occurrences", false}},
-     {{"x", ".txt +", false}, {"\x13", "Saved", false}}, ""},
-    {"mcedit", "mcedit", "mc",
+     {{"x", ".txt +", false}, {"\x13", "Saved", false}},
+     ""},
+    {"mcedit",
+     "mcedit",
+     "mc",
      {{"\r", nullptr, false}, {"{Up}", nullptr, false}},
-     {{"{F4}", "Enter search string", false}, {"Zebra\tCamel", nullptr, false},
-      {"\r", "Confirm replace", false}, {"\t", nullptr, false}, {"\r", "{N} replacements made", false}},
-     {{"x", "[-M--]", false}, {"{F2}", "Confirm save file", false}, {"\r", "[----]", false}}, ""},
+     {{"{F4}", "Enter search string", false},
+      {"Zebra\tCamel", nullptr, false},
+      {"\r", "Confirm replace", false},
+      {"\t", nullptr, false},
+      {"\r", "{N} replacements made", false}},
+     {{"x", "[-M--]", false}, {"{F2}", "Confirm save file", false}, {"\r", "[----]", false}},
+     ""},
 };
 
 struct DirTool {
     const char* name;
     const char* binary;
     const char* package;
-    int listFrom, listTo;    // columns of the active list
-    int rowFrom, rowTo;      // and its rows
-    Step sort[StepMax];      // to the listing sorted by size
+    int listFrom, listTo;  // columns of the active list
+    int rowFrom, rowTo;    // and its rows
+    Step sort[StepMax];    // to the listing sorted by size
     char path[PathMax];
 };
 
 DirTool DirTools[DirCount] = {
     {"MOSK", nullptr, nullptr, 0, 49, 1, 23, {{"{F9}", nullptr, false}}, ""},
-    {"mc", "mc", "mc", 0, 40, 2, 20,
-     {{"{F9}", nullptr, false}, {"\r", "Sort order...", false}, {"s", "Case sensitive", false},
-      {"s", nullptr, false}, {"\r", nullptr, false}},
+    {"mc",
+     "mc",
+     "mc",
+     0,
+     40,
+     2,
+     20,
+     {{"{F9}", nullptr, false},
+      {"\r", "Sort order...", false},
+      {"s", "Case sensitive", false},
+      {"s", nullptr, false},
+      {"\r", nullptr, false}},
      ""},
 };
 
 // Figures and their goals.
 enum GoalKind { GoalNone, GoalPeers, GoalFileSize };
 enum Figure {
-    Open1M, Mem1M, Open100, Mem100, TypeMean, TypeP95, TypeBytes, PageTime, PageBytes,
-    ReplaceTime, SaveTime, DirOpen, DirPage, DirSort, RefCat, RefSed, FigureCount
+    Open1M,
+    Mem1M,
+    Open100,
+    Mem100,
+    TypeMean,
+    TypeP95,
+    TypeBytes,
+    PageTime,
+    PageBytes,
+    ReplaceTime,
+    SaveTime,
+    DirOpen,
+    DirPage,
+    DirSort,
+    RefCat,
+    RefSed,
+    FigureCount
 };
 struct FigureInfo {
     const char* title;
@@ -160,9 +208,7 @@ void Add(Figure f, int column, double value) {
     if (s.n < RepMax) s.v[s.n++] = value;
 }
 
-void Note(Figure f, int column, const char* text) {
-    snprintf(Results[f][column].note, NoteMax, "%s", text);
-}
+void Note(Figure f, int column, const char* text) { snprintf(Results[f][column].note, NoteMax, "%s", text); }
 
 // The timed figures of a failed repetition all get the same note.
 void NoteAll(const Figure* figures, int count, int column, const char* text) {
@@ -343,15 +389,17 @@ double RunSteps(PtySession& s, const Step* steps, int64_t count, double deadline
         if (st.text == nullptr) {
             // The answer to the keys first (a program may say nothing), then quiet.
             double seen = 0;
-            WaitUntil(s, sent + AnswerWait, [&](PtySession& x) { return x.lastOutput > sent; }, &seen);
+            WaitUntil(
+                s, sent + AnswerWait, [&](PtySession& x) { return x.lastOutput > sent; }, &seen);
             r = WaitQuiet(s, QuietMs, Now() + QuietDeadline);
             at = std::max(s.lastOutput, sent);
         } else {
             char text[160];
             Expand(st.text, count, text, sizeof text);
             bool absent = st.absent;
-            r = WaitUntil(s, last ? deadline : Now() + OpenDeadline,
-                          [&](PtySession& x) { return ScreenHas(x, text) != absent; }, &at);
+            r = WaitUntil(
+                s, last ? deadline : Now() + OpenDeadline, [&](PtySession& x) { return ScreenHas(x, text) != absent; },
+                &at);
         }
         if (r != 0) {
             *why = s.ended ? "program ended" : last ? "timeout" : "step not seen";
@@ -421,7 +469,8 @@ void OpenFigure(int id, const char* file, Figure timeFigure, Figure memFigure) {
             return;
         }
         double at = 0;
-        if (WaitUntil(s, start + OpenDeadline, [&](PtySession& x) { return ScreenHas(x, prefix); }, &at) != 0) {
+        if (WaitUntil(
+                s, start + OpenDeadline, [&](PtySession& x) { return ScreenHas(x, prefix); }, &at) != 0) {
             Dump(s, Editors[id].name, "open");
             NoteAll(both, 2, id, s.ended ? "program ended" : "timeout");
             FinishEditor(s, file);
@@ -441,7 +490,8 @@ int OpenShown(PtySession& s, int id, const char* file, char* home) {
     FirstLinePrefix(prefix, PrefixLength);
     if (StartEditor(s, id, file, home) != 0) return -1;
     double at;
-    if (WaitUntil(s, Now() + OpenDeadline, [&](PtySession& x) { return ScreenHas(x, prefix); }, &at) != 0)
+    if (WaitUntil(
+            s, Now() + OpenDeadline, [&](PtySession& x) { return ScreenHas(x, prefix); }, &at) != 0)
         return -1;
     return WaitQuiet(s, QuietMs, Now() + QuietDeadline);
 }
@@ -472,8 +522,9 @@ void TypingFigure(int id) {
                 SendKeys(s, "\r");
                 row++;
                 col = home0;
-                failed = WaitUntil(s, Now() + KeyDeadline,
-                                   [&](PtySession& x) { return x.cursorRow == row && x.cursorCol == col; }, &at) != 0;
+                failed = WaitUntil(
+                             s, Now() + KeyDeadline,
+                             [&](PtySession& x) { return x.cursorRow == row && x.cursorCol == col; }, &at) != 0;
                 if (failed) break;
                 WaitQuiet(s, EnterQuietMs, Now() + QuietDeadline);
             }
@@ -481,9 +532,12 @@ void TypingFigure(int id) {
             double sent = Now();
             charStart = s.bytesIn;
             SendKeys(s, key);
-            failed = WaitUntil(s, Now() + KeyDeadline, [&](PtySession& x) {
-                         return x.rows[row][col] == key[0] && x.cursorRow == row && x.cursorCol == col + 1;
-                     }, &at) != 0;
+            failed = WaitUntil(
+                         s, Now() + KeyDeadline,
+                         [&](PtySession& x) {
+                             return x.rows[row][col] == key[0] && x.cursorRow == row && x.cursorCol == col + 1;
+                         },
+                         &at) != 0;
             latency[k] = (at - sent) * 1000;
             col++;
         }
@@ -525,8 +579,9 @@ void PageFigure(int id) {
             double sent = Now(), at = 0;
             SendKeys(s, "{PgDn}");
             int64_t previous = first;
-            failed = WaitUntil(s, sent + KeyDeadline,
-                               [&](PtySession& x) { return FullPage(x, rows, previous, &first); }, &at) != 0;
+            failed = WaitUntil(
+                         s, sent + KeyDeadline, [&](PtySession& x) { return FullPage(x, rows, previous, &first); },
+                         &at) != 0;
             sum += (at - sent) * 1000;
         }
         if (failed) {
@@ -558,12 +613,14 @@ void BulkFigure(int id, Figure f, const Step* steps, bool copy) {
         double ms = -1;
         struct stat before = {}, after = {};
         stat(file, &before);
-        if (OpenShown(s, id, file, home) == 0) ms = RunSteps(s, steps, WordLines(P.bigLines), Now() + BulkDeadline, &why);
+        if (OpenShown(s, id, file, home) == 0)
+            ms = RunSteps(s, steps, WordLines(P.bigLines), Now() + BulkDeadline, &why);
         if (ms < 0) Dump(s, Editors[id].name, why);
         // A save is seen on disk too: the file was written again, not cut short.
-        if (copy && ms >= 0 && (stat(file, &after) != 0 || after.st_size < before.st_size * 9 / 10 ||
-                                (after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-                                 after.st_mtim.tv_nsec == before.st_mtim.tv_nsec && after.st_ino == before.st_ino))) {
+        if (copy && ms >= 0 &&
+            (stat(file, &after) != 0 || after.st_size < before.st_size * 9 / 10 ||
+             (after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec &&
+              after.st_ino == before.st_ino))) {
             ms = -1;
             why = "not saved";
         }
@@ -588,7 +645,9 @@ void DirFigures(int id) {
         PtySession s;
         double start = Now(), at = 0;
         if (StartSession(s, request) != 0 ||
-            WaitUntil(s, start + OpenDeadline, [&](PtySession& x) { return ListedNames(x, d, names) >= MinNames; }, &at) != 0) {
+            WaitUntil(
+                s, start + OpenDeadline, [&](PtySession& x) { return ListedNames(x, d, names) >= MinNames; }, &at) !=
+                0) {
             NoteAll(all, 3, id, s.ended ? "program ended" : "no listing");
             EndSession(s);
             return;
@@ -623,7 +682,9 @@ void DirFigures(int id) {
         // Sort by size from a fresh start at the top of the list.
         FreshHome(d.name, home);
         if (StartSession(s, request) != 0 ||
-            WaitUntil(s, Now() + OpenDeadline, [&](PtySession& x) { return ListedNames(x, d, names) >= MinNames; }, &at) != 0 ||
+            WaitUntil(
+                s, Now() + OpenDeadline, [&](PtySession& x) { return ListedNames(x, d, names) >= MinNames; }, &at) !=
+                0 ||
             WaitQuiet(s, QuietMs, Now() + QuietDeadline) != 0) {
             Note(DirSort, id, "no listing");
             EndSession(s);
@@ -765,11 +826,11 @@ void PrintTables() {
     printf("\nmedian (minimum) of %d repetition%s; 80x25 pseudo-terminal, TERM=xterm-256color\n", P.reps,
            P.reps == 1 ? "" : "s");
     struct stat st;
-    printf("big file %lld lines, %lld bytes, the word on %lld lines; typing %d characters into the %lld-line "
-           "file; %d PgDn; %d files in the directory, %d PgDn\n",
-           (long long)P.bigLines, stat(P.big, &st) == 0 ? (long long)st.st_size : -1LL,
-           (long long)WordLines(P.bigLines), P.typeChars, (long long)P.midLines, P.pageDowns, P.files,
-           P.dirPageDowns);
+    printf(
+        "big file %lld lines, %lld bytes, the word on %lld lines; typing %d characters into the %lld-line "
+        "file; %d PgDn; %d files in the directory, %d PgDn\n",
+        (long long)P.bigLines, stat(P.big, &st) == 0 ? (long long)st.st_size : -1LL, (long long)WordLines(P.bigLines),
+        P.typeChars, (long long)P.midLines, P.pageDowns, P.files, P.dirPageDowns);
     printf("%-31s %-3s", "editor figure", "");
     for (const char* n : editorNames) printf(" | %-18s", n);
     printf(" | %-7s | %-6s | %s\n", "best", "ko/best", "goal");
@@ -837,8 +898,8 @@ int Setup() {
     SiblingBinary("MOSK", "MOSK_BIN", DirTools[Mosk].path);
     if (access(Editors[Ko].path, X_OK) != 0) Editors[Ko].path[0] = 0;
     if (access(DirTools[Mosk].path, X_OK) != 0) DirTools[Mosk].path[0] = 0;
-    printf("data in %s (%lld, %lld and %lld lines; %d files)\n", data, (long long)P.bigLines,
-           (long long)P.midLines, (long long)P.smallLines, P.files);
+    printf("data in %s (%lld, %lld and %lld lines; %d files)\n", data, (long long)P.bigLines, (long long)P.midLines,
+           (long long)P.smallLines, P.files);
     fflush(stdout);
     TextFileShape files[] = {{P.big, P.bigLines}, {P.mid, P.midLines}, {P.small, P.smallLines}};
     for (const TextFileShape& f : files)

@@ -128,8 +128,8 @@ int SendKeys(PtySession& s, const char* keys) {
         const char* name;
         int key;
     } named[] = {
-        {"{Up}", VTERM_KEY_UP},         {"{Down}", VTERM_KEY_DOWN},          {"{PgDn}", VTERM_KEY_PAGEDOWN},
-        {"{PgUp}", VTERM_KEY_PAGEUP},   {"{Enter}", VTERM_KEY_ENTER},        {"{F2}", VTERM_KEY_FUNCTION(2)},
+        {"{Up}", VTERM_KEY_UP},          {"{Down}", VTERM_KEY_DOWN},      {"{PgDn}", VTERM_KEY_PAGEDOWN},
+        {"{PgUp}", VTERM_KEY_PAGEUP},    {"{Enter}", VTERM_KEY_ENTER},    {"{F2}", VTERM_KEY_FUNCTION(2)},
         {"{F4}", VTERM_KEY_FUNCTION(4)}, {"{F9}", VTERM_KEY_FUNCTION(9)},
     };
     const char* p = keys;

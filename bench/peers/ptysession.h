@@ -19,8 +19,8 @@ struct PtySession {
     VTerm* vt;
     VTermScreen* screen;
     VTermState* state;
-    uint64_t bytesIn;          // program output read so far
-    double lastOutput;         // when output last arrived (Now())
+    uint64_t bytesIn;   // program output read so far
+    double lastOutput;  // when output last arrived (Now())
     bool ended;
     char rows[ScreenRows][ScreenCols + 1];  // ASCII view, refreshed by ReadScreen
     int cursorRow, cursorCol;

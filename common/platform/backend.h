@@ -7,10 +7,10 @@
 
 // One frame as the program left video memory, handed to present().
 struct PresentFrame {
-    const uint8_t* cells;   // rows * columns cells: character, attribute
+    const uint8_t* cells;  // rows * columns cells: character, attribute
     int rows, columns;
     int cursorRow, cursorColumn;
-    int cursorVisible;      // 0 when the shape is hidden (start line bit 5)
+    int cursorVisible;  // 0 when the shape is hidden (start line bit 5)
     int cursorStart, cursorEnd;
     int brightBackgrounds;  // 0: attribute bit 7 is blink (shown as dark bg)
     int userScreen;         // 1: show the user's own screen, not the cells
@@ -29,25 +29,25 @@ struct KeyStroke;
 
 // One mouse report: absolute state, as a terminal reports it.
 struct MouseReport {
-    int row, column;        // cell, from 0
-    uint8_t buttons;        // bit 0 left, bit 1 right, bit 2 middle: held now
-    uint8_t modifiers;      // KbdShift / KbdCtrl / KbdAlt bits of keyboard.h
-    int wheel;              // notches: + toward the user (down), - away
+    int row, column;    // cell, from 0
+    uint8_t buttons;    // bit 0 left, bit 1 right, bit 2 middle: held now
+    uint8_t modifiers;  // KbdShift / KbdCtrl / KbdAlt bits of keyboard.h
+    int wheel;          // notches: + toward the user (down), - away
 };
 
 struct PlatformBackend {
     const char* name;
-    int  (*start)();                        // 0 or -1
-    void (*stop)();                         // restore everything
-    void (*suspend)();                      // hand the terminal to a child
-    void (*resume)();                       // take it back, repaint all
+    int (*start)();     // 0 or -1
+    void (*stop)();     // restore everything
+    void (*suspend)();  // hand the terminal to a child
+    void (*resume)();   // take it back, repaint all
     void (*present)(const PresentFrame* frame);
     // Waits up to timeoutMicros (0: just look, -1: until something comes)
     // for input, feeding it through PlatformFeed*; returns 1 when anything
     // was fed.
-    int  (*pump)(int64_t timeoutMicros);
+    int (*pump)(int64_t timeoutMicros);
     void (*terminalSize)(int* rows, int* columns);
-    uint64_t (*nowMicros)();                // monotonic clock
+    uint64_t (*nowMicros)();  // monotonic clock
     // Optional: writes bytes to the terminal's clipboard (OSC 52); may be null.
     void (*setClipboard)(const char* bytes, long length);
     // Async-signal-safe restore of the terminal, for a crash; may be null.
@@ -58,8 +58,8 @@ struct PlatformBackend {
 };
 
 // Calls a backend makes from pump():
-void PlatformFeedKey(const KeyStroke* key);        // queued for the program
-void PlatformFeedMouse(const MouseReport* report); // driver state, handler
-void PlatformFeedResize(int rows, int columns);    // terminal changed size
+void PlatformFeedKey(const KeyStroke* key);         // queued for the program
+void PlatformFeedMouse(const MouseReport* report);  // driver state, handler
+void PlatformFeedResize(int rows, int columns);     // terminal changed size
 // Room left in the keyboard queue; a backend stops feeding at 0.
 int PlatformKeyRoom();

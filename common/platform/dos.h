@@ -31,26 +31,46 @@
 
 constexpr int DosPathMax = 4096;
 constexpr int DosNameMax = 256;
-constexpr int DosHandleMax = 32;   // files open at once
+constexpr int DosHandleMax = 32;  // files open at once
 
 enum : uint8_t {
-    DosAttrReadOnly = 0x01, DosAttrHidden = 0x02, DosAttrSystem = 0x04,
-    DosAttrVolume = 0x08, DosAttrDirectory = 0x10, DosAttrArchive = 0x20,
+    DosAttrReadOnly = 0x01,
+    DosAttrHidden = 0x02,
+    DosAttrSystem = 0x04,
+    DosAttrVolume = 0x08,
+    DosAttrDirectory = 0x10,
+    DosAttrArchive = 0x20,
 };
 
 // DOS error codes (DosLastError).
 enum : int {
-    DosErrNone = 0, DosErrBadFunction = 1, DosErrFileNotFound = 2,
-    DosErrPathNotFound = 3, DosErrTooManyOpen = 4, DosErrAccessDenied = 5,
-    DosErrBadHandle = 6, DosErrNoMemory = 8, DosErrBadAccess = 12,
-    DosErrNotSameDevice = 17, DosErrNoMoreFiles = 18, DosErrWriteProtect = 19,
-    DosErrNotReady = 21, DosErrWriteFault = 29, DosErrReadFault = 30,
-    DosErrGeneral = 31, DosErrDiskFull = 39, DosErrFileExists = 80,
+    DosErrNone = 0,
+    DosErrBadFunction = 1,
+    DosErrFileNotFound = 2,
+    DosErrPathNotFound = 3,
+    DosErrTooManyOpen = 4,
+    DosErrAccessDenied = 5,
+    DosErrBadHandle = 6,
+    DosErrNoMemory = 8,
+    DosErrBadAccess = 12,
+    DosErrNotSameDevice = 17,
+    DosErrNoMoreFiles = 18,
+    DosErrWriteProtect = 19,
+    DosErrNotReady = 21,
+    DosErrWriteFault = 29,
+    DosErrReadFault = 30,
+    DosErrGeneral = 31,
+    DosErrDiskFull = 39,
+    DosErrFileExists = 80,
 };
 // Critical-error codes handed to the handler (the low byte of DI).
 enum : int {
-    DosCritWriteProtect = 0, DosCritUnknownUnit = 1, DosCritNotReady = 2,
-    DosCritSeekError = 6, DosCritWriteFault = 0x0A, DosCritReadFault = 0x0B,
+    DosCritWriteProtect = 0,
+    DosCritUnknownUnit = 1,
+    DosCritNotReady = 2,
+    DosCritSeekError = 6,
+    DosCritWriteFault = 0x0A,
+    DosCritReadFault = 0x0B,
     DosCritGeneral = 0x0C,
 };
 // What the handler answers: ignore, retry (treated as fail), fail.
@@ -63,61 +83,61 @@ int DosLastError();
 int DosLastErrno();
 
 // Files.
-int  DosOpen(const char* name, const char* mode);
+int DosOpen(const char* name, const char* mode);
 // Standard input as a binary handle of its own for reading (a pipe or a
 // redirected file). Descriptor 0 becomes the terminal (/dev/tty, else
 // /dev/null): child programs get the keyboard, and the writer sees the end
 // once the handle is closed. -1 when standard input is a terminal: its
 // bytes are then the keyboard's, not text to read.
-int  DosOpenStandardInput();
-long DosRead(int handle, void* buffer, long count);     // bytes, 0 at end, -1
+int DosOpenStandardInput();
+long DosRead(int handle, void* buffer, long count);  // bytes, 0 at end, -1
 // Reads one line into buffer (at most size - 1 bytes and a NUL), keeping
 // its LF; returns the length, 0 at end, -1 on failure.
 long DosReadLine(int handle, char* buffer, long size);
 // The count, or -1 (also when part of the bytes went out before the failure).
 long DosWrite(int handle, const void* buffer, long count);
-int64_t DosSeek(int handle, int64_t offset, int whence);   // 0 set, 1 cur, 2 end
+int64_t DosSeek(int handle, int64_t offset, int whence);  // 0 set, 1 cur, 2 end
 int64_t DosTell(int handle);
 int64_t DosLength(int handle);
-int  DosFlush(int handle);                                 // to the disk
-int  DosClose(int handle);
+int DosFlush(int handle);  // to the disk
+int DosClose(int handle);
 // Creates a new file that did not exist (never follows a link), with the
 // permission bits given; a handle open for writing, or -1.
-int  DosCreateNew(const char* name, unsigned permissions);
+int DosCreateNew(const char* name, unsigned permissions);
 // Creates a new file, exclusively, beside the file `beside` (same
 // directory, a hidden name made from its name and a random part), with
 // exactly the permission bits given; its name goes into buffer. A handle
 // open for writing (binary), or -1. For writing a file's new text before
 // it replaces the old one.
-int  DosCreateTemporary(const char* beside, char* buffer, int size, unsigned permissions);
+int DosCreateTemporary(const char* beside, char* buffer, int size, unsigned permissions);
 // Whether entry (a name in the directory of `beside`, no '/') is one that
 // DosCreateTemporary makes beside that file: 1 or 0.
-int  DosIsTemporaryOf(const char* beside, const char* entry);
+int DosIsTemporaryOf(const char* beside, const char* entry);
 // The permission bits a file created with `permissions` gets: what the
 // process's file creation mask leaves of them.
 unsigned DosNewFilePermissions(unsigned permissions);
 // The permission bits and the owner of an open file (fchmod, fchown; an
 // owner or group of -1 stays), and cutting or growing it to a length.
-int  DosSetHandlePermissions(int handle, unsigned permissions);
-int  DosSetHandleOwner(int handle, long owner, long group);
-int  DosSetLength(int handle, int64_t length);
+int DosSetHandlePermissions(int handle, unsigned permissions);
+int DosSetHandleOwner(int handle, long owner, long group);
+int DosSetLength(int handle, int64_t length);
 // Gives the open file every extended attribute of the file from (ACLs and
 // security labels are such attributes): 0, or -1 when one could not be
 // read or set (a file system without them counts as none to copy).
-int  DosCopyExtendedAttributes(const char* from, int handle);
+int DosCopyExtendedAttributes(const char* from, int handle);
 
 // For a crash handler (PlatformSetCrashHook): async-signal-safe file calls
 // on raw descriptors, unbuffered, with no critical-error handler and no
 // allocation; -1 on failure. A file is only ever made new (never through
 // a link); closing flushes it to the disk first.
-int  DosCrashCreate(const char* name, unsigned permissions);
-long DosCrashWrite(int fd, const void* bytes, long count);   // all of it, or -1
-int  DosCrashClose(int fd);
-int  DosCrashDelete(const char* name);
+int DosCrashCreate(const char* name, unsigned permissions);
+long DosCrashWrite(int fd, const void* bytes, long count);  // all of it, or -1
+int DosCrashClose(int fd);
+int DosCrashDelete(const char* name);
 
 // Names.
-int DosExists(const char* name);                 // 1 or 0, any kind
-int DosDelete(const char* name);                 // 0 or -1; not a directory
+int DosExists(const char* name);  // 1 or 0, any kind
+int DosDelete(const char* name);  // 0 or -1; not a directory
 // 0 or -1; fails with DosErrFileExists when `to` exists, as on DOS.
 int DosRename(const char* from, const char* to);
 // Puts `from` in the place of `to` in one step, replacing what was there
@@ -144,14 +164,14 @@ int DosRemoveDirectory(const char* name);
 enum : uint8_t { DosKindFile = 0, DosKindDirectory = 1, DosKindLink = 2, DosKindOther = 3 };
 struct DosFileStatus {
     uint8_t kind;
-    uint8_t attributes;     // as DosGetAttributes
-    unsigned permissions;   // the mode's low 12 bits
+    uint8_t attributes;    // as DosGetAttributes
+    unsigned permissions;  // the mode's low 12 bits
     long owner, group;
-    uint64_t links;         // hard links
+    uint64_t links;  // hard links
     uint64_t size;
     uint64_t device, inode;
-    int64_t mtime;          // seconds since 1970
-    int32_t mtimeNanoseconds;   // and the part of a second
+    int64_t mtime;             // seconds since 1970
+    int32_t mtimeNanoseconds;  // and the part of a second
 };
 // The file a name leads to (links followed) / the name itself (a link is
 // DosKindLink) / an open handle. 0 or -1.
@@ -177,25 +197,25 @@ struct DosFindData {
     uint8_t attributes;
     uint16_t time, date;
     uint64_t size;
-    int64_t mtime;          // seconds since 1970, for callers that want more
+    int64_t mtime;  // seconds since 1970, for callers that want more
     // the search itself:
     void* dir;
     char directory[DosPathMax];
     char pattern[DosNameMax];
     uint8_t mask;
 };
-int  DosFindFirst(const char* pattern, uint8_t mask, DosFindData* data); // 0 / -1
-int  DosFindNext(DosFindData* data);                                     // 0 / -1
+int DosFindFirst(const char* pattern, uint8_t mask, DosFindData* data);  // 0 / -1
+int DosFindNext(DosFindData* data);                                      // 0 / -1
 void DosFindClose(DosFindData* data);
 // The wildcard rule used by DosFindFirst: * any run, ? any one character,
 // with case; a pattern ending in ".*" also matches the name without it
 // ("*.*" matches every name, "notes.*" matches "notes").
-int  DosMatchPattern(const char* pattern, const char* name);
+int DosMatchPattern(const char* pattern, const char* name);
 
 // Directories and space.
-int DosGetCurrentDirectory(char* buffer, int size);   // absolute, no trailing '/' but "/"; 0 / -1
+int DosGetCurrentDirectory(char* buffer, int size);  // absolute, no trailing '/' but "/"; 0 / -1
 int DosChangeDirectory(const char* path);
-int64_t DosFreeSpace(const char* path);               // bytes free to the user, -1
+int64_t DosFreeSpace(const char* path);  // bytes free to the user, -1
 
 // Processes. The terminal is handed to the child (cooked mode, main screen)
 // and taken back afterwards.
@@ -236,17 +256,17 @@ int DosSetDevicePath(const char* device, const char* path);  // null: default
 // a test that first counts what an operation does and then sweeps n over
 // every call. Nothing in the programs arms a fault.
 enum : int {
-    DosFaultOpen,      // DosOpen, DosCreateNew, DosCreateTemporary
-    DosFaultRead,      // DosRead, DosReadLine
-    DosFaultWrite,     // DosWrite of at least one byte; DosFlush of a handle open for writing
-    DosFaultClose,     // DosClose of a handle open for writing (the handle is gone afterwards)
-    DosFaultRename,    // DosRename, DosReplace
-    DosFaultDelete,    // DosDelete, DosRemoveDirectory
-    DosFaultChange,    // DosSetAttributes, DosSetFileTime, DosSetHandlePermissions,
-                       // DosSetHandleOwner, DosSetLength, DosMakeDirectory,
-                       // DosMakePrivateDirectory, DosCopyExtendedAttributes
-    DosFaultAlloc,     // HeapAlloc, HeapResize (a failure is a null result)
-    DosFaultAnyFile,   // any call of the kinds open .. change, in the order made
+    DosFaultOpen,     // DosOpen, DosCreateNew, DosCreateTemporary
+    DosFaultRead,     // DosRead, DosReadLine
+    DosFaultWrite,    // DosWrite of at least one byte; DosFlush of a handle open for writing
+    DosFaultClose,    // DosClose of a handle open for writing (the handle is gone afterwards)
+    DosFaultRename,   // DosRename, DosReplace
+    DosFaultDelete,   // DosDelete, DosRemoveDirectory
+    DosFaultChange,   // DosSetAttributes, DosSetFileTime, DosSetHandlePermissions,
+                      // DosSetHandleOwner, DosSetLength, DosMakeDirectory,
+                      // DosMakePrivateDirectory, DosCopyExtendedAttributes
+    DosFaultAlloc,    // HeapAlloc, HeapResize (a failure is a null result)
+    DosFaultAnyFile,  // any call of the kinds open .. change, in the order made
     DosFaultKindCount
 };
 constexpr int DosFaultDie = -1;

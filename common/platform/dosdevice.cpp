@@ -36,8 +36,7 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
 // LPT1 through the spooler: its input is our end of a socket pair.
 int OpenSpooler(const char* spooler, int* fd, pid_t* child) {
     int pair[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
-        return DosFail(errno, DosAccessDevice);
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return DosFail(errno, DosAccessDevice);
     char name[] = "lp";
     char* argv[] = {name, nullptr};
     pid_t pid = 0;
@@ -75,9 +74,7 @@ int DosDeviceIndex(const char* name) {
     if (n != 4) return -1;
     for (int i = 0; i < DeviceCount; i++) {
         const char* d = deviceNames[i];
-        if (Upper(name[0]) == d[0] && Upper(name[1]) == d[1] && Upper(name[2]) == d[2] &&
-            name[3] == d[3])
-            return i;
+        if (Upper(name[0]) == d[0] && Upper(name[1]) == d[1] && Upper(name[2]) == d[2] && name[3] == d[3]) return i;
     }
     return -1;
 }
@@ -111,8 +108,7 @@ int DosOpenDevice(int index, int openFlags, int* fd, pid_t* child) {
     }
     if (index == 0 && (openFlags & O_ACCMODE) == O_WRONLY) {
         char spooler[DosPathMax];
-        if (DosFindProgram(SpoolerName, spooler, sizeof spooler) == 0)
-            return OpenSpooler(spooler, fd, child);
+        if (DosFindProgram(SpoolerName, spooler, sizeof spooler) == 0) return OpenSpooler(spooler, fd, child);
     }
     return OpenNode(deviceNodes[index], openFlags, fd);
 }

@@ -65,7 +65,7 @@ void PackTime(int64_t seconds, uint16_t* date, uint16_t* time) {
     struct tm tm;
     int year = localtime_r(&t, &tm) != nullptr ? tm.tm_year + 1900 : 0;
     if (year < DosFirstYear) {
-        *date = 1 << 5 | 1;   // 1 January 1980, the first day DOS knows
+        *date = 1 << 5 | 1;  // 1 January 1980, the first day DOS knows
         *time = 0;
         return;
     }
@@ -231,8 +231,7 @@ int DosSetAttributes(const char* name, uint8_t attributes) {
     uint8_t now = DosAttributesOf(&st, base);
     uint8_t changed = (uint8_t)(attributes ^ now);
     if (changed & (DosAttrDirectory | DosAttrVolume)) return DosFailWith(DosErrAccessDenied, EINVAL);
-    if (changed & (DosAttrHidden | DosAttrSystem | DosAttrArchive))
-        return DosFailWith(DosErrBadFunction, ENOTSUP);
+    if (changed & (DosAttrHidden | DosAttrSystem | DosAttrArchive)) return DosFailWith(DosErrBadFunction, ENOTSUP);
     if (!(changed & DosAttrReadOnly)) return 0;
     mode_t mode = st.st_mode & 07777;
     mode = (attributes & DosAttrReadOnly) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
@@ -260,8 +259,7 @@ int DosSetFileTime(const char* name, uint16_t date, uint16_t time) {
     tm.tm_min = (time >> 5) & 63;
     tm.tm_sec = (time & 31) * 2;
     tm.tm_isdst = -1;
-    if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_hour > 23 || tm.tm_min > 59 ||
-        tm.tm_sec > 59)
+    if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59)
         return DosFailWith(DosErrBadAccess, EINVAL);
     time_t t = mktime(&tm);
     if (t == (time_t)-1) return DosFailWith(DosErrBadAccess, EINVAL);
@@ -322,9 +320,8 @@ int DosFindFirst(const char* pattern, uint8_t mask, DosFindData* data) {
             struct stat dir;
             if (err == ENOENT && stat(data->directory, &dir) == 0 && S_ISDIR(dir.st_mode))
                 return DosFailWith(DosErrNoMoreFiles, ENOENT);
-            return DosFailWith(err == ENOENT || err == ENOTDIR ? DosErrPathNotFound
-                                                               : DosErrorFromErrno(err, DosAccessRead),
-                               err);
+            return DosFailWith(
+                err == ENOENT || err == ENOTDIR ? DosErrPathNotFound : DosErrorFromErrno(err, DosAccessRead), err);
         }
         if (!Wanted(DosAttributesOf(&st, last), mask)) return DosFailWith(DosErrNoMoreFiles, ENOENT);
         FillFound(data, last, &st);
@@ -356,9 +353,8 @@ int DosFindNext(DosFindData* data) {
         if (!DosMatchPattern(data->pattern, name)) continue;
         if (strcmp(name, "..") == 0 && DotDotIsSelf(dir)) continue;
         struct stat st;
-        if (fstatat(dirfd(dir), name, &st, 0) != 0 &&
-            fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;   // gone since it was listed
+        if (fstatat(dirfd(dir), name, &st, 0) != 0 && fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;  // gone since it was listed
         if (!Wanted(DosAttributesOf(&st, name), data->mask)) continue;
         FillFound(data, name, &st);
         return 0;
@@ -383,8 +379,7 @@ int DosChangeDirectory(const char* path) {
     if (BadName(path)) return DosFailWith(DosErrPathNotFound, ENOENT);
     if (chdir(path) != 0) {
         int err = errno;
-        return DosFailWith(err == ENOENT ? DosErrPathNotFound : DosErrorFromErrno(err, DosAccessRead),
-                           err);
+        return DosFailWith(err == ENOENT ? DosErrPathNotFound : DosErrorFromErrno(err, DosAccessRead), err);
     }
     return 0;
 }
@@ -400,9 +395,7 @@ int64_t DosFreeSpace(const char* path) {
 
 int DosGetStatus(const char* name, DosFileStatus* status) { return StatusOf(name, true, status); }
 
-int DosGetLinkStatus(const char* name, DosFileStatus* status) {
-    return StatusOf(name, false, status);
-}
+int DosGetLinkStatus(const char* name, DosFileStatus* status) { return StatusOf(name, false, status); }
 
 int DosResolvePath(const char* name, char* buffer, int size) {
     if (BadName(name) || buffer == nullptr) return FailName();

@@ -25,34 +25,30 @@ struct ErrnoMapping {
 
 // errno to DOS error, for failures that are not critical errors.
 const ErrnoMapping errnoTable[] = {
-    {ENOENT, DosErrFileNotFound},      {ENOTDIR, DosErrPathNotFound},
-    {ENAMETOOLONG, DosErrPathNotFound}, {ELOOP, DosErrPathNotFound},
-    {EMFILE, DosErrTooManyOpen},       {ENFILE, DosErrTooManyOpen},
-    {EACCES, DosErrAccessDenied},      {EPERM, DosErrAccessDenied},
-    {EISDIR, DosErrAccessDenied},      {ENOTEMPTY, DosErrAccessDenied},
-    {EBUSY, DosErrAccessDenied},       {ETXTBSY, DosErrAccessDenied},
-    {EBADF, DosErrBadHandle},          {ENOMEM, DosErrNoMemory},
-    {EXDEV, DosErrNotSameDevice},      {ENOSPC, DosErrDiskFull},
-    {EDQUOT, DosErrDiskFull},          {EFBIG, DosErrDiskFull},
-    {EEXIST, DosErrFileExists},        {ENOSYS, DosErrBadFunction},
-    {ENOTSUP, DosErrBadFunction},      {EROFS, DosErrWriteProtect},
-    {ENXIO, DosErrNotReady},           {ENODEV, DosErrNotReady},
-    {EPIPE, DosErrNotReady},           {ECONNRESET, DosErrNotReady},
+    {ENOENT, DosErrFileNotFound},    {ENOTDIR, DosErrPathNotFound}, {ENAMETOOLONG, DosErrPathNotFound},
+    {ELOOP, DosErrPathNotFound},     {EMFILE, DosErrTooManyOpen},   {ENFILE, DosErrTooManyOpen},
+    {EACCES, DosErrAccessDenied},    {EPERM, DosErrAccessDenied},   {EISDIR, DosErrAccessDenied},
+    {ENOTEMPTY, DosErrAccessDenied}, {EBUSY, DosErrAccessDenied},   {ETXTBSY, DosErrAccessDenied},
+    {EBADF, DosErrBadHandle},        {ENOMEM, DosErrNoMemory},      {EXDEV, DosErrNotSameDevice},
+    {ENOSPC, DosErrDiskFull},        {EDQUOT, DosErrDiskFull},      {EFBIG, DosErrDiskFull},
+    {EEXIST, DosErrFileExists},      {ENOSYS, DosErrBadFunction},   {ENOTSUP, DosErrBadFunction},
+    {EROFS, DosErrWriteProtect},     {ENXIO, DosErrNotReady},       {ENODEV, DosErrNotReady},
+    {EPIPE, DosErrNotReady},         {ECONNRESET, DosErrNotReady},
 };
 
 // The critical-error code for an errno, or -1 when DOS would not have
 // raised a critical error for it.
 int CriticalCode(int err, int access) {
     switch (err) {
-    case EROFS: return DosCritWriteProtect;
-    case ENXIO:
-    case ENODEV:
-    case EPIPE:
-    case ECONNRESET: return DosCritNotReady;
-    case EIO: return access == DosAccessRead ? DosCritReadFault : DosCritWriteFault;
-    case ENOENT:
-    case ENOTDIR: return access == DosAccessDevice ? DosCritNotReady : -1;
-    default: return -1;
+        case EROFS: return DosCritWriteProtect;
+        case ENXIO:
+        case ENODEV:
+        case EPIPE:
+        case ECONNRESET: return DosCritNotReady;
+        case EIO: return access == DosAccessRead ? DosCritReadFault : DosCritWriteFault;
+        case ENOENT:
+        case ENOTDIR: return access == DosAccessDevice ? DosCritNotReady : -1;
+        default: return -1;
     }
 }
 

@@ -17,8 +17,8 @@
 namespace {
 
 struct ArmedFault {
-    long at;      // the call count that fails (0: none armed)
-    int err;      // its errno, or DosFaultDie
+    long at;  // the call count that fails (0: none armed)
+    int err;  // its errno, or DosFaultDie
 };
 
 long counts[DosFaultKindCount];

@@ -21,12 +21,16 @@
 
 namespace {
 
-constexpr int HandleBase = 5;          // DOS keeps 0..4 for its own devices
+constexpr int HandleBase = 5;  // DOS keeps 0..4 for its own devices
 constexpr int HandleBufferSize = 8192;
 constexpr int TemporaryStemMax = 200;  // of the name a temporary file is named after
 
 enum : uint8_t {
-    FlagRead = 1, FlagWrite = 2, FlagText = 4, FlagSocket = 8, FlagRegular = 16,
+    FlagRead = 1,
+    FlagWrite = 2,
+    FlagText = 4,
+    FlagSocket = 8,
+    FlagRegular = 16,
 };
 enum : uint8_t { BufferIdle = 0, BufferReading = 1, BufferWriting = 2 };
 
@@ -35,8 +39,8 @@ struct DosHandle {
     int fd;
     uint8_t flags;
     uint8_t bufferMode;
-    pid_t child;        // the print spooler behind an LPT1 handle
-    int pos, len;       // reading: unread bytes are buffer[pos..len)
+    pid_t child;   // the print spooler behind an LPT1 handle
+    int pos, len;  // reading: unread bytes are buffer[pos..len)
     char buffer[HandleBufferSize];
 };
 
@@ -71,7 +75,7 @@ int TakeSlot(int fd, uint8_t flags, pid_t child) {
 }
 
 struct OpenMode {
-    int flags;      // open(2)
+    int flags;  // open(2)
     bool text;
 };
 
@@ -79,10 +83,19 @@ int ParseMode(const char* mode, OpenMode* m) {
     if (mode == nullptr) return -1;
     int access;
     switch (mode[0]) {
-    case 'r': access = 0; m->flags = 0; break;
-    case 'w': access = 1; m->flags = O_CREAT | O_TRUNC; break;
-    case 'a': access = 1; m->flags = O_CREAT | O_APPEND; break;
-    default: return -1;
+        case 'r':
+            access = 0;
+            m->flags = 0;
+            break;
+        case 'w':
+            access = 1;
+            m->flags = O_CREAT | O_TRUNC;
+            break;
+        case 'a':
+            access = 1;
+            m->flags = O_CREAT | O_APPEND;
+            break;
+        default: return -1;
     }
     bool plus = false;
     m->text = false;
@@ -97,8 +110,7 @@ int ParseMode(const char* mode, OpenMode* m) {
 
 long WriteOut(DosHandle* h, const char* p, long n) {
     while (n > 0) {
-        ssize_t w = (h->flags & FlagSocket) ? send(h->fd, p, (size_t)n, MSG_NOSIGNAL)
-                                            : write(h->fd, p, (size_t)n);
+        ssize_t w = (h->flags & FlagSocket) ? send(h->fd, p, (size_t)n, MSG_NOSIGNAL) : write(h->fd, p, (size_t)n);
         if (w < 0) {
             if (errno == EINTR) continue;
             return DosFail(errno, DosAccessWrite);
@@ -313,7 +325,7 @@ int DosOpenStandardInput() {
 int DosCrashCreate(const char* name, unsigned permissions) {
     if (name == nullptr || name[0] == 0 || DosTakeFault(DosFaultOpen)) return -1;
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions & 07777);
-    if (fd >= 0) fchmod(fd, permissions & 07777);   // the umask may have narrowed it
+    if (fd >= 0) fchmod(fd, permissions & 07777);  // the umask may have narrowed it
     return fd;
 }
 
@@ -353,8 +365,7 @@ int DosCreateNew(const char* name, unsigned permissions) {
 }
 
 int DosCreateTemporary(const char* beside, char* buffer, int size, unsigned permissions) {
-    if (beside == nullptr || beside[0] == 0 || buffer == nullptr)
-        return DosFailWith(DosErrFileNotFound, ENOENT);
+    if (beside == nullptr || beside[0] == 0 || buffer == nullptr) return DosFailWith(DosErrFileNotFound, ENOENT);
     const char* slash = strrchr(beside, '/');
     int dirLength = slash != nullptr ? (int)(slash - beside) + 1 : 0;
     const char* base = beside + dirLength;
@@ -362,8 +373,7 @@ int DosCreateTemporary(const char* beside, char* buffer, int size, unsigned perm
     if (baseLength > TemporaryStemMax) baseLength = TemporaryStemMax;
     // "<dir>/.<name>.XXXXXX" and the NUL
     int need = dirLength + 1 + baseLength + 8;
-    if (need > size || need > DosPathMax)
-        return DosFailWith(DosErrPathNotFound, ENAMETOOLONG);
+    if (need > size || need > DosPathMax) return DosFailWith(DosErrPathNotFound, ENAMETOOLONG);
     if (int err = DosTakeFault(DosFaultOpen)) return DosFailName(err, DosAccessWrite, beside);
     char name[DosPathMax];
     memcpy(name, beside, (size_t)dirLength);
@@ -434,7 +444,7 @@ long DosRead(int handle, void* buffer, long count) {
         }
         if (r == 0) break;
         n += r;
-        if (!(h->flags & FlagRegular)) break;   // a device gives what it has
+        if (!(h->flags & FlagRegular)) break;  // a device gives what it has
     }
     return n;
 }

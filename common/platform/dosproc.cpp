@@ -75,7 +75,7 @@ int DosFindProgram(const char* name, char* buffer, int size) {
     const char* path = getenv("PATH");
     if (path == nullptr) path = DefaultSearchPath;
     size_t nameLength = strlen(name);
-    for (const char* p = path;; ) {
+    for (const char* p = path;;) {
         const char* end = strchr(p, ':');
         size_t dirLength = end != nullptr ? (size_t)(end - p) : strlen(p);
         char candidate[DosPathMax];
@@ -141,8 +141,7 @@ int DosWaitChild(pid_t pid) {
 
 int DosRunProgram(const char* path, char* const argv[]) {
     const char* program = path != nullptr ? path : argv != nullptr ? argv[0] : nullptr;
-    if (argv == nullptr || argv[0] == nullptr || program == nullptr)
-        return DosFailWith(DosErrBadFunction, EINVAL);
+    if (argv == nullptr || argv[0] == nullptr || program == nullptr) return DosFailWith(DosErrBadFunction, EINVAL);
     char full[DosPathMax];
     if (DosFindProgram(program, full, sizeof full) != 0)
         return DosFailWith(DosErrorFromErrno(errno, DosAccessRead), errno);

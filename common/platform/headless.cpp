@@ -18,12 +18,12 @@ namespace {
 
 HeadlessConfig gConfig;
 size_t gNext = 0;
-uint64_t gNow = 1000000;          // virtual microseconds
+uint64_t gNow = 1000000;  // virtual microseconds
 uint64_t gIdleUntil = 0;
 uint64_t gLastStepAt = 0;
 HeadlessFrame gLast;
 std::string gTitle;
-std::string gNotice;          // text of the notice last presented, if any
+std::string gNotice;  // text of the notice last presented, if any
 
 constexpr uint64_t PollMicros = 10;
 constexpr uint64_t RanOutAfterMicros = 5000000;
@@ -104,33 +104,31 @@ int Pump(int64_t timeout) {
     while (gNext < gConfig.steps.size()) {
         HeadlessStep& s = gConfig.steps[gNext];
         switch (s.kind) {
-        case HeadlessSnap:
-            if (gConfig.onSnap) gConfig.onSnap(gLast);
-            gNext++;
-            continue;
-        case HeadlessIdle: {
-            if (gIdleUntil == 0) gIdleUntil = gNow + (uint64_t)s.milliseconds * 1000;
-            if (gNow >= gIdleUntil) {
-                gIdleUntil = 0;
-                gLastStepAt = gNow;
+            case HeadlessSnap:
+                if (gConfig.onSnap) gConfig.onSnap(gLast);
                 gNext++;
                 continue;
+            case HeadlessIdle: {
+                if (gIdleUntil == 0) gIdleUntil = gNow + (uint64_t)s.milliseconds * 1000;
+                if (gNow >= gIdleUntil) {
+                    gIdleUntil = 0;
+                    gLastStepAt = gNow;
+                    gNext++;
+                    continue;
+                }
+                Advance(timeout, gIdleUntil - gNow);
+                return 0;
             }
-            Advance(timeout, gIdleUntil - gNow);
-            return 0;
-        }
-        case HeadlessKey:
-            if (PlatformKeyRoom() == 0) return 0;
-            PlatformFeedKey(&s.key);
-            break;
-        case HeadlessMouse:
-            PlatformFeedMouse(&s.mouse);
-            break;
-        case HeadlessResize:
-            gConfig.rows = s.rows;
-            gConfig.columns = s.columns;
-            PlatformFeedResize(s.rows, s.columns);
-            break;
+            case HeadlessKey:
+                if (PlatformKeyRoom() == 0) return 0;
+                PlatformFeedKey(&s.key);
+                break;
+            case HeadlessMouse: PlatformFeedMouse(&s.mouse); break;
+            case HeadlessResize:
+                gConfig.rows = s.rows;
+                gConfig.columns = s.columns;
+                PlatformFeedResize(s.rows, s.columns);
+                break;
         }
         gNext++;
         gLastStepAt = gNow;

@@ -16,7 +16,11 @@
 #include "common/platform/keyboard.h"
 
 enum HeadlessStepKind {
-    HeadlessKey, HeadlessMouse, HeadlessIdle, HeadlessResize, HeadlessSnap,
+    HeadlessKey,
+    HeadlessMouse,
+    HeadlessIdle,
+    HeadlessResize,
+    HeadlessSnap,
 };
 
 struct HeadlessStep {
@@ -36,7 +40,7 @@ struct HeadlessFrame {
     bool cursorVisible = false;
     int mode = 0;
     bool userScreen = false;
-    std::string title;          // the window title last set ("" if none)
+    std::string title;  // the window title last set ("" if none)
     // The text of the too-small notice presented in place of the cells
     // (its rows, trimmed, joined by blanks); "" when the cells were shown.
     std::string notice;

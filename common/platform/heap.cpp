@@ -17,7 +17,7 @@ namespace {
 
 struct BlockHeader {
     uint64_t size;
-    uint64_t check;   // BlockCheck while the block is live
+    uint64_t check;  // BlockCheck while the block is live
 };
 static_assert(sizeof(BlockHeader) == HeapBlockOverhead, "header must match the overhead");
 
@@ -46,8 +46,7 @@ uint64_t used = 0;
 long blockCount = 0;
 
 BlockHeader* HeaderOf(const void* block) {
-    return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(block)) -
-                                          sizeof(BlockHeader));
+    return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(block)) - sizeof(BlockHeader));
 }
 
 // Whether a block of `size` bytes fits beside what is used, after taking
@@ -96,7 +95,7 @@ void* HeapResize(void* block, size_t size) {
 void HeapFree(void* block) {
     if (block == nullptr) return;
     BlockHeader* h = HeaderOf(block);
-    if (h->check != BlockCheck) return;   // not a block of this heap: leave it
+    if (h->check != BlockCheck) return;  // not a block of this heap: leave it
     h->check = 0;
     used -= h->size + HeapBlockOverhead;
     blockCount--;

@@ -32,8 +32,8 @@ KeyStroke Pop() {
 
 void PlatformFeedKey(const KeyStroke* key) {
     if (!key) return;
-    bool ins = key->scan == 0x52 && (key->ascii == 0 || key->ascii == 0xE0) &&
-               (key->modifiers & (KbdCtrl | KbdAlt)) == 0;
+    bool ins =
+        key->scan == 0x52 && (key->ascii == 0 || key->ascii == 0xE0) && (key->modifiers & (KbdCtrl | KbdAlt)) == 0;
     if (ins) gFlags ^= KbdInsert;
     MouseNoteKeyTyped();
     Push(*key);
@@ -43,9 +43,7 @@ int PlatformKeyRoom() { return QueueCapacity - gCount; }
 
 int KbdQueueLength() { return gCount; }
 
-void KbdNoteModifiers(uint8_t modifiers) {
-    gFlags = (uint16_t)((gFlags & ~0x0F) | (modifiers & 0x0F));
-}
+void KbdNoteModifiers(uint8_t modifiers) { gFlags = (uint16_t)((gFlags & ~0x0F) | (modifiers & 0x0F)); }
 
 void KbdQueueResize() {
     if (!gResizeKey) return;

@@ -8,11 +8,11 @@
 
 enum : uint16_t {
     KbdRightShift = 0x01,
-    KbdLeftShift  = 0x02,
-    KbdShift      = 0x03,
-    KbdCtrl       = 0x04,
-    KbdAlt        = 0x08,
-    KbdInsert     = 0x80,
+    KbdLeftShift = 0x02,
+    KbdShift = 0x03,
+    KbdCtrl = 0x04,
+    KbdAlt = 0x08,
+    KbdInsert = 0x80,
 };
 
 // Scan code of the keystroke that tells a program the terminal changed

@@ -12,9 +12,8 @@
 
 namespace {
 
-#define LETTER(c, scan)                                                     \
-    {#c, nullptr, 1, (scan) << 8 | ((#c)[0] + 32), (scan) << 8 | (#c)[0],   \
-     (scan) << 8 | ((#c)[0] - 64), (scan) << 8}
+#define LETTER(c, scan) \
+    { #c, nullptr, 1, (scan) << 8 | ((#c)[0] + 32), (scan) << 8 | (#c)[0], (scan) << 8 | ((#c)[0] - 64), (scan) << 8 }
 
 const PcKey kKeys[] = {
     // The typing block.
@@ -33,21 +32,39 @@ const PcKey kKeys[] = {
     {"=", nullptr, 1, 0x0D3D, 0x0D2B, 0, 0x8300},
     {"Backspace", "BS", 1, 0x0E08, 0x0E08, 0x0E7F, 0x0E00},
     {"Tab", nullptr, 1, 0x0F09, 0x0F00, 0x9400, 0xA500},
-    LETTER(Q, 0x10), LETTER(W, 0x11), LETTER(E, 0x12), LETTER(R, 0x13),
-    LETTER(T, 0x14), LETTER(Y, 0x15), LETTER(U, 0x16), LETTER(I, 0x17),
-    LETTER(O, 0x18), LETTER(P, 0x19),
+    LETTER(Q, 0x10),
+    LETTER(W, 0x11),
+    LETTER(E, 0x12),
+    LETTER(R, 0x13),
+    LETTER(T, 0x14),
+    LETTER(Y, 0x15),
+    LETTER(U, 0x16),
+    LETTER(I, 0x17),
+    LETTER(O, 0x18),
+    LETTER(P, 0x19),
     {"[", nullptr, 1, 0x1A5B, 0x1A7B, 0x1A1B, 0x1A00},
     {"]", nullptr, 1, 0x1B5D, 0x1B7D, 0x1B1D, 0x1B00},
     {"Enter", "Return", 1, 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
-    LETTER(A, 0x1E), LETTER(S, 0x1F), LETTER(D, 0x20), LETTER(F, 0x21),
-    LETTER(G, 0x22), LETTER(H, 0x23), LETTER(J, 0x24), LETTER(K, 0x25),
+    LETTER(A, 0x1E),
+    LETTER(S, 0x1F),
+    LETTER(D, 0x20),
+    LETTER(F, 0x21),
+    LETTER(G, 0x22),
+    LETTER(H, 0x23),
+    LETTER(J, 0x24),
+    LETTER(K, 0x25),
     LETTER(L, 0x26),
     {";", nullptr, 1, 0x273B, 0x273A, 0, 0x2700},
     {"'", nullptr, 1, 0x2827, 0x2822, 0, 0x2800},
     {"`", nullptr, 1, 0x2960, 0x297E, 0, 0x2900},
     {"\\", nullptr, 1, 0x2B5C, 0x2B7C, 0x2B1C, 0x2B00},
-    LETTER(Z, 0x2C), LETTER(X, 0x2D), LETTER(C, 0x2E), LETTER(V, 0x2F),
-    LETTER(B, 0x30), LETTER(N, 0x31), LETTER(M, 0x32),
+    LETTER(Z, 0x2C),
+    LETTER(X, 0x2D),
+    LETTER(C, 0x2E),
+    LETTER(V, 0x2F),
+    LETTER(B, 0x30),
+    LETTER(N, 0x31),
+    LETTER(M, 0x32),
     {",", nullptr, 1, 0x332C, 0x333C, 0, 0x3300},
     {".", nullptr, 1, 0x342E, 0x343E, 0, 0x3400},
     {"/", nullptr, 1, 0x352F, 0x353F, 0, 0x3500},
@@ -158,7 +175,10 @@ int KeyStrokeForChar(uint8_t ch, KeyStroke* out) {
     for (int i = 0; i < kKeyCount; ++i) {
         const PcKey& k = kKeys[i];
         if (!k.typing) continue;
-        if ((k.plain & 0xFF) == ch) { SetWord(k.plain, 0, out); return 0; }
+        if ((k.plain & 0xFF) == ch) {
+            SetWord(k.plain, 0, out);
+            return 0;
+        }
         if ((k.shift & 0xFF) == ch && k.shift != k.plain) {
             SetWord(k.shift, KbdLeftShift, out);
             return 0;
@@ -204,9 +224,21 @@ int KeyStrokeFromName(const char* name, KeyStroke* out) {
     for (;;) {
         const char* rest;
         if (!s[0] || !s[1]) break;
-        if ((rest = StripPrefix(s, "shift+")) && *rest) { mods |= KbdLeftShift; s = rest; continue; }
-        if ((rest = StripPrefix(s, "ctrl+")) && *rest) { mods |= KbdCtrl; s = rest; continue; }
-        if ((rest = StripPrefix(s, "alt+")) && *rest) { mods |= KbdAlt; s = rest; continue; }
+        if ((rest = StripPrefix(s, "shift+")) && *rest) {
+            mods |= KbdLeftShift;
+            s = rest;
+            continue;
+        }
+        if ((rest = StripPrefix(s, "ctrl+")) && *rest) {
+            mods |= KbdCtrl;
+            s = rest;
+            continue;
+        }
+        if ((rest = StripPrefix(s, "alt+")) && *rest) {
+            mods |= KbdAlt;
+            s = rest;
+            continue;
+        }
         if ((rest = StripPrefix(s, "grey ")) && *rest &&
             (StripPrefix(rest, "shift+") || StripPrefix(rest, "ctrl+") || StripPrefix(rest, "alt+"))) {
             grey = 1;
@@ -227,7 +259,10 @@ int KeyStrokeFromName(const char* name, KeyStroke* out) {
     }
     char full[kMaxKeyName + 8];
     int n = 0;
-    if (grey) { std::memcpy(full, "grey ", 5); n = 5; }
+    if (grey) {
+        std::memcpy(full, "grey ", 5);
+        n = 5;
+    }
     for (; *s; ++s) {
         if (n >= int(sizeof full) - 1) return -1;
         full[n++] = *s;

@@ -14,10 +14,10 @@
 // One key and the BIOS word (scan << 8 | character) it gives plain, with
 // Shift, with Ctrl and with Alt; 0 where the BIOS gives no keystroke.
 struct PcKey {
-    const char* name;       // "A", "1", "F1", "Home", "Grey Home", "Keypad +"
-    const char* alias;      // a second name ("Keypad 7"), or null
-    uint8_t typing;         // 1: a key of the typing block (its characters
-                            // are found by KeyStrokeForChar)
+    const char* name;   // "A", "1", "F1", "Home", "Grey Home", "Keypad +"
+    const char* alias;  // a second name ("Keypad 7"), or null
+    uint8_t typing;     // 1: a key of the typing block (its characters
+                        // are found by KeyStrokeForChar)
     uint16_t plain, shift, ctrl, alt;
 };
 

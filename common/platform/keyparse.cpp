@@ -16,7 +16,14 @@
 namespace {
 
 enum ParseState : uint8_t {
-    StateGround, StateEsc, StateCsi, StateSs3, StateX10, StateDiscard, StateUtf8, StatePasteEsc,
+    StateGround,
+    StateEsc,
+    StateCsi,
+    StateSs3,
+    StateX10,
+    StateDiscard,
+    StateUtf8,
+    StatePasteEsc,
     StateLinuxFn,  // ESC [ [: the Linux console's F1-F5 follow
 };
 
@@ -78,9 +85,9 @@ void PushChar(Out& out, uint8_t ch, uint8_t mods) {
 
 // How a keypad key of the terminal becomes a PC keystroke.
 enum KeypadForm : uint8_t {
-    KeypadNamed,   // the PC key of that name, with the modifiers
-    KeypadDigit,   // NumLock on: the digit; with Shift the navigation key
-    KeypadPoint,   // the decimal point: "." (scan of keypad Del), with Shift too
+    KeypadNamed,  // the PC key of that name, with the modifiers
+    KeypadDigit,  // NumLock on: the digit; with Shift the navigation key
+    KeypadPoint,  // the decimal point: "." (scan of keypad Del), with Shift too
 };
 
 // A keypad key with NumLock on: the digit (or "."), or with Shift the
@@ -128,9 +135,9 @@ struct LetterKey {
     const char* name;
 };
 const LetterKey kLetterKeys[] = {
-    {'A', "Grey Up"}, {'B', "Grey Down"}, {'C', "Grey Right"}, {'D', "Grey Left"},
-    {'H', "Grey Home"}, {'F', "Grey End"}, {'E', "Keypad 5"},
-    {'P', "F1"}, {'Q', "F2"}, {'R', "F3"}, {'S', "F4"},
+    {'A', "Grey Up"},   {'B', "Grey Down"}, {'C', "Grey Right"}, {'D', "Grey Left"},
+    {'H', "Grey Home"}, {'F', "Grey End"},  {'E', "Keypad 5"},   {'P', "F1"},
+    {'Q', "F2"},        {'R', "F3"},        {'S', "F4"},
 };
 
 // Numbers of CSI n;m ~.
@@ -139,35 +146,37 @@ struct TildeKey {
     const char* name;
 };
 const TildeKey kTildeKeys[] = {
-    {1, "Grey Home"}, {2, "Grey Ins"}, {3, "Grey Del"}, {4, "Grey End"},
-    {5, "Grey PgUp"}, {6, "Grey PgDn"}, {7, "Grey Home"}, {8, "Grey End"},
-    {11, "F1"}, {12, "F2"}, {13, "F3"}, {14, "F4"}, {15, "F5"},
-    {17, "F6"}, {18, "F7"}, {19, "F8"}, {20, "F9"}, {21, "F10"},
-    {23, "F11"}, {24, "F12"},
+    {1, "Grey Home"}, {2, "Grey Ins"},  {3, "Grey Del"}, {4, "Grey End"}, {5, "Grey PgUp"},
+    {6, "Grey PgDn"}, {7, "Grey Home"}, {8, "Grey End"}, {11, "F1"},      {12, "F2"},
+    {13, "F3"},       {14, "F4"},       {15, "F5"},      {17, "F6"},      {18, "F7"},
+    {19, "F8"},       {20, "F9"},       {21, "F10"},     {23, "F11"},     {24, "F12"},
 };
 
 // Keypad keys in application keypad mode (SS3 x) and in the kitty protocol
 // (codes from 57399 on). form: whether the key gives its NumLock-on
 // character.
 struct KeypadKey {
-    uint8_t ss3;          // SS3 final, or 0
-    const char* name;     // the PC key
+    uint8_t ss3;       // SS3 final, or 0
+    const char* name;  // the PC key
     KeypadForm form;
-    uint8_t typed;        // or a typed character for keys a PC keypad lacks
+    uint8_t typed;  // or a typed character for keys a PC keypad lacks
 };
 const KeypadKey kKittyKeypad[] = {
-    {'p', "Ins", KeypadDigit, 0}, {'q', "End", KeypadDigit, 0}, {'r', "Down", KeypadDigit, 0},
-    {'s', "PgDn", KeypadDigit, 0}, {'t', "Left", KeypadDigit, 0}, {'u', "Keypad 5", KeypadDigit, 0},
-    {'v', "Right", KeypadDigit, 0}, {'w', "Home", KeypadDigit, 0}, {'x', "Up", KeypadDigit, 0},
-    {'y', "PgUp", KeypadDigit, 0},
-    {'n', "Del", KeypadPoint, 0},
-    {'o', "Keypad /", KeypadNamed, 0}, {'j', "Keypad *", KeypadNamed, 0}, {'m', "Keypad -", KeypadNamed, 0},
+    {'p', "Ins", KeypadDigit, 0},      {'q', "End", KeypadDigit, 0},
+    {'r', "Down", KeypadDigit, 0},     {'s', "PgDn", KeypadDigit, 0},
+    {'t', "Left", KeypadDigit, 0},     {'u', "Keypad 5", KeypadDigit, 0},
+    {'v', "Right", KeypadDigit, 0},    {'w', "Home", KeypadDigit, 0},
+    {'x', "Up", KeypadDigit, 0},       {'y', "PgUp", KeypadDigit, 0},
+    {'n', "Del", KeypadPoint, 0},      {'o', "Keypad /", KeypadNamed, 0},
+    {'j', "Keypad *", KeypadNamed, 0}, {'m', "Keypad -", KeypadNamed, 0},
     {'k', "Keypad +", KeypadNamed, 0}, {'M', "Keypad Enter", KeypadNamed, 0},
-    {'X', nullptr, KeypadNamed, '='}, {'l', nullptr, KeypadNamed, ','},
-    {0, "Left", KeypadNamed, 0}, {0, "Right", KeypadNamed, 0}, {0, "Up", KeypadNamed, 0},
-    {0, "Down", KeypadNamed, 0}, {0, "PgUp", KeypadNamed, 0}, {0, "PgDn", KeypadNamed, 0},
-    {0, "Home", KeypadNamed, 0}, {0, "End", KeypadNamed, 0}, {0, "Ins", KeypadNamed, 0},
-    {0, "Del", KeypadNamed, 0}, {0, "Keypad 5", KeypadNamed, 0},
+    {'X', nullptr, KeypadNamed, '='},  {'l', nullptr, KeypadNamed, ','},
+    {0, "Left", KeypadNamed, 0},       {0, "Right", KeypadNamed, 0},
+    {0, "Up", KeypadNamed, 0},         {0, "Down", KeypadNamed, 0},
+    {0, "PgUp", KeypadNamed, 0},       {0, "PgDn", KeypadNamed, 0},
+    {0, "Home", KeypadNamed, 0},       {0, "End", KeypadNamed, 0},
+    {0, "Ins", KeypadNamed, 0},        {0, "Del", KeypadNamed, 0},
+    {0, "Keypad 5", KeypadNamed, 0},
 };
 constexpr long kKittyKeypadFirst = 57399;
 constexpr long kKittyPrivateFirst = 57344;
@@ -193,8 +202,7 @@ void PushKeypad(Out& out, const KeypadKey& k, uint8_t mods) {
 
 // A key given by its code point (CSI k;m u, CSI 27;m;k ~).
 void PushCodePoint(Out& out, long code, uint8_t mods) {
-    if (code >= kKittyKeypadFirst &&
-        code < kKittyKeypadFirst + long(sizeof kKittyKeypad / sizeof kKittyKeypad[0])) {
+    if (code >= kKittyKeypadFirst && code < kKittyKeypadFirst + long(sizeof kKittyKeypad / sizeof kKittyKeypad[0])) {
         PushKeypad(out, kKittyKeypad[code - kKittyKeypadFirst], mods);
         return;
     }
@@ -210,7 +218,7 @@ void PushCodePoint(Out& out, long code, uint8_t mods) {
 struct Params {
     long value[kMaxParams][kMaxSub];  // -1: missing
     int count;
-    uint8_t prefix;                   // '<', '=', '>', '?' or 0
+    uint8_t prefix;  // '<', '=', '>', '?' or 0
 };
 
 // Splits "<1;2:3;4" into parameters; -1 when it is not a well-formed list.
@@ -432,115 +440,119 @@ int KeyParsePending(const KeyParser* parser) { return !parser->inPaste && parser
 int KeyParseByte(KeyParser* parser, uint8_t b, KeyEvent* events) {
     Out out{events, 0};
     switch (parser->state) {
-    case StateGround:
-    case StatePasteEsc:
-        Ground(parser, b, out);
-        break;
-    case StateEsc:
-        if (b == '[') { parser->state = StateCsi; parser->length = 0; break; }
-        if (b == 'O') { parser->state = StateSs3; parser->length = 0; break; }
-        if (b == 0x1B) {
-            // ESC ESC: the first may be Alt for a sequence that follows;
-            // a third ESC shows the first was a lone Esc.
+        case StateGround:
+        case StatePasteEsc: Ground(parser, b, out); break;
+        case StateEsc:
+            if (b == '[') {
+                parser->state = StateCsi;
+                parser->length = 0;
+                break;
+            }
+            if (b == 'O') {
+                parser->state = StateSs3;
+                parser->length = 0;
+                break;
+            }
+            if (b == 0x1B) {
+                // ESC ESC: the first may be Alt for a sequence that follows;
+                // a third ESC shows the first was a lone Esc.
+                if (parser->altPrefix) PushNamed(out, "Esc", 0);
+                parser->altPrefix = 1;
+                break;
+            }
             if (parser->altPrefix) PushNamed(out, "Esc", 0);
-            parser->altPrefix = 1;
-            break;
-        }
-        if (parser->altPrefix) PushNamed(out, "Esc", 0);
-        if (b >= 0x80) {
-            PushNamed(out, "Esc", 0);
-            Ground(parser, b, out);
-            break;
-        }
-        parser->state = StateGround;
-        parser->altPrefix = 0;
-        PushChar(out, b, KbdAlt);
-        break;
-    case StateCsi:
-        if (b == '[' && parser->length == 0) {
-            parser->state = StateLinuxFn;
-            break;
-        }
-        if (b == '$' && parser->length > 0 && parser->seq[0] >= '0' && parser->seq[0] <= '9') {
-            parser->state = StateGround;  // rxvt's Shift form ends in '$'
-            DecodeCsi(parser, b, out);
-            parser->length = 0;
-            parser->altPrefix = 0;
-            break;
-        }
-        if (b >= 0x20 && b <= 0x3F) {
-            if (parser->length >= KeyParseMaxSequence) parser->state = StateDiscard;
-            else parser->seq[parser->length++] = b;
-        } else if (b >= 0x40 && b <= 0x7E) {
-            if (b == 'M' && parser->length == 0) {
-                parser->state = StateX10;
-                parser->altPrefix = 0;
+            if (b >= 0x80) {
+                PushNamed(out, "Esc", 0);
+                Ground(parser, b, out);
                 break;
             }
             parser->state = StateGround;
-            DecodeCsi(parser, b, out);
-            parser->length = 0;
             parser->altPrefix = 0;
-        } else {
-            Ground(parser, b, out);  // broken off: the sequence is dropped
-        }
-        break;
-    case StateDiscard:
-        if (b >= 0x20 && b <= 0x3F) break;
-        if (b >= 0x40 && b <= 0x7E) {
-            parser->state = StateGround;
-            parser->length = 0;
-            parser->altPrefix = 0;
+            PushChar(out, b, KbdAlt);
             break;
-        }
-        Ground(parser, b, out);
-        break;
-    case StateSs3:
-        if (b >= '0' && b <= '9') {
-            if (parser->length >= kMaxSs3) parser->state = StateDiscard;
-            else parser->seq[parser->length++] = b;
-        } else if (b >= 0x40 && b <= 0x7E) {
-            parser->state = StateGround;
-            DecodeSs3(parser, b, out);
-            parser->length = 0;
-            parser->altPrefix = 0;
-        } else {
-            Ground(parser, b, out);
-        }
-        break;
-    case StateLinuxFn:
-        parser->state = StateGround;
-        if (b >= 'A' && b <= 'E') {
-            static const char* const kLinuxFn[] = {"F1", "F2", "F3", "F4", "F5"};
-            PushNamed(out, kLinuxFn[b - 'A'], parser->altPrefix ? KbdAlt : 0);
-            parser->altPrefix = 0;
-        } else if (b < 0x20 || b > 0x7E) {
-            Ground(parser, b, out);
-        }
-        break;
-    case StateX10:
-        parser->seq[parser->length++] = b;
-        if (parser->length == 3) {
-            parser->state = StateGround;
-            long cb = long(parser->seq[0]) - 32, cx = long(parser->seq[1]) - 32, cy = long(parser->seq[2]) - 32;
-            parser->length = 0;
-            if (cb >= 0) PushMouseReport(parser, out, cb, cx, cy, 0);
-        }
-        break;
-    case StateUtf8:
-        if ((b & 0xC0) != 0x80) {
-            Ground(parser, b, out);  // truncated character: dropped
+        case StateCsi:
+            if (b == '[' && parser->length == 0) {
+                parser->state = StateLinuxFn;
+                break;
+            }
+            if (b == '$' && parser->length > 0 && parser->seq[0] >= '0' && parser->seq[0] <= '9') {
+                parser->state = StateGround;  // rxvt's Shift form ends in '$'
+                DecodeCsi(parser, b, out);
+                parser->length = 0;
+                parser->altPrefix = 0;
+                break;
+            }
+            if (b >= 0x20 && b <= 0x3F) {
+                if (parser->length >= KeyParseMaxSequence) parser->state = StateDiscard;
+                else parser->seq[parser->length++] = b;
+            } else if (b >= 0x40 && b <= 0x7E) {
+                if (b == 'M' && parser->length == 0) {
+                    parser->state = StateX10;
+                    parser->altPrefix = 0;
+                    break;
+                }
+                parser->state = StateGround;
+                DecodeCsi(parser, b, out);
+                parser->length = 0;
+                parser->altPrefix = 0;
+            } else {
+                Ground(parser, b, out);  // broken off: the sequence is dropped
+            }
             break;
-        }
-        parser->utf8Code = (parser->utf8Code << 6) | (b & 0x3F);
-        if (--parser->utf8Need == 0) {
+        case StateDiscard:
+            if (b >= 0x20 && b <= 0x3F) break;
+            if (b >= 0x40 && b <= 0x7E) {
+                parser->state = StateGround;
+                parser->length = 0;
+                parser->altPrefix = 0;
+                break;
+            }
+            Ground(parser, b, out);
+            break;
+        case StateSs3:
+            if (b >= '0' && b <= '9') {
+                if (parser->length >= kMaxSs3) parser->state = StateDiscard;
+                else parser->seq[parser->length++] = b;
+            } else if (b >= 0x40 && b <= 0x7E) {
+                parser->state = StateGround;
+                DecodeSs3(parser, b, out);
+                parser->length = 0;
+                parser->altPrefix = 0;
+            } else {
+                Ground(parser, b, out);
+            }
+            break;
+        case StateLinuxFn:
             parser->state = StateGround;
-            DecodeUtf8(parser, out);
-        }
-        break;
-    default:
-        Ground(parser, b, out);
-        break;
+            if (b >= 'A' && b <= 'E') {
+                static const char* const kLinuxFn[] = {"F1", "F2", "F3", "F4", "F5"};
+                PushNamed(out, kLinuxFn[b - 'A'], parser->altPrefix ? KbdAlt : 0);
+                parser->altPrefix = 0;
+            } else if (b < 0x20 || b > 0x7E) {
+                Ground(parser, b, out);
+            }
+            break;
+        case StateX10:
+            parser->seq[parser->length++] = b;
+            if (parser->length == 3) {
+                parser->state = StateGround;
+                long cb = long(parser->seq[0]) - 32, cx = long(parser->seq[1]) - 32, cy = long(parser->seq[2]) - 32;
+                parser->length = 0;
+                if (cb >= 0) PushMouseReport(parser, out, cb, cx, cy, 0);
+            }
+            break;
+        case StateUtf8:
+            if ((b & 0xC0) != 0x80) {
+                Ground(parser, b, out);  // truncated character: dropped
+                break;
+            }
+            parser->utf8Code = (parser->utf8Code << 6) | (b & 0x3F);
+            if (--parser->utf8Need == 0) {
+                parser->state = StateGround;
+                DecodeUtf8(parser, out);
+            }
+            break;
+        default: Ground(parser, b, out); break;
     }
     return out.count;
 }
@@ -550,24 +562,23 @@ int KeyParseFlush(KeyParser* parser, KeyEvent* events) {
     if (parser->inPaste) return 0;
     uint8_t alt = parser->altPrefix;
     switch (parser->state) {
-    case StateEsc:
-        PushNamed(out, "Esc", 0);
-        if (alt) PushNamed(out, "Esc", 0);
-        break;
-    case StateCsi:
-        if (parser->length == 0) {
+        case StateEsc:
+            PushNamed(out, "Esc", 0);
             if (alt) PushNamed(out, "Esc", 0);
-            PushChar(out, '[', KbdAlt);
-        }
-        break;
-    case StateSs3:
-        if (parser->length == 0) {
-            if (alt) PushNamed(out, "Esc", 0);
-            PushChar(out, 'O', KbdAlt);
-        }
-        break;
-    default:
-        break;
+            break;
+        case StateCsi:
+            if (parser->length == 0) {
+                if (alt) PushNamed(out, "Esc", 0);
+                PushChar(out, '[', KbdAlt);
+            }
+            break;
+        case StateSs3:
+            if (parser->length == 0) {
+                if (alt) PushNamed(out, "Esc", 0);
+                PushChar(out, 'O', KbdAlt);
+            }
+            break;
+        default: break;
     }
     parser->state = StateGround;
     parser->length = 0;

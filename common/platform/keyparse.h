@@ -26,21 +26,21 @@ enum KeyEventKind : uint8_t {
 
 struct KeyEvent {
     KeyEventKind kind;
-    KeyStroke key;       // KeyEventKey
-    MouseReport mouse;   // KeyEventMouse
+    KeyStroke key;      // KeyEventKey
+    MouseReport mouse;  // KeyEventMouse
 };
 
 struct KeyParser {
     uint8_t state;
-    uint8_t length;                        // bytes in seq
-    uint8_t seq[KeyParseMaxSequence];      // the sequence so far (no ESC)
-    uint8_t utf8Need;                      // continuation bytes still due
+    uint8_t length;                    // bytes in seq
+    uint8_t seq[KeyParseMaxSequence];  // the sequence so far (no ESC)
+    uint8_t utf8Need;                  // continuation bytes still due
     uint8_t utf8Have;
     uint32_t utf8Code;
-    uint8_t inPaste;                       // between CSI 200~ and CSI 201~
-    uint8_t pasteCR;                       // a pasted CR just gave Enter
-    uint8_t buttons;                       // mouse buttons held, as reported
-    uint8_t altPrefix;                     // ESC ESC [ / ESC ESC O: Alt with the sequence
+    uint8_t inPaste;    // between CSI 200~ and CSI 201~
+    uint8_t pasteCR;    // a pasted CR just gave Enter
+    uint8_t buttons;    // mouse buttons held, as reported
+    uint8_t altPrefix;  // ESC ESC [ / ESC ESC O: Alt with the sequence
 };
 
 void KeyParserInit(KeyParser* parser);

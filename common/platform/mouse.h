@@ -12,8 +12,10 @@ enum : int { MouseLeft = 0, MouseRight = 1, MouseMiddle = 2 };
 // Handler events (the call mask of function 0Ch).
 enum : uint16_t {
     MouseEventMove = 0x01,
-    MouseEventLeftDown = 0x02, MouseEventLeftUp = 0x04,
-    MouseEventRightDown = 0x08, MouseEventRightUp = 0x10,
+    MouseEventLeftDown = 0x02,
+    MouseEventLeftUp = 0x04,
+    MouseEventRightDown = 0x08,
+    MouseEventRightUp = 0x10,
 };
 typedef void (*MouseHandler)(uint16_t events, uint16_t buttons, int x, int y);
 

@@ -34,10 +34,10 @@ bool gStarted = false;
 bool gSignalsInstalled = false;
 int gSuspendDepth = 0;
 EmergencyHook gEmergencyHook = nullptr;
-volatile sig_atomic_t gPendingSignal = 0;   // the first stop signal; kept
+volatile sig_atomic_t gPendingSignal = 0;  // the first stop signal; kept
 volatile sig_atomic_t gResizePending = 0;
 bool gEmergencyRunning = false;
-int gWakePipe[2] = {-1, -1};                // read end, write end
+int gWakePipe[2] = {-1, -1};  // read end, write end
 
 constexpr int LostTerminalStatus = 1;
 
@@ -45,7 +45,7 @@ void Wake() {
     if (gWakePipe[1] < 0) return;
     int saved = errno;
     char byte = 1;
-    ssize_t ignored = write(gWakePipe[1], &byte, 1);   // a full pipe is awake already
+    ssize_t ignored = write(gWakePipe[1], &byte, 1);  // a full pipe is awake already
     (void)ignored;
     errno = saved;
 }
@@ -63,15 +63,13 @@ void OnResize(int) {
 void DrainWakePipe() {
     if (gWakePipe[0] < 0) return;
     char bytes[64];
-    while (read(gWakePipe[0], bytes, sizeof bytes) > 0) {
-    }
+    while (read(gWakePipe[0], bytes, sizeof bytes) > 0) {}
 }
 
 // Every signal whose default ends the process without a core: each is
 // handled as SIGTERM is (the real-time ones too, below).
 const int StopSignalTable[] = {
-    SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-    SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGPWR,
+    SIGHUP,    SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGPWR,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -102,10 +100,8 @@ void StopSignals(sigset_t* set) {
     // The files are closed: a further signal may now cut short a restore
     // that a stalled terminal would hold up.
     sigprocmask(SIG_SETMASK, &old, nullptr);
-    if (gStarted && gPlatformBackend && gPlatformBackend->emergencyRestore)
-        gPlatformBackend->emergencyRestore();
-    else
-        PlatformStop();
+    if (gStarted && gPlatformBackend && gPlatformBackend->emergencyRestore) gPlatformBackend->emergencyRestore();
+    else PlatformStop();
     if (gEmergencyReport) gEmergencyReport();
     _exit(sig ? 128 + sig : LostTerminalStatus);
 }
@@ -232,8 +228,7 @@ int PlatformWaitInput(int64_t timeoutMicros) {
 }
 
 void PlatformSuspend() {
-    if (gSuspendDepth++ == 0 && gStarted && gPlatformBackend && gPlatformBackend->suspend)
-        gPlatformBackend->suspend();
+    if (gSuspendDepth++ == 0 && gStarted && gPlatformBackend && gPlatformBackend->suspend) gPlatformBackend->suspend();
 }
 
 void PlatformResume() {

@@ -187,8 +187,7 @@ void RenderInvalidate(RenderState* state) {
     state->cursorShape = -1;
 }
 
-long RenderFrame(RenderState* s, const PresentFrame* f, int termRows, int termColumns, char* out,
-                 long capacity) {
+long RenderFrame(RenderState* s, const PresentFrame* f, int termRows, int termColumns, char* out, long capacity) {
     Writer w{out, capacity, 0, 0};
     if (termRows < 1) termRows = 1;
     if (termColumns < 1) termColumns = 1;

@@ -22,11 +22,11 @@ constexpr int RenderLargeChange = 160;
 
 struct RenderState {
     uint8_t shown[VideoMaxRows * VideoMaxColumns * 2];  // cells as shown (mask and blink applied)
-    int rows, columns;          // the drawn area the cells cover
-    int termRows, termColumns;  // the terminal size they were drawn for
-    int valid;                  // 0: repaint everything next time
-    int trueColor;              // 1: VGA colours as 24-bit SGR
-    int onUserScreen;           // 1: the terminal shows its main screen
+    int rows, columns;                                  // the drawn area the cells cover
+    int termRows, termColumns;                          // the terminal size they were drawn for
+    int valid;                                          // 0: repaint everything next time
+    int trueColor;                                      // 1: VGA colours as 24-bit SGR
+    int onUserScreen;                                   // 1: the terminal shows its main screen
     // What the terminal holds after the last output; -1 unknown.
     int fg, bg;
     int row, column;
@@ -40,8 +40,8 @@ void RenderInvalidate(RenderState* state);
 // Writes the bytes that turn the terminal from the shown frame into the
 // new one; returns their number (0 when nothing changed), or -1 when they
 // would not fit (the state is then invalidated).
-long RenderFrame(RenderState* state, const PresentFrame* frame, int termRows, int termColumns,
-                 char* out, long capacity);
+long RenderFrame(RenderState* state, const PresentFrame* frame, int termRows, int termColumns, char* out,
+                 long capacity);
 
 // The most bytes of title text RenderTitle sends; longer titles are cut at
 // a character boundary.

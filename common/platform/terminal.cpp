@@ -52,7 +52,7 @@ const char kLeave[] =
 
 struct Terminal {
     int inFd = -1, outFd = -1;
-    int ownFd = 0;               // 1: we opened /dev/tty
+    int ownFd = 0;  // 1: we opened /dev/tty
     int started = 0;
     int suspended = 0;
     volatile int hungUp = 0;
@@ -61,8 +61,8 @@ struct Terminal {
     KeyParser parser{};
     uint8_t input[kInputBuffer];
     int inputLength = 0;
-    uint64_t escDeadline = 0;    // when a pending sequence is flushed
-    uint8_t buttons = 0;         // mouse buttons as last fed
+    uint64_t escDeadline = 0;  // when a pending sequence is flushed
+    uint8_t buttons = 0;       // mouse buttons as last fed
 };
 
 Terminal gTerm;
@@ -95,7 +95,9 @@ void WriteAll(const char* bytes, long length) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            struct pollfd p {gTerm.outFd, POLLOUT, 0};
+            struct pollfd p {
+                gTerm.outFd, POLLOUT, 0
+            };
             if (poll(&p, 1, kWriteWaitMillis) > 0) continue;
             return;  // the terminal does not drain: drop the rest
         }
@@ -107,13 +109,11 @@ void WriteAll(const char* bytes, long length) {
 void WriteStr(const char* s) { WriteAll(s, long(std::strlen(s))); }
 
 void SetRaw() {
-    while (tcsetattr(gTerm.inFd, TCSADRAIN, &gTerm.raw) != 0 && errno == EINTR) {
-    }
+    while (tcsetattr(gTerm.inFd, TCSADRAIN, &gTerm.raw) != 0 && errno == EINTR) {}
 }
 
 void SetSaved() {
-    while (tcsetattr(gTerm.inFd, TCSADRAIN, &gTerm.saved) != 0 && errno == EINTR) {
-    }
+    while (tcsetattr(gTerm.inFd, TCSADRAIN, &gTerm.saved) != 0 && errno == EINTR) {}
 }
 
 int TrueColorWanted() {
@@ -140,7 +140,8 @@ int Start() {
     } else {
         int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
-            static const char msg[] = "no terminal: standard input and output are not a terminal and /dev/tty cannot be opened\n";
+            static const char msg[] =
+                "no terminal: standard input and output are not a terminal and /dev/tty cannot be opened\n";
             ssize_t ignored = write(2, msg, sizeof msg - 1);
             (void)ignored;
             return -1;
@@ -354,8 +355,8 @@ void EmergencyRestore() {
 }
 
 const PlatformBackend kTerminalBackend = {
-    "terminal", Start, Stop, Suspend, Resume, Present, Pump, TerminalSize, Now, SetClipboard, EmergencyRestore,
-    SetTitle,
+    "terminal", Start,        Stop, Suspend,      Resume,           Present,
+    Pump,       TerminalSize, Now,  SetClipboard, EmergencyRestore, SetTitle,
 };
 
 }  // namespace

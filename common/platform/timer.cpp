@@ -8,9 +8,7 @@ namespace {
 uint64_t gStart = 0;
 bool gStarted = false;
 
-uint64_t Now() {
-    return gPlatformBackend && gPlatformBackend->nowMicros ? gPlatformBackend->nowMicros() : 0;
-}
+uint64_t Now() { return gPlatformBackend && gPlatformBackend->nowMicros ? gPlatformBackend->nowMicros() : 0; }
 }  // namespace
 
 uint64_t TimerMicros() {

@@ -266,8 +266,8 @@ void VideoBuildFrame(PresentFrame* f) {
     f->columns = gColumns;
     f->cursorRow = gCursorRow;
     f->cursorColumn = gCursorColumn;
-    f->cursorVisible = (gCursorStart & 0x20) == 0 && gCursorRow >= 0 && gCursorRow < gRows &&
-                       gCursorColumn >= 0 && gCursorColumn < gColumns;
+    f->cursorVisible = (gCursorStart & 0x20) == 0 && gCursorRow >= 0 && gCursorRow < gRows && gCursorColumn >= 0 &&
+                       gCursorColumn < gColumns;
     f->cursorStart = gCursorStart & 0x1F;
     f->cursorEnd = gCursorEnd & 0x1F;
     f->brightBackgrounds = !gBlink;

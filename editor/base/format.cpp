@@ -79,30 +79,27 @@ int FormatIntoV(char* destination, int size, const char* format, va_list args) {
         const char* text = work;
         int length = 0;
         switch (bad ? '\0' : letter) {
-        case 's':
-            text = va_arg(args, const char*);
-            if (text == nullptr) text = "";
-            while (text[length] != '\0' && length < INT_MAX - 1) length++;
-            break;
-        case 'd': {
-            int value = va_arg(args, int);
-            uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value)
-                                           : static_cast<uint32_t>(value);
-            if (value < 0) work[length++] = '-';
-            length += UnsignedDigits(work + length, magnitude, 10);
-            break;
-        }
-        case 'x':
-            length = UnsignedDigits(work, static_cast<uint32_t>(va_arg(args, int)) & 0xFFFFu, 16);
-            break;
-        case 'c':
-            work[0] = static_cast<char>(va_arg(args, int));
-            length = 1;
-            break;
-        default:
-            PutText(out, " ERROR", 6);
-            Terminate(out);
-            return out.count;
+            case 's':
+                text = va_arg(args, const char*);
+                if (text == nullptr) text = "";
+                while (text[length] != '\0' && length < INT_MAX - 1) length++;
+                break;
+            case 'd': {
+                int value = va_arg(args, int);
+                uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+                if (value < 0) work[length++] = '-';
+                length += UnsignedDigits(work + length, magnitude, 10);
+                break;
+            }
+            case 'x': length = UnsignedDigits(work, static_cast<uint32_t>(va_arg(args, int)) & 0xFFFFu, 16); break;
+            case 'c':
+                work[0] = static_cast<char>(va_arg(args, int));
+                length = 1;
+                break;
+            default:
+                PutText(out, " ERROR", 6);
+                Terminate(out);
+                return out.count;
         }
         bool textFirst = length >= width || left;
         if (textFirst) PutText(out, text, length);

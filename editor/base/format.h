@@ -16,7 +16,7 @@
 #pragma once
 #include <cstdarg>
 
-constexpr int FormatWidthMax = 4096;   // larger widths are taken as this
+constexpr int FormatWidthMax = 4096;  // larger widths are taken as this
 
 // The destination must hold the whole result.
 int FormatInto(char* destination, const char* format, ...);

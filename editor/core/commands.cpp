@@ -78,16 +78,18 @@ void InformationBoxCommand() {
     char saving[64];
     DescribeSaving(CurrentFile, CurrentSaveSettings(), true, saving, (int)sizeof saving);
     char text[160];
-    FormatIntoSized(text, (int)sizeof text, "Lines:      %d\nCharacters: %d\nSaves:      %s", (int)lines,
-                    (int)chars, saving);
+    FormatIntoSized(text, (int)sizeof text, "Lines:      %d\nCharacters: %d\nSaves:      %s", (int)lines, (int)chars,
+                    saving);
     MessageBox(text);
 }
 
 void AboutCommand() {
-    MessageBox("    ko version 1.02\n"
-               "A text editor for four files in four windows\n"
-               "Release " KO_VERSION " for Linux terminals\n"
-               "Help: F1, or Help in the Edit menu (ko.hlp)");
+    MessageBox(
+        "    ko version 1.02\n"
+        "A text editor for four files in four windows\n"
+        "Release " KO_VERSION
+        " for Linux terminals\n"
+        "Help: F1, or Help in the Edit menu (ko.hlp)");
 }
 
 void ReadOnlyToggleCommand() {
@@ -127,10 +129,10 @@ void DragAboveCommand() {
 
 void ScrollBarClick() {
     switch (ScrollBarPartAt(MouseRow, ScrollBarTop, ScrollBarBottom, ThumbOffset)) {
-    case BarUpArrow: Dispatch(CurrentWindow->firstLine == 0 ? CmdCursorUp : CmdScrollTextDown); break;
-    case BarDownArrow: Dispatch(CmdScrollTextUp); break;
-    case BarAboveThumb: Dispatch(CmdPageUp); break;
-    case BarBelowThumb: Dispatch(CmdPageDown); break;
-    case BarOnThumb: break;
+        case BarUpArrow: Dispatch(CurrentWindow->firstLine == 0 ? CmdCursorUp : CmdScrollTextDown); break;
+        case BarDownArrow: Dispatch(CmdScrollTextUp); break;
+        case BarAboveThumb: Dispatch(CmdPageUp); break;
+        case BarBelowThumb: Dispatch(CmdPageDown); break;
+        case BarOnThumb: break;
     }
 }

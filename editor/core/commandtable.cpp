@@ -52,16 +52,20 @@ void TogglePointer() {
     else DrawPointer();
 }
 
-constexpr CommandEpilogue None = EpilogueNone, Horizontal = EpilogueHorizontal,
-                          Vertical = EpilogueVertical, Edit = EpilogueEdit;
+constexpr CommandEpilogue None = EpilogueNone, Horizontal = EpilogueHorizontal, Vertical = EpilogueVertical,
+                          Edit = EpilogueEdit;
 constexpr const char* NoMenu = nullptr;
 constexpr auto Nothing = nullptr;
 
 }  // namespace
 
 constexpr CommandRow CommandTable[] = {
-    {CmdQuit, "quit", QuitCommand, None, "\xAF" "Quit"},
-    {CmdExit, "exit", ExitCommand, None, "E\xAF" "xit"},
+    {CmdQuit, "quit", QuitCommand, None,
+     "\xAF"
+     "Quit"},
+    {CmdExit, "exit", ExitCommand, None,
+     "E\xAF"
+     "xit"},
     {CmdCursorRight, "cursor right", CursorRight, Horizontal, NoMenu},
     {CmdCursorLeft, "cursor left", CursorLeft, Horizontal, NoMenu},
     {CmdCursorUp, "cursor up", CursorUp, Vertical, NoMenu},
@@ -94,13 +98,23 @@ constexpr CommandRow CommandTable[] = {
     {CmdTab, "tab", Tab, Edit, NoMenu},
     {CmdBackTab, "back tab", BackTab, Edit, NoMenu},
     {CmdTabSpacing, "tab spacing", TabSpacingCommand, None, NoMenu},
-    {CmdWrite, "write marked text", WriteCommand, None, "\xAF" "Write"},
+    {CmdWrite, "write marked text", WriteCommand, None,
+     "\xAF"
+     "Write"},
     {CmdEnter, "enter", Enter, Edit, NoMenu},
     {CmdFileMenu, "file menu", FileMenuCommand, None, NoMenu},
-    {CmdOpen, "open file", OpenCommand, None, "\xAF" "Open"},
-    {CmdNextFile, "next file", NextFile, None, "\xAF" "Next"},
-    {CmdPreviousFile, "previous file", PreviousFile, None, "Pre\xAF" "vious"},
-    {CmdDosShell, "dos shell", DosShellCommand, None, "\xAF" "Dos Shell"},
+    {CmdOpen, "open file", OpenCommand, None,
+     "\xAF"
+     "Open"},
+    {CmdNextFile, "next file", NextFile, None,
+     "\xAF"
+     "Next"},
+    {CmdPreviousFile, "previous file", PreviousFile, None,
+     "Pre\xAF"
+     "vious"},
+    {CmdDosShell, "dos shell", DosShellCommand, None,
+     "\xAF"
+     "Dos Shell"},
     {CmdMarkRight, "mark right", Marking<CmdMarkRight>, None, NoMenu},
     {CmdMarkLeft, "mark left", Marking<CmdMarkLeft>, None, NoMenu},
     {CmdMarkUp, "mark up", Marking<CmdMarkUp>, None, NoMenu},
@@ -110,9 +124,15 @@ constexpr CommandRow CommandTable[] = {
     {CmdMarkWordLeft, "mark word left", Marking<CmdMarkWordLeft>, None, NoMenu},
     {CmdMarkWordRight, "mark word right", Marking<CmdMarkWordRight>, None, NoMenu},
     {CmdRemoveMark, "remove mark", Unmark, None, NoMenu},
-    {CmdCut, "cut", CutCommand, None, "\xAF" "Cut"},
-    {CmdCopy, "copy", CopyCommand, None, "C\xAF" "opy"},
-    {CmdPaste, "paste", PasteCommand, Edit, "\xAF" "Paste"},
+    {CmdCut, "cut", CutCommand, None,
+     "\xAF"
+     "Cut"},
+    {CmdCopy, "copy", CopyCommand, None,
+     "C\xAF"
+     "opy"},
+    {CmdPaste, "paste", PasteCommand, Edit,
+     "\xAF"
+     "Paste"},
     // 0x134 .. 0x14B: the bookmark ranges (CommandRanges).
     {CmdSetBookmarkFirst + 0, "set bookmark", Nothing, None, NoMenu},
     {CmdSetBookmarkFirst + 1, "set bookmark", Nothing, None, NoMenu},
@@ -139,7 +159,9 @@ constexpr CommandRow CommandTable[] = {
     {CmdGoToBookmarkFirst + 10, "go to bookmark", Nothing, None, NoMenu},
     {CmdGoToBookmarkLast, "go to bookmark", Nothing, None, NoMenu},
     {CmdAutoIndentToggle, "auto indent toggle", ToggleAutoIndent, None, NoMenu},
-    {CmdMacro, "macro", MacroCommand, None, "\xAF" "Macro"},
+    {CmdMacro, "macro", MacroCommand, None,
+     "\xAF"
+     "Macro"},
     {CmdSearchReplace, "search and replace", SearchReplaceCommand, None, NoMenu},
     {CmdFindNext, "find next", FindNextCommand, None, NoMenu},
     {CmdFindPrevious, "find previous", FindPreviousCommand, None, NoMenu},
@@ -154,34 +176,72 @@ constexpr CommandRow CommandTable[] = {
     {CmdEditMenu, "edit menu", EditMenuCommand, None, NoMenu},
     {CmdMarkPageUp, "mark page up", Marking<CmdMarkPageUp>, None, NoMenu},
     {CmdMarkPageDown, "mark page down", Marking<CmdMarkPageDown>, None, NoMenu},
-    {CmdToLower, "to lower case", ToLowerCommand, None, "To \xAF" "Lower"},
-    {CmdToUpper, "to upper case", ToUpperCommand, None, "To \xAF" "Uppper"},
-    {CmdFlipCase, "flip case", FlipCaseCommand, None, "\xAF" "Flip case"},
-    {CmdSplitHorizontal, "split side by side", SplitSideBySide, None, "Split \xAF" "Hor"},
-    {CmdSplitVertical, "split stacked", SplitStacked, None, "Split \xAF" "Ver."},
-    {CmdUnsplit, "unsplit", Unsplit, None, "\xAF" "Unsplit"},
-    {CmdNextWindow, "next window", NextWindow, None, "\xAF" "Next"},
-    {CmdPreviousWindow, "previous window", PreviousWindow, None, "\xAF" "Previous"},
+    {CmdToLower, "to lower case", ToLowerCommand, None,
+     "To \xAF"
+     "Lower"},
+    {CmdToUpper, "to upper case", ToUpperCommand, None,
+     "To \xAF"
+     "Uppper"},
+    {CmdFlipCase, "flip case", FlipCaseCommand, None,
+     "\xAF"
+     "Flip case"},
+    {CmdSplitHorizontal, "split side by side", SplitSideBySide, None,
+     "Split \xAF"
+     "Hor"},
+    {CmdSplitVertical, "split stacked", SplitStacked, None,
+     "Split \xAF"
+     "Ver."},
+    {CmdUnsplit, "unsplit", Unsplit, None,
+     "\xAF"
+     "Unsplit"},
+    {CmdNextWindow, "next window", NextWindow, None,
+     "\xAF"
+     "Next"},
+    {CmdPreviousWindow, "previous window", PreviousWindow, None,
+     "\xAF"
+     "Previous"},
     {CmdWindowMenu, "window menu", WindowMenuCommand, None, NoMenu},
     {CmdOptionsMenu, "options menu", OptionsMenuCommand, None, NoMenu},
     {CmdUserScreen, "user screen", UserScreenCommand, None, NoMenu},
-    {CmdAsciiChart, "ascii chart", AsciiChart, None, "\xAF" "Ascii chart"},
-    {CmdUndelete, "undelete", UndeleteCommand, Edit, "Und\xAF" "elete"},
-    {CmdHelp, "help", HelpCommand, None, "\xAF" "Help"},
+    {CmdAsciiChart, "ascii chart", AsciiChart, None,
+     "\xAF"
+     "Ascii chart"},
+    {CmdUndelete, "undelete", UndeleteCommand, Edit,
+     "Und\xAF"
+     "elete"},
+    {CmdHelp, "help", HelpCommand, None,
+     "\xAF"
+     "Help"},
     {CmdDeleteAllMacros, "delete all macros", DeleteAllMacrosCommand, None, NoMenu},
-    {CmdVideoMode, "video mode", VideoModeDialog, None, "Video \xAF" "Mode"},
-    {CmdDirectory, "directory", DirectoryCommand, None, "Director\xAF" "y"},
-    {CmdClose, "close file", CloseCommand, None, "\xAF" "Close"},
+    {CmdVideoMode, "video mode", VideoModeDialog, None,
+     "Video \xAF"
+     "Mode"},
+    {CmdDirectory, "directory", DirectoryCommand, None,
+     "Director\xAF"
+     "y"},
+    {CmdClose, "close file", CloseCommand, None,
+     "\xAF"
+     "Close"},
     {CmdWordWrapToggle, "word wrap toggle", ToggleWordWrap, None, NoMenu},
     {CmdDeleteToStartOfLine, "delete to start of line", DeleteToStartOfLine, Edit, NoMenu},
     {CmdDeleteWordRight, "delete word right", DeleteWordRight, Edit, NoMenu},
     {CmdDeleteWordLeft, "delete word left", DeleteWordLeft, Edit, NoMenu},
-    {CmdSave, "save", SaveCommand, None, "\xAF" "Save"},
-    {CmdPrint, "print", PrintCommand, None, "\xAF" "Print"},
-    {CmdFormFeed, "form feed", FormFeedCommand, None, "\xAF" "Form feed"},
-    {CmdReadInsert, "insert file", InsertFileCommand, None, "\xAF" "Read/insert"},
+    {CmdSave, "save", SaveCommand, None,
+     "\xAF"
+     "Save"},
+    {CmdPrint, "print", PrintCommand, None,
+     "\xAF"
+     "Print"},
+    {CmdFormFeed, "form feed", FormFeedCommand, None,
+     "\xAF"
+     "Form feed"},
+    {CmdReadInsert, "insert file", InsertFileCommand, None,
+     "\xAF"
+     "Read/insert"},
     {CmdBlockModeToggle, "block mode toggle", ToggleBlockMode, None, NoMenu},
-    {CmdSaveAs, "save as", SaveAsCommand, None, "Save \xAF" "As"},
+    {CmdSaveAs, "save as", SaveAsCommand, None,
+     "Save \xAF"
+     "As"},
     {CmdBracketForward, "bracket forward", MatchForwardCommand, None, NoMenu},
     {CmdBracketBackward, "bracket backward", MatchBackwardCommand, None, NoMenu},
     // 0x17A .. 0x182: the show file range (CommandRanges).
@@ -205,7 +265,9 @@ constexpr CommandRow CommandTable[] = {
     {CmdDragBelow, "drag below", DragBelowCommand, None, NoMenu},
     {CmdDragAbove, "drag above", DragAboveCommand, None, NoMenu},
     {CmdMouseCtrlRelease, "mouse ctrl release", MouseCtrlRelease, Horizontal, NoMenu},
-    {CmdAbout, "about", AboutCommand, None, "A\xAF" "bout"},
+    {CmdAbout, "about", AboutCommand, None,
+     "A\xAF"
+     "bout"},
     {CmdMarkToNextMatch, "mark to next match", MarkToNextMatchCommand, None, NoMenu},
     {CmdMarkToPreviousMatch, "mark to previous match", MarkToPreviousMatchCommand, None, NoMenu},
     // 0x191 .. 0x19C: the mark to bookmark range (CommandRanges).
@@ -240,8 +302,7 @@ constexpr bool RowsInCodeOrder() {
 static_assert(RowsInCodeOrder(), "one row per named command, in code order");
 
 // What each CommandEpilogue runs.
-void (*const EpilogueActions[])() = {nullptr, MotionEpilogueHorizontal, MotionEpilogueVertical,
-                                     EditEpilogue};
+void (*const EpilogueActions[])() = {nullptr, MotionEpilogueHorizontal, MotionEpilogueVertical, EditEpilogue};
 static_assert(sizeof EpilogueActions / sizeof EpilogueActions[0] == EpilogueEdit + 1);
 
 }  // namespace

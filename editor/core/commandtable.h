@@ -18,11 +18,11 @@
 enum CommandEpilogue : uint8_t { EpilogueNone, EpilogueHorizontal, EpilogueVertical, EpilogueEdit };
 
 struct CommandRow {
-    uint16_t code;              // FirstNamedCommand + the row's index
-    const char* name;           // a short lower-case name, for readers and tests
-    void (*action)();           // null: the command does nothing
+    uint16_t code;     // FirstNamedCommand + the row's index
+    const char* name;  // a short lower-case name, for readers and tests
+    void (*action)();  // null: the command does nothing
     CommandEpilogue epilogue;
-    const char* menuLabel;      // with its hot-letter marker; null when in no menu
+    const char* menuLabel;  // with its hot-letter marker; null when in no menu
 };
 extern const CommandRow CommandTable[NamedCommandCount];
 

@@ -85,7 +85,7 @@ void WriteOne(const FileBuffer& file, const SaveSettings& settings) {
             const void* hit = nuls ? memchr(text + from, 250, (size_t)(length - from)) : nullptr;
             int32_t to = hit ? (int32_t)((const char*)hit - text) : length;
             Put(fd, text + from, to - from);
-            if (to < length) Put(fd, "", 1);   // the NUL byte
+            if (to < length) Put(fd, "", 1);  // the NUL byte
             from = to + 1;
         }
         if (i + 1 < file.lineCount || final) {

@@ -11,9 +11,8 @@
 namespace {
 
 bool Recordable(uint16_t code) {
-    return code < FirstMacroCommand && code != CmdMacro && code != CmdDeleteAllMacros &&
-           code != CmdFileMenu && code != CmdEditMenu && code != CmdWindowMenu &&
-           code != CmdOptionsMenu;
+    return code < FirstMacroCommand && code != CmdMacro && code != CmdDeleteAllMacros && code != CmdFileMenu &&
+           code != CmdEditMenu && code != CmdWindowMenu && code != CmdOptionsMenu;
 }
 
 }  // namespace
@@ -29,8 +28,7 @@ const char* CommandMenuLabel(uint16_t code) {
 }
 
 void RecordCode(uint16_t code) {
-    if (Recording && RecordCount < RecordBufferSize && Recordable(code))
-        RecordBuffer[RecordCount++] = code;
+    if (Recording && RecordCount < RecordBufferSize && Recordable(code)) RecordBuffer[RecordCount++] = code;
 }
 
 void Dispatch(CommandCode code) {

@@ -10,7 +10,7 @@
 
 #include "common/platform/dos.h"
 
-enum CommandCode : uint16_t;   // editor/edit/commandcodes.h
+enum CommandCode : uint16_t;  // editor/edit/commandcodes.h
 
 int KoMain(int argc, char** argv);
 // The two halves of KoMain: start-up (0, or -1 when no terminal can be
@@ -33,14 +33,14 @@ void WheelCommand(int notches);
 
 void PendingPut(CommandCode command);
 bool PendingWaiting();
-CommandCode PendingTake();             // NullCommand when none waits
+CommandCode PendingTake();  // NullCommand when none waits
 
 // On a hang-up, a lost terminal, SIGTERM or SIGINT, every modified buffer
 // (read-only ones too) goes to a new file "NAME.save" beside it, else
 // "NAME.save.1" .. "NAME.save.99"; the editor then ends with 128 + the
 // signal, or 1 when the terminal was lost (installed at start-up).
 void InstallEmergencySave();
-void EmergencySave(int signal);     // the hook itself; signal 0: terminal lost
+void EmergencySave(int signal);  // the hook itself; signal 0: terminal lost
 // The name an emergency copy is made from: the buffer's own, or for a
 // buffer with none yet (text read from standard input) "ko-input" in the
 // working directory, so that the copy is no hidden ".save".

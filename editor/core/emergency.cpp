@@ -33,9 +33,9 @@
 
 namespace {
 
-constexpr int EmergencyNumberMax = 99;            // "NAME.save.99" is the last try
+constexpr int EmergencyNumberMax = 99;  // "NAME.save.99" is the last try
 constexpr unsigned EmergencyPermissionMask = 0666;
-constexpr unsigned NoFilePermissions = 0600;     // a buffer never saved
+constexpr unsigned NoFilePermissions = 0600;  // a buffer never saved
 
 // The permission bits the emergency file of name gets.
 unsigned EmergencyPermissions(const char* name) {

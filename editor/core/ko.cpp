@@ -47,10 +47,8 @@ void FindProgramDirectory() {
     const char* xdg = DosGetEnv("XDG_CONFIG_HOME");
     const char* home = DosGetEnv("HOME");
     int n = -1;
-    if (xdg && xdg[0] == '/')
-        n = FormatIntoSized(ProgramDirectory, DosPathMax, "%s/ko/", xdg);
-    else if (home && home[0])
-        n = FormatIntoSized(ProgramDirectory, DosPathMax, "%s/.config/ko/", home);
+    if (xdg && xdg[0] == '/') n = FormatIntoSized(ProgramDirectory, DosPathMax, "%s/ko/", xdg);
+    else if (home && home[0]) n = FormatIntoSized(ProgramDirectory, DosPathMax, "%s/.config/ko/", home);
     if (n < 0 || n >= DosPathMax) ProgramDirectory[0] = 0;
 }
 
@@ -168,7 +166,7 @@ static void PasteFromTerminal() {
         if (n == capacity) {
             long grown = capacity ? capacity * 2 : 4096;
             uint8_t* more = (uint8_t*)HeapResize(bytes, (size_t)grown);
-            if (!more) break;   // what fits goes in
+            if (!more) break;  // what fits goes in
             bytes = more;
             capacity = grown;
         }

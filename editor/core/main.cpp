@@ -1,3 +1,3 @@
 #include "editor/core/editor.h"
 
-int main(int c, char** v){ return KoMain(c, v); }
+int main(int c, char** v) { return KoMain(c, v); }

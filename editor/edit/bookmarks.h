@@ -9,8 +9,8 @@
 
 // n is 0 .. BookmarkCount - 1 (shown as "1" .. "9", "A" .. "C"); any other
 // n does nothing.
-void SetBookmark(int n);        // 0x134 + n
-void GoToBookmark(int n);       // 0x140 + n
-void MarkToBookmark(int n);     // 0x191 + n
+void SetBookmark(int n);     // 0x134 + n
+void GoToBookmark(int n);    // 0x140 + n
+void MarkToBookmark(int n);  // 0x191 + n
 
 bool BookmarkSet(int n);

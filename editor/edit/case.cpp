@@ -27,7 +27,7 @@ uint8_t ConvertedCase(uint8_t c, int mode) {
 
 namespace {
 
-constexpr int32_t CasePiece = 256;   // bytes converted at a time
+constexpr int32_t CasePiece = 256;  // bytes converted at a time
 
 // The first and one past the last byte of the UTF-8 character that holds
 // byte at (the byte alone when it is not part of one).
@@ -68,7 +68,7 @@ void ConvertUtf8Run(int32_t line, int32_t from, int32_t to, int mode) {
         if (m == n) {
             OverwriteChars(line, c, out, m);
         } else {
-            if (InsertText(out, m, c, line) != 0) return;   // out of memory: the rest stays
+            if (InsertText(out, m, c, line) != 0) return;  // out of memory: the rest stays
             DeleteChars(line, c + m, n);
             end += m - n;
         }

@@ -8,10 +8,10 @@
 // ("Not enough memory for cut buffer", "Disaster! Can't shrink cut buffer!").
 int PrepareCutBuffer();
 
-void CutCommand();        // runs the edit epilogue after the deletion
+void CutCommand();  // runs the edit epilogue after the deletion
 void CopyCommand();
-void PasteCommand();      // without the edit epilogue
-void UndeleteCommand();   // without the edit epilogue
+void PasteCommand();     // without the edit epilogue
+void UndeleteCommand();  // without the edit epilogue
 
 // Inserts text (lines separated by line feeds) at the cursor and leaves the
 // cursor after it: 0, or -1 after "Unable to complete paste".

@@ -17,8 +17,8 @@ constexpr char NulStandIn = (char)250;
 
 struct Piece {
     int64_t start, length;
-    bool broken;        // a line break follows
-    int64_t next;       // where the next piece starts
+    bool broken;   // a line break follows
+    int64_t next;  // where the next piece starts
 };
 
 Piece NextPiece(const char* text, int64_t n, int64_t from, LineBreakRule rule) {
@@ -42,8 +42,7 @@ void CopyBytes(char* to, const char* from, int64_t n) {
 }
 
 // Piece by piece, with the line store's messages on failure.
-int InsertPiecewise(int32_t line, int32_t column, const char* text, int64_t n, LineBreakRule rule,
-                    TextPosition* end) {
+int InsertPiecewise(int32_t line, int32_t column, const char* text, int64_t n, LineBreakRule rule, TextPosition* end) {
     int64_t at = 0;
     *end = {line, column};
     for (;;) {
@@ -67,8 +66,7 @@ void FreeStaged(LineEntry* staged, int64_t count) {
 
 }  // namespace
 
-int InsertLinesAt(int32_t line, int32_t column, const char* text, int64_t n, LineBreakRule rule,
-                  TextPosition* end) {
+int InsertLinesAt(int32_t line, int32_t column, const char* text, int64_t n, LineBreakRule rule, TextPosition* end) {
     FileBuffer* file = CurrentFile;
     *end = {line, column};
     if (!file || line < 0 || line >= file->lineCount || column < 0 || column > LineLength(line)) return -1;
@@ -104,7 +102,7 @@ int InsertLinesAt(int32_t line, int32_t column, const char* text, int64_t n, Lin
         CopyBytes(buffer, text + p.start, p.length);
         if (last) memcpy(buffer + p.length, rest, (size_t)restLength);
         buffer[length] = 0;
-        staged[made++] = OwnEntry(buffer);   // capacity length + 20
+        staged[made++] = OwnEntry(buffer);  // capacity length + 20
         if (last) lastLength = (int32_t)p.length;
     }
     while (!shortOfMemory && file->tableCapacity - file->lineCount < breaks)

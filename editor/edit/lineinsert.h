@@ -8,8 +8,8 @@
 #include "editor/text/linestore.h"
 
 enum LineBreakRule : int {
-    BreakLineFeed,      // LF only (the cut buffer's form)
-    BreakAny,           // CR LF, LF or CR (text from the terminal)
+    BreakLineFeed,  // LF only (the cut buffer's form)
+    BreakAny,       // CR LF, LF or CR (text from the terminal)
 };
 
 // Inserts n bytes of text at (line, column) (0 <= column <= its length),
@@ -17,5 +17,4 @@ enum LineBreakRule : int {
 // in the text. *end receives the position right after the inserted text.
 // 0 done; -1 when memory ran out (its message shown): the text inserted up
 // to there stays and *end is where it stopped.
-int InsertLinesAt(int32_t line, int32_t column, const char* text, int64_t n, LineBreakRule rule,
-                  TextPosition* end);
+int InsertLinesAt(int32_t line, int32_t column, const char* text, int64_t n, LineBreakRule rule, TextPosition* end);

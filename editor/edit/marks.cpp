@@ -244,8 +244,7 @@ bool MarkDeleteAllowed() {
     FinishMark();
     if (!MarkDefined) return false;
     TextPosition c = CursorPosition();
-    if (!(PositionBeforeOrEqual(MarkStart, c) && PositionBeforeOrEqual(PreviousPosition(c), MarkEnd)))
-        return false;
+    if (!(PositionBeforeOrEqual(MarkStart, c) && PositionBeforeOrEqual(PreviousPosition(c), MarkEnd))) return false;
     // The counted size, or the text's own when a column beyond a line's end
     // makes the count fall short of it: a deletion that cannot be undone is
     // always asked about.

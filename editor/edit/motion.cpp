@@ -18,7 +18,7 @@ int32_t GoalColumn = 0;
 namespace {
 
 EditWindow& Win() { return *CurrentWindow; }
-int Height() { return Win().bottom - Win().top; }     // rows shown - 1
+int Height() { return Win().bottom - Win().top; }  // rows shown - 1
 int Row() { return WindowRow(); }
 int Column() { return WindowColumn(); }
 int32_t LastLine() { return CurrentFile->lineCount - 1; }
@@ -118,7 +118,8 @@ void CharacterAround(int32_t line, int32_t column, int32_t* first, int32_t* end)
     *end = column + 1;
     if (CurrentFile == nullptr || CurrentFile->charset != CharsetUtf8 || column < 0) return;
     // Tabs are one character whatever they show as: the layout's tab stops do not matter here.
-    TextSpan s = TextSpanAtByte(LineText(line), LineLength(line), column, TextLayout{true, false, 8}, LineColumnCache());
+    TextSpan s =
+        TextSpanAtByte(LineText(line), LineLength(line), column, TextLayout{true, false, 8}, LineColumnCache());
     if (s.kind == TextPastEnd) return;
     *first = s.start;
     *end = s.start + s.length;
@@ -232,7 +233,7 @@ void ScrollColumnLeft() {
 }
 
 void ScrollColumnRight() {
-    if (Win().firstColumn >= INT32_MAX - 1024) return;   // far beyond any line
+    if (Win().firstColumn >= INT32_MAX - 1024) return;  // far beyond any line
     Win().firstColumn++;
     RedrawFileWindows();
 }

@@ -56,8 +56,8 @@ void HalfPageUp();
 void HalfPageDown();
 
 // One line of scrolling, the cursor keeping its row (so it changes line).
-void ScrollDownOneLine();   // the text moves down; only when firstLine > 0
-void ScrollUpOneLine();     // the text moves up; only when not on the last line
+void ScrollDownOneLine();  // the text moves down; only when firstLine > 0
+void ScrollUpOneLine();    // the text moves up; only when not on the last line
 // 0x106 and 0x107: scroll, the cursor staying on its text line where it can.
 void ScrollTextUp();
 void ScrollTextDown();

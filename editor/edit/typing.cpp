@@ -24,7 +24,7 @@
 
 namespace {
 
-bool typingIndent = false;      // Enter is typing its indent blanks
+bool typingIndent = false;  // Enter is typing its indent blanks
 
 EditWindow& Win() { return *CurrentWindow; }
 int Row() { return WindowRow(); }
@@ -62,8 +62,7 @@ void TypeCharPlain(uint8_t c) {
     }
     if (col == len) {
         AppendChar((char)c, line);
-        if (!typingIndent && OptionSwitch(SwitchWordWrap) &&
-            LineLength(line) >= OptionSetting(SettingWrapColumn)) {
+        if (!typingIndent && OptionSwitch(SwitchWordWrap) && LineLength(line) >= OptionSetting(SettingWrapColumn)) {
             if (c == ' ') {
                 DeleteChar(line, len);
                 WrapAtCursor();
@@ -281,8 +280,7 @@ void PasteTypedText(const uint8_t* bytes, long n) {
     int32_t len = LineLength(line), col = CursorTextColumn();
     if (col > len) col = len;
     TextPosition end;
-    if (InsertLinesAt(line, col, (const char*)bytes, n, BreakAny, &end) != 0)
-        MessageWait("Unable to complete paste");
+    if (InsertLinesAt(line, col, (const char*)bytes, n, BreakAny, &end) != 0) MessageWait("Unable to complete paste");
     RedrawFileWindows();
     ShowPosition(end.line, end.column);
     EditEpilogue();

@@ -34,16 +34,16 @@ bool ReplaceMarkAtCursor();
 // the next multiple of "Tab spacing" (see Tab).
 bool TabKeyTypesTab();
 
-void DeleteAtCursor();      // Delete: the character under the cursor or the mark
+void DeleteAtCursor();  // Delete: the character under the cursor or the mark
 void Backspace();
 void Enter();
 void Tab();
 void BackTab();
-void DeleteLineCommand();           // 0x11C
-void DeleteToEndOfLine();           // 0x11D
-void DeleteToStartOfLine();         // 0x16F
-void DeleteWordRight();             // 0x170
-void DeleteWordLeft();              // 0x171
+void DeleteLineCommand();    // 0x11C
+void DeleteToEndOfLine();    // 0x11D
+void DeleteToStartOfLine();  // 0x16F
+void DeleteWordRight();      // 0x170
+void DeleteWordLeft();       // 0x171
 
 // Text pasted through the terminal, inserted as it stands as one command:
 // no auto indent, no word wrap; CR LF, LF and CR each end a line; a mark

@@ -49,8 +49,7 @@ int MakeBackups(const char* name, const char* firstSource) {
     for (int k = generations; k >= 1; k--) {
         if (BackupName(name, k, target, sizeof target) < 0) return -1;
         if (k == 1) {
-            if (FormatIntoSized(source, sizeof source, "%s", firstSource ? firstSource : name) >=
-                (int)sizeof source)
+            if (FormatIntoSized(source, sizeof source, "%s", firstSource ? firstSource : name) >= (int)sizeof source)
                 return -1;
         } else if (BackupName(name, k - 1, source, sizeof source) < 0) {
             return -1;

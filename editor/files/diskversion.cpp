@@ -23,8 +23,7 @@ bool AskSaveOver(const FileBuffer* file) {
 // Said once: from then on the name counts as free, as for a new file.
 void SayGone(FileBuffer* file) {
     char text[MessageMax];
-    Ask("%s is no longer on disk (deleted or renamed since it was read).\nSaving it writes a new file.",
-        file, text);
+    Ask("%s is no longer on disk (deleted or renamed since it was read).\nSaving it writes a new file.", file, text);
     file->diskState = DiskAbsent;
     Hooks.file.messageWait(text);
 }
@@ -70,9 +69,9 @@ DiskChange DiskCompare(const FileBuffer* file) {
 int DiskConfirmSave(FileBuffer* file) {
     if (file->readOnly) return 0;
     switch (DiskCompare(file)) {
-    case DiskSame: return 0;
-    case DiskGone: SayGone(file); return 0;
-    case DiskChanged: return AskSaveOver(file) ? 0 : -2;
+        case DiskSame: return 0;
+        case DiskGone: SayGone(file); return 0;
+        case DiskChanged: return AskSaveOver(file) ? 0 : -2;
     }
     return 0;
 }

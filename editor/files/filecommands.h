@@ -9,14 +9,14 @@
 
 struct FileBuffer;
 
-void OpenCommand();     // 0x124
-void SaveCommand();     // 0x172
-void SaveAsCommand();   // 0x177
-void CloseCommand();    // 0x16D
-void WriteCommand();    // 0x121
+void OpenCommand();    // 0x124
+void SaveCommand();    // 0x172
+void SaveAsCommand();  // 0x177
+void CloseCommand();   // 0x16D
+void WriteCommand();   // 0x121
 // The current file goes from one character set to the other (UTF-8, PC
 // 437); only how its bytes are shown and edited changes.
-void SwitchCharacterSetCommand();   // 0x1A1
+void SwitchCharacterSetCommand();  // 0x1A1
 
 // Save As for any buffer: asks "New name for this file ? " (and, for a file
 // that exists, whether to overwrite it), then saves the buffer under that

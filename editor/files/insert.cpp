@@ -25,14 +25,12 @@ constexpr unsigned char CR = 13, LF = 10, TAB = 9, NUL = 0, DOT250 = 250;
 // follow the last of them.
 struct InsertWork {
     FileBuffer* file;
-    int32_t added;          // new lines in the gap
-    int32_t tail;           // length of the text after the insertion column
+    int32_t added;  // new lines in the gap
+    int32_t tail;   // length of the text after the insertion column
     LineEntry first;
 };
 
-LineEntry* Building(InsertWork& w) {
-    return w.added == 0 ? &w.first : SpareEntry(w.file, w.added - 1);
-}
+LineEntry* Building(InsertWork& w) { return w.added == 0 ? &w.first : SpareEntry(w.file, w.added - 1); }
 
 // Appends one character as InsertChar would (grow by 20 when the line,
 // counted with the tail, is full).
@@ -40,9 +38,10 @@ bool PutByte(InsertWork& w, char c, int32_t* length) {
     LineEntry* e = Building(w);
     int32_t capacity = EntryCapacity(*e);
     if (capacity <= *length + w.tail) {
-        char* text = capacity > INT32_MAX - 1 - LineGrowStep
-                         ? nullptr
-                         : static_cast<char*>(HeapResize(EntryText(*e), static_cast<size_t>(capacity) + LineGrowStep + 1));
+        char* text =
+            capacity > INT32_MAX - 1 - LineGrowStep
+                ? nullptr
+                : static_cast<char*>(HeapResize(EntryText(*e), static_cast<size_t>(capacity) + LineGrowStep + 1));
         if (text == nullptr) {
             Hooks.lineStoreMessage("Out of memory m.s.n.");
             return false;
@@ -110,21 +109,19 @@ int InsertFileAt(const char* name, int32_t line, int32_t column) {
 
     ReadSettings settings = CurrentReadSettings();
     ReadNotes notes{};
-    int32_t length = column;      // of the line being built
-    bool onlyTabSpaces = true;    // nothing but tab spaces on it yet
+    int32_t length = column;    // of the line being built
+    bool onlyTabSpaces = true;  // nothing but tab spaces on it yet
     int lastTerminator = 0;
     bool failed = false;
     char chunk[1 << 16];
     for (;;) {
         long n = DosRead(handle, chunk, sizeof chunk);
-        if (n < 0) failed = true;   // the file could not be read to its end
+        if (n < 0) failed = true;  // the file could not be read to its end
         if (n <= 0) break;
         for (long i = 0; i < n && !failed; i++) {
             unsigned char c = static_cast<unsigned char>(chunk[i]);
             if (c == TAB && settings.expandTabs) {
-                do {
-                    failed = !PutByte(w, ' ', &length);
-                } while (!failed && length % settings.tabSpacing != 0);
+                do { failed = !PutByte(w, ' ', &length); } while (!failed && length % settings.tabSpacing != 0);
             } else if (c == CR || c == LF) {
                 int other = c == CR ? LF : CR;
                 if (onlyTabSpaces && lastTerminator == other) {

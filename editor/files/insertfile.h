@@ -3,4 +3,4 @@
 // the current file modified, whatever the insertion's outcome.
 #pragma once
 
-void InsertFileCommand();   // 0x175
+void InsertFileCommand();  // 0x175

@@ -26,7 +26,7 @@ void Say(const char* format, const char* name) {
 }
 
 char ReadChunk[ReadBlockSize];
-LineReader Reader;   // one file is read at a time
+LineReader Reader;  // one file is read at a time
 
 }  // namespace
 
@@ -90,17 +90,10 @@ int ReadFile(const char* name, FileBuffer* file) {
     }
     Hooks.load.infoBox("", 2);
     switch (stop) {
-    case ReadStopReadError:
-        Say("Error reading\n%s", name);
-        return -1;
-    case ReadStopNoTable:
-        Hooks.lineStoreMessage("Out of memory m.l.");
-        break;
-    case ReadStopNoLine:
-        Hooks.lineStoreMessage("Out of memory l.a.");
-        break;
-    case ReadStopNone:
-        break;
+        case ReadStopReadError: Say("Error reading\n%s", name); return -1;
+        case ReadStopNoTable: Hooks.lineStoreMessage("Out of memory m.l."); break;
+        case ReadStopNoLine: Hooks.lineStoreMessage("Out of memory l.a."); break;
+        case ReadStopNone: break;
     }
     if (finished != 0) {
         if (stop == ReadStopNone) Hooks.lineStoreMessage("Out of memory l.a.");

@@ -18,15 +18,15 @@
 
 #include "editor/text/filebuffer.h"
 
-constexpr size_t ReadBlockSize = 256 << 10;   // bytes read from the file per call
+constexpr size_t ReadBlockSize = 256 << 10;  // bytes read from the file per call
 // The longest line the editor holds (its lengths are 32-bit); a longer one
 // is as far as memory goes: the read stops there, as when memory runs out.
 constexpr int64_t ReadLineLimit = INT32_MAX - 4096;
 
 struct ReadSettings {
-    bool expandTabs;        // "Expand tabs"
-    bool stripTrailing;     // "Strip trailing blanks"
-    int32_t tabSpacing;     // at least 1
+    bool expandTabs;     // "Expand tabs"
+    bool stripTrailing;  // "Strip trailing blanks"
+    int32_t tabSpacing;  // at least 1
 };
 // The settings as the option table holds them now (tab spacing made safe).
 ReadSettings CurrentReadSettings();
@@ -43,9 +43,9 @@ struct ReadNotes {
 // Why a read stopped early.
 enum ReadStop : int {
     ReadStopNone = 0,
-    ReadStopNoTable,        // the line table could not grow: lines so far kept
-    ReadStopNoLine,         // a line could not be allocated (or is past ReadLineLimit): lines so far kept
-    ReadStopReadError,      // the file could not be read further: lines so far kept
+    ReadStopNoTable,    // the line table could not grow: lines so far kept
+    ReadStopNoLine,     // a line could not be allocated (or is past ReadLineLimit): lines so far kept
+    ReadStopReadError,  // the file could not be read further: lines so far kept
 };
 
 // The reader's state while one file is read into one buffer.
@@ -54,30 +54,29 @@ struct LineReader {
     ReadSettings settings;
     ReadNotes notes;
     ReadStop stop;
-    char* line;                   // the line gathered so far (stored bytes), a heap block
-    int64_t lineCapacity;         // bytes line can hold
-    int64_t length;               // bytes stored in line
-    int64_t pendingBlanks;        // trailing spaces seen but not yet stored
-    int32_t gathered;             // nonzero once a byte of this line was seen
-    int32_t column;               // column for tab expansion
-    int lastTerminator;           // 13, 10 or 0 (none, or a pair was completed)
-    bool lastUnterminated;        // the last line stored had no line end
-    int64_t endCounts[LineEndKinds];   // lines stored with each line end
-    char* blockBase;              // the current read block
-    char* blockNext;              // its free room
+    char* line;                       // the line gathered so far (stored bytes), a heap block
+    int64_t lineCapacity;             // bytes line can hold
+    int64_t length;                   // bytes stored in line
+    int64_t pendingBlanks;            // trailing spaces seen but not yet stored
+    int32_t gathered;                 // nonzero once a byte of this line was seen
+    int32_t column;                   // column for tab expansion
+    int lastTerminator;               // 13, 10 or 0 (none, or a pair was completed)
+    bool lastUnterminated;            // the last line stored had no line end
+    int64_t endCounts[LineEndKinds];  // lines stored with each line end
+    char* blockBase;                  // the current read block
+    char* blockNext;                  // its free room
     char* blockEnd;
-    int32_t blockLines;           // lines placed in it, not yet counted as live
-    size_t blockSize;             // size of the last block made
-    uint64_t sizeHint;            // bytes the file is expected to hold
-    uint64_t consumed;            // bytes fed so far
-    size_t unread;                // of those, bytes of the current feed not yet gone through
-    uint8_t special[256];         // bytes that leave the plain copying run
+    int32_t blockLines;    // lines placed in it, not yet counted as live
+    size_t blockSize;      // size of the last block made
+    uint64_t sizeHint;     // bytes the file is expected to hold
+    uint64_t consumed;     // bytes fed so far
+    size_t unread;         // of those, bytes of the current feed not yet gone through
+    uint8_t special[256];  // bytes that leave the plain copying run
 };
 
 // Starts reading into file (whose lines must be empty); sizeHint is the
 // file's length when known (0 otherwise), to size the read blocks.
-void ReaderStart(LineReader* reader, FileBuffer* file, const ReadSettings& settings,
-                 uint64_t sizeHint = 0);
+void ReaderStart(LineReader* reader, FileBuffer* file, const ReadSettings& settings, uint64_t sizeHint = 0);
 // Feeds bytes; false once the reader has stopped (reader->stop says why).
 bool ReaderFeed(LineReader* reader, const char* bytes, size_t count);
 // Ends the file: the last line, the empty-file line; sets the line count

@@ -48,8 +48,8 @@ const char* ScanPlain(const LineReader* r, const char* p, const char* end) {
     while (end - p >= 8) {
         uint64_t w;
         memcpy(&w, p, 8);
-        if (hasZero(w) || hasZero(w ^ (CR * Ones)) || hasZero(w ^ (LF * Ones)) ||
-            hasZero(w ^ (DOT250 * Ones)) || (tabs && hasZero(w ^ (TAB * Ones))))
+        if (hasZero(w) || hasZero(w ^ (CR * Ones)) || hasZero(w ^ (LF * Ones)) || hasZero(w ^ (DOT250 * Ones)) ||
+            (tabs && hasZero(w ^ (TAB * Ones))))
             break;
         p += 8;
     }
@@ -79,8 +79,7 @@ char* PlaceFor(LineReader* r, size_t bytes) {
     // take few blocks. Within bounds.
     uint64_t done = r->consumed - r->unread;
     uint64_t left = r->sizeHint > done ? r->sizeHint - done : 0;
-    size_t size = left > 0 ? static_cast<size_t>(left < BlockMax ? left : BlockMax) + BlockMin
-                           : r->blockSize * 2;
+    size_t size = left > 0 ? static_cast<size_t>(left < BlockMax ? left : BlockMax) + BlockMin : r->blockSize * 2;
     if (size < BlockMin) size = BlockMin;
     if (size > BlockMax) size = BlockMax;
     if (size < bytes) size = bytes;
@@ -135,7 +134,7 @@ bool Reserve(LineReader* r, int64_t more) {
     }
     if (capacity > ReadLineLimit + 1) capacity = ReadLineLimit + 1;
     void* line = HeapResize(r->line, static_cast<size_t>(capacity));
-    while (line == nullptr && capacity > need + 1) {   // short of memory: just what is needed
+    while (line == nullptr && capacity > need + 1) {  // short of memory: just what is needed
         capacity = need + 1;
         line = HeapResize(r->line, static_cast<size_t>(capacity));
     }
@@ -317,7 +316,7 @@ bool ReaderFeed(LineReader* r, const char* bytes, size_t count) {
             int other = c == CR ? LF : CR;
             if (r->gathered == 0 && r->lastTerminator == other) {
                 CompletePair(r);
-                r->lastTerminator = 0;   // the pair is complete
+                r->lastTerminator = 0;  // the pair is complete
             } else {
                 ok = EndLine(r, EndOfByte(c));
                 r->lastTerminator = c;
@@ -329,7 +328,7 @@ bool ReaderFeed(LineReader* r, const char* bytes, size_t count) {
         } else if (c == DOT250) {
             r->notes.saw250 = true;
             ok = StoreRun(r, reinterpret_cast<const char*>(&c), 1);
-        } else {   // a tab to expand
+        } else {  // a tab to expand
             int32_t tab = r->settings.tabSpacing;
             ok = StoreSpaces(r, tab - r->column % tab);
         }
@@ -366,7 +365,7 @@ int ReaderFinish(LineReader* r) {
             FreeFileText(f);
             return -1;
         }
-        PutLastLine(f, OwnEntry(text));   // capacity ReadLineMinCapacity
+        PutLastLine(f, OwnEntry(text));  // capacity ReadLineMinCapacity
     }
     NoteHowStored(r, anyLine);
     return 0;
@@ -379,8 +378,8 @@ ReadSettings CurrentReadSettings() {
 
 FileCharset CharsetForRead(const FileBuffer* file) {
     switch (OptionSetting(SettingCharacterSet)) {
-    case CharacterSetPc437: return CharsetPc437;
-    case CharacterSetUtf8: return CharsetUtf8;
-    default: return FileIsUtf8(file) ? CharsetUtf8 : CharsetPc437;
+        case CharacterSetPc437: return CharsetPc437;
+        case CharacterSetUtf8: return CharsetUtf8;
+        default: return FileIsUtf8(file) ? CharsetUtf8 : CharsetPc437;
     }
 }

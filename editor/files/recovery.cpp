@@ -22,20 +22,20 @@ namespace {
 
 constexpr int MessageMax = DosPathMax * 2 + 200;
 constexpr unsigned CopyPermissions = 0600;
-constexpr uint8_t ChangeNoted = 2;   // FileBuffer::modified once a change is noted here
+constexpr uint8_t ChangeNoted = 2;  // FileBuffer::modified once a change is noted here
 // Buffers of at least this many lines are written with the stop test.
 constexpr int32_t StoppableLines = 20000;
 
 // One buffer's copy, found by the buffer's name.
 struct Track {
     bool used;
-    bool pending;       // a change not in the copy yet
-    bool kept;          // an older copy the user kept: nothing is written over it
-    bool foreign;       // another running editor has the file changed: its lock and copy are left alone
+    bool pending;  // a change not in the copy yet
+    bool kept;     // an older copy the user kept: nothing is written over it
+    bool foreign;  // another running editor has the file changed: its lock and copy are left alone
     uint32_t changedAt, pendingSince;
     char name[FileNameMax];
-    char copy[DosPathMax];   // the copy written or taken over, "" none
-    char lock[DosPathMax];   // the lock written, "" none
+    char copy[DosPathMax];  // the copy written or taken over, "" none
+    char lock[DosPathMax];  // the lock written, "" none
 };
 Track Tracks[FileTableSize * 2];
 
@@ -43,7 +43,7 @@ enum DirectoryState { DirectoryUnchecked, DirectoryReady, DirectoryUnusable };
 DirectoryState directoryState = DirectoryUnchecked;
 char directory[DosPathMax];
 bool failureSaid = false;
-char failureNote[MessageMax];   // to be said after the next command, "" none
+char failureNote[MessageMax];  // to be said after the next command, "" none
 bool writing = false;
 
 Track* TrackOf(const char* name, bool make) {
@@ -70,8 +70,7 @@ FileBuffer* BufferNamed(const char* name) {
 void NoteFailure(const char* what, int err) {
     if (failureSaid || failureNote[0]) return;
     FormatIntoSized(failureNote, (int)sizeof failureNote,
-                    "Recovery copies cannot be written in %s\n%s\nEditing and saving go on.", what,
-                    FailureReason(err));
+                    "Recovery copies cannot be written in %s\n%s\nEditing and saving go on.", what, FailureReason(err));
 }
 
 bool Writable(const DosFileStatus& s) {
@@ -104,7 +103,7 @@ int ReadyDirectory(bool make) {
         return -1;
     }
     DosFileStatus status;
-    if (!make && DosGetLinkStatus(directory, &status) != 0) return -1;   // nothing there yet
+    if (!make && DosGetLinkStatus(directory, &status) != 0) return -1;  // nothing there yet
     directoryState = DirectoryUnusable;
     uint8_t critical = LastCriticalError;
     if (make) MakeDirectories(directory);
@@ -146,7 +145,8 @@ int AbsolutePath(const char* name, char* out, int size) {
 int CopyNameFor(const char* name, char* copy, int size, char* path, int pathSize, bool make, bool lock = false) {
     if (ReadyDirectory(make) != 0 || AbsolutePath(name, path, pathSize) != 0) return -1;
     char entry[RecoveryEntryMax + 1];
-    if ((lock ? RecoveryLockNameFor(path, entry, (int)sizeof entry) : RecoveryNameFor(path, entry, (int)sizeof entry)) < 0)
+    if ((lock ? RecoveryLockNameFor(path, entry, (int)sizeof entry) : RecoveryNameFor(path, entry, (int)sizeof entry)) <
+        0)
         return -1;
     int n = FormatIntoSized(copy, size, "%s/%s", directory, entry);
     return n >= 0 && n < size ? 0 : -1;
@@ -177,8 +177,7 @@ bool HolderRuns(const RecoveryHeader& h) {
 void WriteLock(FileBuffer* file, Track* track) {
     static RecoveryHeader header;
     char lock[DosPathMax];
-    if (CopyNameFor(file->name, lock, (int)sizeof lock, header.path, (int)sizeof header.path, true, true) != 0)
-        return;
+    if (CopyNameFor(file->name, lock, (int)sizeof lock, header.path, (int)sizeof header.path, true, true) != 0) return;
     header.time = (int64_t)time(nullptr);
     header.bytes = 0;
     FillProcess(&header);
@@ -210,7 +209,8 @@ int WriteCopy(FileBuffer* file, Track* track) {
     static RecoveryHeader header;
     char copy[DosPathMax];
     if (CopyNameFor(file->name, copy, (int)sizeof copy, header.path, (int)sizeof header.path, true) != 0) {
-        if (directoryState != DirectoryReady) NoteFailure(directory[0] ? directory : "the state directory", directoryErr);
+        if (directoryState != DirectoryReady)
+            NoteFailure(directory[0] ? directory : "the state directory", directoryErr);
         return -1;
     }
     SaveSettings settings = CurrentSaveSettings();
@@ -362,12 +362,9 @@ int RecoveryDirectoryName(char* out, int size) {
     const char* state = DosGetEnv("XDG_STATE_HOME");
     const char* home = DosGetEnv("HOME");
     int n;
-    if (state != nullptr && state[0] == '/')
-        n = FormatIntoSized(out, size, "%s/ko", state);
-    else if (home != nullptr && home[0] == '/')
-        n = FormatIntoSized(out, size, "%s/.local/state/ko", home);
-    else
-        return -1;
+    if (state != nullptr && state[0] == '/') n = FormatIntoSized(out, size, "%s/ko", state);
+    else if (home != nullptr && home[0] == '/') n = FormatIntoSized(out, size, "%s/.local/state/ko", home);
+    else return -1;
     return n >= 0 && n < size ? 0 : -1;
 }
 
@@ -419,8 +416,8 @@ void RecoveryIdle(uint32_t now, bool (*stop)()) {
         FileBuffer* f = BufferNamed(t.name);
         if (f == nullptr || !f->modified) continue;
         int r = WriteCopy(f, &t);
-        if (r == 1) break;         // a key is waiting: the rest at the next pause
-        t.pending = false;         // written, or failed (tried again after the next change)
+        if (r == 1) break;  // a key is waiting: the rest at the next pause
+        t.pending = false;  // written, or failed (tried again after the next change)
     }
     stopTest = nullptr;
     writing = false;
@@ -477,8 +474,7 @@ int RecoveryOfferOnOpen(FileBuffer* file) {
     }
     char when[64], question[MessageMax];
     TimeText(header.time, when, (int)sizeof when);
-    FormatIntoSized(question, (int)sizeof question, "A recovery copy of %s from %s exists. Open it?", file->name,
-                    when);
+    FormatIntoSized(question, (int)sizeof question, "A recovery copy of %s from %s exists. Open it?", file->name, when);
     Track* t = TrackOf(file->name, true);
     if (Hooks.file.askYesNo(question)) {
         int r = LoadCopy(h, file);
@@ -527,8 +523,7 @@ int RecoveryList(FILE* out, FILE* err) {
             int h = OpenCopy(copy, &header, &textAt);
             if (h >= 0) DosClose(h);
             char entry[RecoveryEntryMax + 1];
-            if (h < 0 || RecoveryNameFor(header.path, entry, (int)sizeof entry) < 0 ||
-                strcmp(entry, find.name) != 0) {
+            if (h < 0 || RecoveryNameFor(header.path, entry, (int)sizeof entry) < 0 || strcmp(entry, find.name) != 0) {
                 fputs("ko: skipped ", err);
                 PutShown(copy, err);
                 fputs(": not a recovery copy (damaged or foreign)\n", err);

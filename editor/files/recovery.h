@@ -25,8 +25,8 @@
 
 #include "editor/text/filebuffer.h"
 
-constexpr uint32_t RecoveryIdleTicks = 36;       // about 2 s without a change
-constexpr uint32_t RecoveryLongestTicks = 182;   // about 10 s of changes without a pause
+constexpr uint32_t RecoveryIdleTicks = 36;      // about 2 s without a change
+constexpr uint32_t RecoveryLongestTicks = 182;  // about 10 s of changes without a pause
 
 // After each command of the main loop (now in BiosTicks): notes which
 // buffers changed, removes the copies no buffer needs any more, and says

@@ -11,12 +11,12 @@ const char Suffix[] = ".kor";
 constexpr int64_t NumberMax = (int64_t)1 << 62;
 
 bool KeptInName(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '_' || c == '-' || c == '+' || c == ',';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+           c == '-' || c == '+' || c == ',';
 }
 
 uint64_t Hash(const char* text) {
-    uint64_t h = 1469598103934665603ull;   // FNV-1a
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
     for (const unsigned char* p = (const unsigned char*)text; *p; p++) h = (h ^ *p) * 1099511628211ull;
     return h;
 }
@@ -65,12 +65,10 @@ bool CountedLine(Scan& s, const char* key, char* out, int size) {
 int RecoveryFormatHeader(const RecoveryHeader& h, char* out, int size) {
     size_t pathLength = strnlen(h.path, sizeof h.path);
     size_t hostLength = strnlen(h.host, sizeof h.host);
-    if (pathLength == 0 || pathLength >= sizeof h.path || h.path[0] != '/' || hostLength >= sizeof h.host)
-        return -1;
+    if (pathLength == 0 || pathLength >= sizeof h.path || h.path[0] != '/' || hostLength >= sizeof h.host) return -1;
     int n = snprintf(out, (size_t)size, "%spath %zu %s\ntime %lld\npid %ld\nhost %zu %s\nstart %lld\nbytes %lld\n",
-                     Magic, pathLength, h.path, (long long)(h.time < 0 ? 0 : h.time), h.pid < 0 ? 0 : h.pid,
-                     hostLength, h.host, (long long)(h.start < 0 ? 0 : h.start),
-                     (long long)(h.bytes < 0 ? 0 : h.bytes));
+                     Magic, pathLength, h.path, (long long)(h.time < 0 ? 0 : h.time), h.pid < 0 ? 0 : h.pid, hostLength,
+                     h.host, (long long)(h.start < 0 ? 0 : h.start), (long long)(h.bytes < 0 ? 0 : h.bytes));
     return n > 0 && n < size ? n : -1;
 }
 

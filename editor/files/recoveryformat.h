@@ -28,9 +28,9 @@
 
 #include "common/platform/dos.h"
 
-constexpr int RecoveryHostMax = 256;          // bytes of a host name, NUL included
-constexpr int RecoveryHeaderMax = 8192;       // bytes a header can take
-constexpr int RecoveryEntryMax = 255;         // bytes of a directory entry's name
+constexpr int RecoveryHostMax = 256;     // bytes of a host name, NUL included
+constexpr int RecoveryHeaderMax = 8192;  // bytes a header can take
+constexpr int RecoveryEntryMax = 255;    // bytes of a directory entry's name
 
 struct RecoveryHeader {
     char path[DosPathMax];
@@ -46,8 +46,7 @@ struct RecoveryHeader {
 int RecoveryFormatHeader(const RecoveryHeader& header, char* out, int size);
 // Reads a header from the first n bytes of a file of fileLength bytes:
 // 0 with *textAt the offset of the text, or -1 (damaged or foreign).
-int RecoveryParseHeader(const char* data, size_t n, int64_t fileLength, RecoveryHeader* header,
-                        size_t* textAt);
+int RecoveryParseHeader(const char* data, size_t n, int64_t fileLength, RecoveryHeader* header, size_t* textAt);
 // The entry name for an absolute path: its length, or -1 (not absolute,
 // or out too small).
 int RecoveryNameFor(const char* path, char* out, int size);

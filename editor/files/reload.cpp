@@ -18,7 +18,7 @@ namespace {
 
 constexpr int MessageMax = FileNameMax + 100;
 
-FileBuffer Fresh;   // the text being read, before it takes a buffer's place
+FileBuffer Fresh;  // the text being read, before it takes a buffer's place
 
 int32_t Clamp(int32_t value, int32_t last) { return value < 0 ? 0 : value > last ? last : value; }
 

@@ -13,4 +13,4 @@ void TakeText(FileBuffer* file, FileBuffer* fresh);
 // user kept the changes.
 int ReloadFile(int index);
 // Reloads the current file and keeps the windows' cursors within its text.
-void ReloadCommand();   // 0x19E
+void ReloadCommand();  // 0x19E

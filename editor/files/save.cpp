@@ -67,15 +67,15 @@ const ReasonEntry ReasonTable[] = {
 
 // The new text, and what a failure needs cleaned up.
 struct SaveJob {
-    const char* name;               // as the user knows it, for the messages
+    const char* name;  // as the user knows it, for the messages
     TextWriter writer;
-    const void* context;            // the writer's own, passed back to it
+    const void* context;  // the writer's own, passed back to it
     bool backups;
-    char target[DosPathMax];        // the real file (links resolved)
-    char temporary[DosPathMax];     // the new text, "" when none
-    char oldCopy[DosPathMax];       // the old text (in place), "" when none
-    DosFileStatus status;           // of the target, when it exists
-    bool lostMetadata;              // a temporary could not be given the target's owner or attributes
+    char target[DosPathMax];     // the real file (links resolved)
+    char temporary[DosPathMax];  // the new text, "" when none
+    char oldCopy[DosPathMax];    // the old text (in place), "" when none
+    DosFileStatus status;        // of the target, when it exists
+    bool lostMetadata;           // a temporary could not be given the target's owner or attributes
 };
 
 // What SaveBuffer writes, for its writer.
@@ -138,8 +138,7 @@ int CreateBeside(SaveJob& job, char* name, int* err) {
         return -1;
     }
     DosFileStatus mine;
-    if (DosGetHandleStatus(h, &mine) == 0 &&
-        (mine.owner != job.status.owner || mine.group != job.status.group)) {
+    if (DosGetHandleStatus(h, &mine) == 0 && (mine.owner != job.status.owner || mine.group != job.status.group)) {
         // Only the owner's superuser may give a file away; the group may be
         // kept whenever the user belongs to it. Neither failing is an error.
         if (DosSetHandleOwner(h, job.status.owner, job.status.group) != 0) {
@@ -339,12 +338,10 @@ int CopyPlaceName(int place, const char* base, char* out, int size) {
     if (place == CopyInCache) {
         const char* xdg = DosGetEnv("XDG_CACHE_HOME");
         const char* home = DosGetEnv("HOME");
-        if (xdg != nullptr && xdg[0] == '/')
-            n = FormatIntoSized(directory, (int)sizeof directory, "%s", xdg);
+        if (xdg != nullptr && xdg[0] == '/') n = FormatIntoSized(directory, (int)sizeof directory, "%s", xdg);
         else if (home != nullptr && home[0] != 0)
             n = FormatIntoSized(directory, (int)sizeof directory, "%s/.cache", home);
-        else
-            return -1;
+        else return -1;
         if (n >= (int)sizeof directory - 3) return -1;
         if (!DosExists(directory)) DosMakePrivateDirectory(directory);
         strcat(directory, "/ko");
@@ -470,11 +467,11 @@ int SaveInPlace(SaveJob& job) {
 
 LineEnd ForcedLineEnd(int choice) {
     switch (choice) {
-    case EndOfLineCrLf: return LineEndCrLf;
-    case EndOfLineLf: return LineEndLf;
-    case EndOfLineCr: return LineEndCr;
-    case EndOfLineLfCr: return LineEndLfCr;
-    default: return LineEndOfFile;
+        case EndOfLineCrLf: return LineEndCrLf;
+        case EndOfLineLf: return LineEndLf;
+        case EndOfLineCr: return LineEndCr;
+        case EndOfLineLfCr: return LineEndLfCr;
+        default: return LineEndOfFile;
     }
 }
 
@@ -491,8 +488,8 @@ bool NulsToWrite(const FileBuffer* file, bool write250AsNul) { return write250As
 void DescribeSaving(const FileBuffer* file, const SaveSettings& settings, bool nuls, char* text, int size) {
     LineEnd forced = ForcedLineEnd(settings.endOfLine);
     const char* ends = forced != LineEndOfFile ? LineEndName(forced)
-                       : file->mixedLineEnds     ? "mixed"
-                                                 : LineEndName(file->lineEnd);
+                       : file->mixedLineEnds   ? "mixed"
+                                               : LineEndName(file->lineEnd);
     const char* last = FinalLineEndToWrite(file, settings.eolAtEof)
                            ? LineEndName(LineEndToWrite(file, file->lineCount - 1, settings.endOfLine))
                            : "none";
@@ -501,8 +498,8 @@ void DescribeSaving(const FileBuffer* file, const SaveSettings& settings, bool n
 }
 
 SaveSettings CurrentSaveSettings() {
-    return {OptionSetting(SettingEndOfLine), OptionSwitch(SwitchEolAtEof),
-            OptionSwitch(SwitchWrite250AsNul), OptionSwitch(SwitchBackupOnSave)};
+    return {OptionSetting(SettingEndOfLine), OptionSwitch(SwitchEolAtEof), OptionSwitch(SwitchWrite250AsNul),
+            OptionSwitch(SwitchBackupOnSave)};
 }
 
 void ChunkStart(int handle) {
@@ -546,7 +543,7 @@ int WriteBufferText(int handle, const FileBuffer* file, const SaveSettings& sett
                 const void* hit = memchr(text + from, 250, (size_t)(length - from));
                 int32_t to = hit ? (int32_t)((const char*)hit - text) : length;
                 ChunkPut(text + from, to - from);
-                if (to < length) ChunkPut("", 1);   // the NUL byte
+                if (to < length) ChunkPut("", 1);  // the NUL byte
                 from = to + 1;
             }
         }

@@ -43,9 +43,9 @@ struct SaveSettings;
 void DescribeSaving(const FileBuffer* file, const SaveSettings& settings, bool nuls, char* text, int size);
 
 struct SaveSettings {
-    int32_t endOfLine;      // the "End of line" choice (EndOfLineAsRead ...)
-    bool eolAtEof;          // a line end after the last line in any case
-    bool write250AsNul;     // byte 250 goes out as 0
+    int32_t endOfLine;   // the "End of line" choice (EndOfLineAsRead ...)
+    bool eolAtEof;       // a line end after the last line in any case
+    bool write250AsNul;  // byte 250 goes out as 0
     bool backupOnSave;
 };
 SaveSettings CurrentSaveSettings();

@@ -43,8 +43,7 @@ StartPlace ParseStartPlace(const char* argument) {
     return StartPlace{StartPlaceAt, FromOne(line), FromOne(column), nullptr};
 }
 
-int NextStartArgument(int argc, char* const* argv, int plainOperands, int* index,
-                      StartArgument* argument) {
+int NextStartArgument(int argc, char* const* argv, int plainOperands, int* index, StartArgument* argument) {
     *argument = StartArgument{nullptr, false, StartPlace{StartPlaceNone, 0, 0, nullptr}, nullptr};
     bool places = false;
     for (; *index < argc; (*index)++) {

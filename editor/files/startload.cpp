@@ -12,20 +12,20 @@
 
 namespace {
 
-constexpr size_t ShownArgumentMax = 40;   // of a refused argument, in its message
+constexpr size_t ShownArgumentMax = 40;  // of a refused argument, in its message
 constexpr const char* StandardInputName = "standard input";
 
 StartPlace Places[FileTableSize];
 char InputChunk[ReadBlockSize];
 LineReader InputReader;
-bool InputTaken = false;   // standard input is read once
+bool InputTaken = false;  // standard input is read once
 
 void ReportBadPlace(const char* argument) {
     static const char before[] = "Not a line number: ";
     static const char after[] = "\nThe file opens at its start";
     char text[sizeof before + ShownArgumentMax + sizeof after];
     size_t length = strlen(argument);
-    if (length > ShownArgumentMax) length = ShownArgumentMax;   // cut to fit the box
+    if (length > ShownArgumentMax) length = ShownArgumentMax;  // cut to fit the box
     memcpy(text, before, sizeof before - 1);
     memcpy(text + sizeof before - 1, argument, length);
     memcpy(text + sizeof before - 1 + length, after, sizeof after);

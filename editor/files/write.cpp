@@ -74,8 +74,7 @@ int WriteToPrinter(int endOfLine) {
 uint8_t AskAboutExistingFile(const char* name) {
     if (!DosExists(name)) return 'N';
     char question[QuestionMax];
-    FormatIntoSized(question, (int)sizeof question,
-                    "%s\nFile Exists. Overwrite, Append, Cancel ? (O/A/C) ", name);
+    FormatIntoSized(question, (int)sizeof question, "%s\nFile Exists. Overwrite, Append, Cancel ? (O/A/C) ", name);
     return Hooks.file.choicePrompt(question, "OoAaCc");
 }
 
@@ -102,7 +101,7 @@ int WriteMarkTo(int handle, int endOfLine) {
             int32_t from = line == first && MarkStart.column > 0 ? MarkStart.column : 0;
             int32_t to = length;
             if (line == end) {
-                if (MarkEnd.column < 0) break;   // the last line adds nothing
+                if (MarkEnd.column < 0) break;  // the last line adds nothing
                 if (MarkEnd.column + 1 < to) to = MarkEnd.column + 1;
             }
             if (from < to) ChunkPut(text + from, to - from);

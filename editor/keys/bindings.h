@@ -10,7 +10,7 @@
 
 #include "editor/widgets/keycodes.h"
 
-enum CommandCode : uint16_t;   // editor/edit/commandcodes.h
+enum CommandCode : uint16_t;  // editor/edit/commandcodes.h
 
 struct KeyBinding {
     uint16_t key;

@@ -33,7 +33,7 @@ int ParseNumber(const char* line, int length, int* at, uint16_t* value) {
     int32_t v = 0;
     int digits = 0;
     for (; i < length && line[i] >= '0' && line[i] <= '9'; i++, digits++)
-        if (v <= NumberHigh) v = v * 10 + (line[i] - '0');   // stops growing once out of range
+        if (v <= NumberHigh) v = v * 10 + (line[i] - '0');  // stops growing once out of range
     if (digits == 0) return -1;
     if (negative) v = -v;
     if (v < NumberLow || v > NumberHigh) return -1;
@@ -71,9 +71,7 @@ void SayAboutFile(const char* format, const char* name) {
 
 }  // namespace
 
-bool IsButtonKey(uint16_t key) {
-    return key >= FirstMacroButton && key < FirstMacroButton + ButtonCount;
-}
+bool IsButtonKey(uint16_t key) { return key >= FirstMacroButton && key < FirstMacroButton + ButtonCount; }
 
 int ButtonOfKey(uint16_t key) { return IsButtonKey(key) ? key - FirstMacroButton : -1; }
 
@@ -99,9 +97,9 @@ int ParseMacroLine(const char* line, int length, MacroLine* out) {
     if (ParseNumber(line, length, &at, &out->key) != 0) return -1;
     if (at >= length || line[at] != ',') return -1;
     int numbers = 0;
-    bool ended = false;   // the end marker was seen: later codes never play
+    bool ended = false;  // the end marker was seen: later codes never play
     for (;;) {
-        at++;   // past the comma
+        at++;  // past the comma
         uint16_t code = 0;
         if (ParseNumber(line, length, &at, &code) != 0) return -1;
         if (++numbers > MacroFileNumbersMax) return -1;
@@ -121,14 +119,12 @@ int ParseMacroLine(const char* line, int length, MacroLine* out) {
     }
 }
 
-int FormatMacroLine(char* out, int size, uint16_t key, const uint16_t* codes, int count,
-                    const char* buttonText) {
+int FormatMacroLine(char* out, int size, uint16_t key, const uint16_t* codes, int count, const char* buttonText) {
     if (size <= 0) return -1;
     out[0] = '\0';
     int n = 0;
     Put(out, size, &n, "%d", key);
-    for (int i = 0; codes != nullptr && i < count && codes[i] != NullCommand; i++)
-        Put(out, size, &n, ",%d", codes[i]);
+    for (int i = 0; codes != nullptr && i < count && codes[i] != NullCommand; i++) Put(out, size, &n, ",%d", codes[i]);
     Put(out, size, &n, ",%d", NullCommand);
     if (IsButtonKey(key)) {
         char label[ButtonTextMax + 1];
@@ -194,7 +190,7 @@ int ReadMacroFile(const char* name, bool quiet) {
             result = -1;
             break;
         }
-        static MacroLine macro;   // large; one line at a time
+        static MacroLine macro;  // large; one line at a time
         if (ParseMacroLine(line, (int)n, &macro) != 0) {
             MessageWait("Illegal data in macro file");
             if (line[n - 1] == '\n') line[n - 1] = '\0';

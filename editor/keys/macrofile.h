@@ -54,8 +54,7 @@ int ParseMacroLine(const char* line, int length, MacroLine* out);
 // the codes up to the first end marker, the end marker, and for a button
 // key the label. The length, or -1 when size is too small (out then holds
 // an empty string).
-int FormatMacroLine(char* out, int size, uint16_t key, const uint16_t* codes, int count,
-                    const char* buttonText);
+int FormatMacroLine(char* out, int size, uint16_t key, const uint16_t* codes, int count, const char* buttonText);
 // The whole MacroTable with the button labels, in table order: the length,
 // or -1 when size is too small.
 int FormatMacroFile(char* out, int size);

@@ -25,10 +25,18 @@ const char* const TableFullText = "No room for another macro:\n40 is the most th
 const char* const NestingText = "Macros run each other too deeply:\nplayback stopped.";
 
 const OptionItem MacroDialogItems[] = {
-    {"\xAF" "Record", nullptr, 0},
-    {"\xAF" "Write file", nullptr, 0},
-    {"Rea\xAF" "d file", nullptr, 0},
-    {"Delete \xAF" "all", nullptr, 0},
+    {"\xAF"
+     "Record",
+     nullptr, 0},
+    {"\xAF"
+     "Write file",
+     nullptr, 0},
+    {"Rea\xAF"
+     "d file",
+     nullptr, 0},
+    {"Delete \xAF"
+     "all",
+     nullptr, 0},
 };
 constexpr int MacroDialogCount = (int)(sizeof MacroDialogItems / sizeof MacroDialogItems[0]);
 
@@ -62,8 +70,7 @@ int StoreMacro(int slot, uint16_t key, const uint16_t* codes, int count) {
     return 0;
 }
 
-int AssignMacroCodes(const uint16_t* codes, int count, uint16_t key, bool keyGiven,
-                     const char* text, bool quiet) {
+int AssignMacroCodes(const uint16_t* codes, int count, uint16_t key, bool keyGiven, const char* text, bool quiet) {
     bool asked = !keyGiven;
     for (;;) {
         if (asked) key = MessageBox(AskKeyText);
@@ -71,12 +78,12 @@ int AssignMacroCodes(const uint16_t* codes, int count, uint16_t key, bool keyGiv
         if (key == KeyAltM) {
             MessageWait(AltMText);
             if (asked) continue;
-            return -1;   // from the caller: passed over, said once
+            return -1;  // from the caller: passed over, said once
         }
         int slot = FindMacro(key);
         if (slot < 0 && MacroCount >= MaxMacros) {
             MessageWait(TableFullText);
-            if (asked) continue;   // another key may name a macro to replace
+            if (asked) continue;  // another key may name a macro to replace
             return -1;
         }
         int binding = FindBinding(key);
@@ -163,14 +170,14 @@ void MacroCommand() {
         return;
     }
     switch (UpperKey(OptionDialog(MacroDialogCount, "Macro", MacroDialogItems))) {
-    case 'R':
-        RecordCount = 0;
-        Recording = true;
-        break;
-    case 'W': WriteMacroFile(nullptr); break;
-    case 'D': ReadMacroFile(nullptr, false); break;
-    case 'A': Hooks.command.run(CmdDeleteAllMacros); break;
-    default: break;
+        case 'R':
+            RecordCount = 0;
+            Recording = true;
+            break;
+        case 'W': WriteMacroFile(nullptr); break;
+        case 'D': ReadMacroFile(nullptr, false); break;
+        case 'A': Hooks.command.run(CmdDeleteAllMacros); break;
+        default: break;
     }
 }
 

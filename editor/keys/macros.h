@@ -36,8 +36,7 @@ int AssignMacro(uint16_t key, const char* text, bool quiet);
 // caller (the macro file), so it is never asked for unless the user
 // declines to replace it. A key from the caller that cannot be taken
 // (Alt+M, a full table) is refused once with its message, never asked for.
-int AssignMacroCodes(const uint16_t* codes, int count, uint16_t key, bool keyGiven,
-                     const char* text, bool quiet);
+int AssignMacroCodes(const uint16_t* codes, int count, uint16_t key, bool keyGiven, const char* text, bool quiet);
 // Puts a macro into slot (an existing index, or MacroCount for a new one):
 // a fresh heap copy of the codes without NullCommand, ended by it; the old
 // list is released. Shows nothing. 0, or -1 when memory ran out (the slot

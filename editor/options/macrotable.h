@@ -14,7 +14,7 @@ constexpr int ButtonCount = 4;
 
 struct MacroEntry {
     uint16_t key;
-    uint16_t* codes;        // heap block, count codes
+    uint16_t* codes;  // heap block, count codes
     int count;
 };
 extern MacroEntry MacroTable[MaxMacros];

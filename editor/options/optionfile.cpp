@@ -69,24 +69,21 @@ int ApplyOptionLine(const char* line) {
             uint32_t hex = 0;
             int32_t number = 0;
             switch (item.kind & 0xFF) {
-            case 'x':
-                if (ParseHex(value, &hex)) *static_cast<uint8_t*>(item.variable) = hex & 0xFF;
-                break;
-            case 'b':
-                *static_cast<uint8_t*>(item.variable) = value[0] == '1' ? 1 : 0;
-                break;
-            case 'i':
-                if (ParseDecimal(value, &number)) *static_cast<int32_t*>(item.variable) = ClampSetting(i, number);
-                break;
-            case 'c':
-                if (ParseDecimal(value, &number)) *static_cast<int32_t*>(item.variable) = number & 0xFF;
-                break;
-            case 'm':
-                if (ParseDecimal(value, &number))
-                    *static_cast<ChoiceList*>(item.variable)->index = ClampSetting(i, number);
-                break;
-            default:
-                break;
+                case 'x':
+                    if (ParseHex(value, &hex)) *static_cast<uint8_t*>(item.variable) = hex & 0xFF;
+                    break;
+                case 'b': *static_cast<uint8_t*>(item.variable) = value[0] == '1' ? 1 : 0; break;
+                case 'i':
+                    if (ParseDecimal(value, &number)) *static_cast<int32_t*>(item.variable) = ClampSetting(i, number);
+                    break;
+                case 'c':
+                    if (ParseDecimal(value, &number)) *static_cast<int32_t*>(item.variable) = number & 0xFF;
+                    break;
+                case 'm':
+                    if (ParseDecimal(value, &number))
+                        *static_cast<ChoiceList*>(item.variable)->index = ClampSetting(i, number);
+                    break;
+                default: break;
             }
             return 0;
         }

@@ -25,8 +25,7 @@ const uint8_t SwitchDefaults[SwitchCount] = {KO_SWITCH_DEFAULTS};
 const int32_t SettingDefaults[SettingCount] = {KO_SETTING_DEFAULTS};
 
 const char* const ColourKeys[ColourCount] = {
-    "ctx", "ctl", "cmn", "csb", "clb", "cmk", "cmu", "cmt",
-    "cmb", "cmh", "cdv", "cbm", "cmx", "cix", "cac", "cmo",
+    "ctx", "ctl", "cmn", "csb", "clb", "cmk", "cmu", "cmt", "cmb", "cmh", "cdv", "cbm", "cmx", "cix", "cac", "cmo",
 };
 const char* const SwitchKeys[SwitchCount] = {
     "sai", "sww", "sbb", "shb", "ssb", "sst", "sxt", "seo", "sw2", "sbs", "srm", "swm", "swo", "stk",
@@ -83,16 +82,11 @@ ChoiceList CharacterSetChoices = {&SettingValues[SettingCharacterSet], 3, {"Auto
 namespace {
 
 OptionItem SettingItems[SettingCount] = {
-    {HK "Tab spacing", &SettingValues[0], 'i'},
-    {HK "Wrap column", &SettingValues[1], 'i'},
-    {HK "Backup generations", &SettingValues[2], 'i'},
-    {HK "Screen save time", &SettingValues[3], 'i'},
-    {HK "Mouse repeat (ms)", &SettingValues[4], 'i'},
-    {"Scro" HK "ll Bar", &SettingValues[5], 'c'},
-    {HK "Vert. Divider", &SettingValues[6], 'c'},
-    {HK "Hor. Divider", &SettingValues[7], 'c'},
-    {HK "End of line", &EndOfLineChoices, 'm'},
-    {HK "Printer port", &PrinterPortChoices, 'm'},
+    {HK "Tab spacing", &SettingValues[0], 'i'},        {HK "Wrap column", &SettingValues[1], 'i'},
+    {HK "Backup generations", &SettingValues[2], 'i'}, {HK "Screen save time", &SettingValues[3], 'i'},
+    {HK "Mouse repeat (ms)", &SettingValues[4], 'i'},  {"Scro" HK "ll Bar", &SettingValues[5], 'c'},
+    {HK "Vert. Divider", &SettingValues[6], 'c'},      {HK "Hor. Divider", &SettingValues[7], 'c'},
+    {HK "End of line", &EndOfLineChoices, 'm'},        {HK "Printer port", &PrinterPortChoices, 'm'},
     {HK "Character set", &CharacterSetChoices, 'm'},
 };
 
@@ -107,17 +101,17 @@ struct SettingRange {
     int32_t fallback;
 };
 const SettingRange SettingRanges[SettingCount] = {
-    {1, 80, true, 1},          // tab spacing
-    {1, 512, false, 0},        // wrap column: within the longest line
-    {1, 9, false, 0},          // backup generations
-    {0, 32767, false, 0},      // screen save time, seconds
-    {0, 32767, false, 0},      // mouse repeat, ms
-    {0, 255, false, 0},        // scroll bar character
-    {0, 255, false, 0},        // vertical divider character
-    {0, 255, false, 0},        // horizontal divider character
-    {0, 4, true, 0},           // end of line choice
-    {0, 6, true, 0},           // printer port choice
-    {0, 2, true, 0},           // character set choice
+    {1, 80, true, 1},      // tab spacing
+    {1, 512, false, 0},    // wrap column: within the longest line
+    {1, 9, false, 0},      // backup generations
+    {0, 32767, false, 0},  // screen save time, seconds
+    {0, 32767, false, 0},  // mouse repeat, ms
+    {0, 255, false, 0},    // scroll bar character
+    {0, 255, false, 0},    // vertical divider character
+    {0, 255, false, 0},    // horizontal divider character
+    {0, 4, true, 0},       // end of line choice
+    {0, 6, true, 0},       // printer port choice
+    {0, 2, true, 0},       // character set choice
 };
 
 }  // namespace
@@ -138,13 +132,9 @@ void ResetOptions() {
     memcpy(SettingValues, SettingDefaults, sizeof SettingValues);
 }
 
-uint8_t OptionColour(int role) {
-    return role >= 0 && role < ColourCount ? ColourValues[role] : ColourValues[0];
-}
+uint8_t OptionColour(int role) { return role >= 0 && role < ColourCount ? ColourValues[role] : ColourValues[0]; }
 
-bool OptionSwitch(int index) {
-    return index >= 0 && index < SwitchCount && SwitchValues[index] != 0;
-}
+bool OptionSwitch(int index) { return index >= 0 && index < SwitchCount && SwitchValues[index] != 0; }
 
 void SetOptionSwitch(int index, bool on) {
     if (index >= 0 && index < SwitchCount) SwitchValues[index] = on ? 1 : 0;
@@ -171,8 +161,7 @@ OptionItem* FindOption(const char* key, int* group) {
     if (key == nullptr) return nullptr;
     for (int g = 0; g < OptionGroupCount; g++) {
         for (int i = 0; i < OptionTable[g].count; i++) {
-            if (strncmp(OptionTable[g].keys[i], key, 3) == 0 && key[0] != '\0' && key[1] != '\0' &&
-                key[2] != '\0') {
+            if (strncmp(OptionTable[g].keys[i], key, 3) == 0 && key[0] != '\0' && key[1] != '\0' && key[2] != '\0') {
                 if (group != nullptr) *group = g;
                 return &OptionTable[g].items[i];
             }

@@ -22,19 +22,35 @@
 constexpr int ColourCount = 16;
 
 enum SwitchIndex : int {
-    SwitchAutoIndent, SwitchWordWrap, SwitchBeepOnBadKey,
-    SwitchHighlightBookmarks, SwitchScrollBars, SwitchStripTrailingBlanks,
-    SwitchExpandTabs, SwitchEolAtEof, SwitchWrite250AsNul, SwitchBackupOnSave,
-    SwitchReadMacrosAtStart, SwitchWriteMacrosAtEnd, SwitchWriteOptionsAtEnd,
+    SwitchAutoIndent,
+    SwitchWordWrap,
+    SwitchBeepOnBadKey,
+    SwitchHighlightBookmarks,
+    SwitchScrollBars,
+    SwitchStripTrailingBlanks,
+    SwitchExpandTabs,
+    SwitchEolAtEof,
+    SwitchWrite250AsNul,
+    SwitchBackupOnSave,
+    SwitchReadMacrosAtStart,
+    SwitchWriteMacrosAtEnd,
+    SwitchWriteOptionsAtEnd,
     SwitchTabKeyTypesTab,
     SwitchCount
 };
 
 enum SettingIndex : int {
-    SettingTabSpacing, SettingWrapColumn, SettingBackupGenerations,
-    SettingScreenSaveTime, SettingMouseRepeat, SettingScrollBarChar,
-    SettingVertDividerChar, SettingHorDividerChar, SettingEndOfLine,
-    SettingPrinterPort, SettingCharacterSet,
+    SettingTabSpacing,
+    SettingWrapColumn,
+    SettingBackupGenerations,
+    SettingScreenSaveTime,
+    SettingMouseRepeat,
+    SettingScrollBarChar,
+    SettingVertDividerChar,
+    SettingHorDividerChar,
+    SettingEndOfLine,
+    SettingPrinterPort,
+    SettingCharacterSet,
     SettingCount
 };
 
@@ -57,14 +73,14 @@ struct ChoiceList {
 struct OptionItem {
     const char* label;
     void* variable;
-    uint16_t kind;          // low byte: 'x', 'b', 'i', 'c', 'm', or 0 for a button
+    uint16_t kind;  // low byte: 'x', 'b', 'i', 'c', 'm', or 0 for a button
 };
 
 struct OptionGroup {
-    const char* title;      // "Colours", "Switches", "Settings"
+    const char* title;  // "Colours", "Switches", "Settings"
     OptionItem* items;
     int32_t count;
-    const char* const* keys;   // the option-file keys, in item order
+    const char* const* keys;  // the option-file keys, in item order
 };
 
 enum : int { GroupColours, GroupSwitches, GroupSettings, OptionGroupCount };
@@ -108,4 +124,4 @@ int ApplyOptionLine(const char* line);
 // -1 when size is too small.
 int FormatOptionFile(char* text, int size);
 
-constexpr int OptionLineMax = 80;   // characters of an option-file line that count
+constexpr int OptionLineMax = 80;  // characters of an option-file line that count

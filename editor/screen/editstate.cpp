@@ -1,7 +1,6 @@
 // The shared editing state: the mark, the bookmarks and SavedPosition.
 #include "editor/screen/editstate.h"
 
-
 EditPosition MarkStart{0, 0}, MarkEnd{0, 0};
 bool MarkExtending = false, MarkDefined = false, BlockMode = false;
 
@@ -22,8 +21,8 @@ void FinishMark() {
         MarkExtending = false;
         MarkDefined = true;
     }
-    if (MarkDefined && (MarkEnd.line < MarkStart.line ||
-                        (MarkEnd.line == MarkStart.line && MarkEnd.column < MarkStart.column))) {
+    if (MarkDefined &&
+        (MarkEnd.line < MarkStart.line || (MarkEnd.line == MarkStart.line && MarkEnd.column < MarkStart.column))) {
         EditPosition t = MarkStart;
         MarkStart = MarkEnd;
         MarkEnd = t;

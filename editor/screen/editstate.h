@@ -17,7 +17,7 @@ extern bool MarkExtending, MarkDefined, BlockMode;
 constexpr int BookmarkCount = 12;
 struct Bookmark {
     int fileIndex;
-    int32_t line;       // -1 when unset
+    int32_t line;  // -1 when unset
     int32_t column;
 };
 extern Bookmark Bookmarks[BookmarkCount];

@@ -61,13 +61,9 @@ void FollowFileClosed(int index) {
         if (WindowTable[i].fileIndex > index) WindowTable[i].fileIndex--;
 }
 
-const char* CurrentLineText() {
-    return CurrentWindow != nullptr ? LineText(CurrentWindow->cursorLine) : nullptr;
-}
+const char* CurrentLineText() { return CurrentWindow != nullptr ? LineText(CurrentWindow->cursorLine) : nullptr; }
 
-int32_t CurrentLineLength() {
-    return CurrentWindow != nullptr ? LineLength(CurrentWindow->cursorLine) : 0;
-}
+int32_t CurrentLineLength() { return CurrentWindow != nullptr ? LineLength(CurrentWindow->cursorLine) : 0; }
 
 TextPosition CursorPosition() {
     if (CurrentWindow == nullptr) return {0, 0};

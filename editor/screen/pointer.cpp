@@ -23,7 +23,7 @@ namespace {
 
 int pointerRow = 0, pointerColumn = 0;
 uint8_t savedAttribute = 0;
-bool painted = false;           // the pointer cell holds paintedAttribute
+bool painted = false;  // the pointer cell holds paintedAttribute
 uint8_t paintedAttribute = 0;
 int hideDepth = 0;
 bool wasVisible = false;
@@ -53,9 +53,7 @@ void Unpaint() {
         SetCellAttribute(pointerRow, pointerColumn, savedAttribute);
 }
 
-void DriverHandler(uint16_t events, uint16_t buttons, int x, int y) {
-    PointerHandler(events, buttons, x, y);
-}
+void DriverHandler(uint16_t events, uint16_t buttons, int x, int y) { PointerHandler(events, buttons, x, y); }
 
 }  // namespace
 

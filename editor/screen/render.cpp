@@ -22,9 +22,7 @@ int ProtectedFirstRow = -1, ProtectedLastRow = -1;
 
 namespace {
 
-bool RowProtected(int row) {
-    return ProtectedFirstRow >= 0 && row >= ProtectedFirstRow && row <= ProtectedLastRow;
-}
+bool RowProtected(int row) { return ProtectedFirstRow >= 0 && row >= ProtectedFirstRow && row <= ProtectedLastRow; }
 
 int32_t Min32(int32_t a, int32_t b) { return a < b ? a : b; }
 
@@ -125,8 +123,7 @@ void HighlightBookmarks() {
         const char* text = LineText(b.line);
         if (!text || b.column >= LineLength(b.line) || text[b.column] == ' ')
             PutCellIn(RectOf(w), r, c, (uint8_t)BookmarkLabels[i], colour);
-        else
-            SetAttributesIn(RectOf(w), r, c, c, colour);
+        else SetAttributesIn(RectOf(w), r, c, c, colour);
     }
     ShowMouse();
 }
@@ -136,12 +133,11 @@ void DrawScrollBar() {
     EditWindow& w = *CurrentWindow;
     if (ScrollBarWindow() != CurrentWindowIndex) {
         ScreenRect area = RectOf(w);
-        if (ScrollBarTake(&area, CurrentWindowIndex) != 0) return;      // no column to give up
+        if (ScrollBarTake(&area, CurrentWindowIndex) != 0) return;  // no column to give up
         w.right = area.right;
         // A cursor on the column just given to the bar steps back into the
         // text, onto the window's last column.
-        if (w.cursorColumn > w.right - w.left && RowInWindow(w) >= 0)
-            SetCursorInWindow(w.cursorRow, w.right - w.left);
+        if (w.cursorColumn > w.right - w.left && RowInWindow(w) >= 0) SetCursorInWindow(w.cursorRow, w.right - w.left);
     }
     uint8_t attr = RoleColour(RoleScrollBar);
     uint8_t track = (uint8_t)OptionSetting(SettingScrollBarChar);
@@ -190,17 +186,16 @@ void ComposeStatusLine(char* out, int width) {
     // The name keeps width - 50 characters, fewer when long line and column
     // numbers would otherwise run into the bookmark labels.
     char numbers[64];
-    int prefix = FormatIntoSized(numbers, (int)sizeof numbers, "%d/%d    L:%d  C:%d", CurrentFileIndex + 1,
-                                 FileCount, line, column);
+    int prefix = FormatIntoSized(numbers, (int)sizeof numbers, "%d/%d    L:%d  C:%d", CurrentFileIndex + 1, FileCount,
+                                 line, column);
     int n = width - 50;
     if (n > width - 29 - prefix) n = width - 29 - prefix;
     if (n < 0) n = 0;
     size_t len = strlen(name);
     if ((int)len >= n) name += len - (size_t)n;
     char first[StatusLineMax * 2 + 64];
-    int k = FormatIntoSized(first, (int)sizeof first, "%d/%d %s   L:%d  C:%d  %dK %s",
-                            CurrentFileIndex + 1, FileCount, name, line, column,
-                            (int)FreeMemoryFigure(), Recording ? "Rec" : "   ");
+    int k = FormatIntoSized(first, (int)sizeof first, "%d/%d %s   L:%d  C:%d  %dK %s", CurrentFileIndex + 1, FileCount,
+                            name, line, column, (int)FreeMemoryFigure(), Recording ? "Rec" : "   ");
     if (k > (int)sizeof first - 1) k = (int)sizeof first - 1;
     memcpy(out, first, (size_t)(k < width ? k : width));
     for (int i = 0; i < BookmarkCount; i++) {
@@ -210,10 +205,9 @@ void ComposeStatusLine(char* out, int width) {
     char flags[32];
     bool readOnly = CurrentFile && CurrentFile->readOnly;
     bool modified = CurrentFile && CurrentFile->modified;
-    int f = FormatIntoSized(flags, (int)sizeof flags, "%s%s%s%s%s%s", readOnly ? "O " : "  ",
-                            BlockMode ? "B " : "  ", OptionSwitch(SwitchWordWrap) ? "W " : "  ",
-                            OptionSwitch(SwitchAutoIndent) ? "A " : "  ", modified ? "Chg " : "    ",
-                            (KbdFlags() & KbdInsert) ? "Ins" : "Ovr");
+    int f = FormatIntoSized(flags, (int)sizeof flags, "%s%s%s%s%s%s", readOnly ? "O " : "  ", BlockMode ? "B " : "  ",
+                            OptionSwitch(SwitchWordWrap) ? "W " : "  ", OptionSwitch(SwitchAutoIndent) ? "A " : "  ",
+                            modified ? "Chg " : "    ", (KbdFlags() & KbdInsert) ? "Ins" : "Ovr");
     for (int i = 0; i < f; i++) {
         int c = width - 15 + i;
         if (c >= 0 && c < width) out[c] = flags[i];

@@ -18,7 +18,9 @@ bool VesaModeAvailable[VesaModeCount];
 
 namespace {
 
-struct CursorSlot { int row, column; };
+struct CursorSlot {
+    int row, column;
+};
 CursorSlot savedCursor{0, 0};
 
 // Byte offset of a cell, or -1 when it lies outside video memory.
@@ -33,7 +35,7 @@ long CellOffset(int row, int column) {
 
 struct SavedArea {
     int left, top, right, bottom;
-    uint16_t cells[1];      // (right - left + 1) * (bottom - top + 1)
+    uint16_t cells[1];  // (right - left + 1) * (bottom - top + 1)
 };
 
 void SetVideoMode(int code) {
@@ -168,8 +170,7 @@ SavedArea* SaveArea(int left, int top, int right, int bottom) {
     HideMouse();
     long i = 0;
     for (int r = top; r <= bottom; r++)
-        for (int c = left; c <= right; c++, i++)
-            area->cells[i] = (uint16_t)(CellChar(r, c) | CellAttr(r, c) << 8);
+        for (int c = left; c <= right; c++, i++) area->cells[i] = (uint16_t)(CellChar(r, c) | CellAttr(r, c) << 8);
     ShowMouse();
     return area;
 }
@@ -177,8 +178,7 @@ SavedArea* SaveArea(int left, int top, int right, int bottom) {
 void RestoreArea(SavedArea* area, int left, int top, int right, int bottom) {
     if (!area) return;
     // The rectangle must be the one saved; anything else only frees it.
-    if (area->left == left && area->top == top && area->right == right &&
-        area->bottom == bottom) {
+    if (area->left == left && area->top == top && area->right == right && area->bottom == bottom) {
         HideMouse();
         long i = 0;
         for (int r = top; r <= bottom; r++)
@@ -200,15 +200,13 @@ void PutCellIn(const ScreenRect& rect, int r, int c, uint8_t ch, uint8_t attr) {
 }
 
 void SetAttributesIn(const ScreenRect& rect, int r, int c1, int c2, uint8_t attr) {
-    if (r < 0 || r > rect.bottom - rect.top || c1 > c2 || c1 < 0 || c2 > rect.right - rect.left)
-        return;
+    if (r < 0 || r > rect.bottom - rect.top || c1 > c2 || c1 < 0 || c2 > rect.right - rect.left) return;
     for (int c = c1; c <= c2; c++) SetCellAttribute(rect.top + r, rect.left + c, attr);
 }
 
 void PutTextIn(const ScreenRect& rect, int r, int c, const char* text, uint8_t attr) {
     int width = rect.right - rect.left + 1;
-    for (const char* p = text; *p && c < width; p++, c++)
-        PutCellIn(rect, r, c, (uint8_t)*p, attr);
+    for (const char* p = text; *p && c < width; p++, c++) PutCellIn(rect, r, c, (uint8_t)*p, attr);
 }
 
 void ClearRect(const ScreenRect& rect, uint8_t attr) {

@@ -43,10 +43,22 @@ struct ScreenRect {
 
 // The colour roles, in the order of the option table's colour group.
 enum ColourRole : int {
-    RoleText, RoleTopLine, RoleMacroButtons, RoleStatusBar,
-    RoleScrollBar, RoleMark, RoleMenu, RoleMenuText, RoleMenuBar,
-    RoleMenuHilight, RoleDivider, RoleBookmark, RoleMessageBox,
-    RoleInfoBox, RoleAsciiChart, RoleMouse,
+    RoleText,
+    RoleTopLine,
+    RoleMacroButtons,
+    RoleStatusBar,
+    RoleScrollBar,
+    RoleMark,
+    RoleMenu,
+    RoleMenuText,
+    RoleMenuBar,
+    RoleMenuHilight,
+    RoleDivider,
+    RoleBookmark,
+    RoleMessageBox,
+    RoleInfoBox,
+    RoleAsciiChart,
+    RoleMouse,
     RoleCount
 };
 // The attribute byte of a role, as the option table holds it now.
@@ -83,7 +95,7 @@ uint8_t CellAttr(int row, int column);
 
 // Areas under pop-ups and the user screen.
 struct SavedArea;
-SavedArea* SaveArea(int left, int top, int right, int bottom);   // null when short
+SavedArea* SaveArea(int left, int top, int right, int bottom);  // null when short
 void RestoreArea(SavedArea* area, int left, int top, int right, int bottom);
 void SaveUserScreen();
 void RestoreUserScreen();

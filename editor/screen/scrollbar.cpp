@@ -7,7 +7,7 @@ int ScrollBarColumn = -1, ScrollBarTop = 0, ScrollBarBottom = 0, ThumbOffset = 0
 
 namespace {
 
-int barWindow = -1;     // index of the window that carries the bar
+int barWindow = -1;  // index of the window that carries the bar
 
 }  // namespace
 

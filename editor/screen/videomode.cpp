@@ -16,22 +16,37 @@
 #include "editor/screen/windows.h"
 
 const VideoModeChoice VideoModeChoices[VideoModeChoiceCount] = {
-    {"\xAF" "80x25", VideoModeText, 25, 80},
-    {"80x\xAF" "28", VideoMode8028, 28, 80},
-    {"80x\xAF" "50", VideoMode8050, 50, 80},
-    {"80x\xAF" "60", VideoModeVesa8060, 60, 80},
-    {"\xAF" "132x25", VideoModeVesa13225, 25, 132},
-    {"132x\xAF" "43", VideoModeVesa13243, 43, 132},
-    {"1\xAF" "32x50", VideoModeVesa13250, 50, 132},
-    {"132x6\xAF" "0", VideoModeVesa13260, 60, 132},
+    {"\xAF"
+     "80x25",
+     VideoModeText, 25, 80},
+    {"80x\xAF"
+     "28",
+     VideoMode8028, 28, 80},
+    {"80x\xAF"
+     "50",
+     VideoMode8050, 50, 80},
+    {"80x\xAF"
+     "60",
+     VideoModeVesa8060, 60, 80},
+    {"\xAF"
+     "132x25",
+     VideoModeVesa13225, 25, 132},
+    {"132x\xAF"
+     "43",
+     VideoModeVesa13243, 43, 132},
+    {"1\xAF"
+     "32x50",
+     VideoModeVesa13250, 50, 132},
+    {"132x6\xAF"
+     "0",
+     VideoModeVesa13260, 60, 132},
 };
 
 namespace {
 
 // The code each digit stands for ('7' and '8' both mean 80x25).
-const int DigitModes[] = {VideoModeVesa13260, VideoModeVesa13225, VideoMode8028,
-                          VideoModeVesa13250, VideoModeVesa13243, VideoMode8050,
-                          VideoModeVesa8060, VideoModeText, VideoModeText};
+const int DigitModes[] = {VideoModeVesa13260, VideoModeVesa13225, VideoMode8028, VideoModeVesa13250, VideoModeVesa13243,
+                          VideoMode8050,      VideoModeVesa8060,  VideoModeText, VideoModeText};
 constexpr int DigitModeCount = (int)(sizeof DigitModes / sizeof DigitModes[0]);
 
 const VideoModeChoice* ChoiceOf(int code) {

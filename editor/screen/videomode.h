@@ -9,7 +9,7 @@
 
 // The modes of the dialog, in its order.
 struct VideoModeChoice {
-    const char* label;      // hot-key marker before the digit
+    const char* label;  // hot-key marker before the digit
     int code;
     int rows, columns;
 };

@@ -51,9 +51,7 @@ bool WindowContains(const EditWindow& w, int row, int column) {
     return w.top <= row && row <= w.bottom && w.left <= column && column <= w.right;
 }
 
-int RowInWindow(const EditWindow& w) {
-    return w.cursorRow < 0 || w.cursorRow > w.bottom - w.top ? -1 : w.cursorRow;
-}
+int RowInWindow(const EditWindow& w) { return w.cursorRow < 0 || w.cursorRow > w.bottom - w.top ? -1 : w.cursorRow; }
 
 int ColumnInWindow(const EditWindow& w) {
     return w.cursorColumn < 0 || w.cursorColumn > w.right - w.left ? -1 : w.cursorColumn;

@@ -8,20 +8,20 @@
 #include "editor/screen/render.h"
 #include "editor/screen/screen.h"
 
-struct TextPosition;   // editor/text/linestore.h
+struct TextPosition;  // editor/text/linestore.h
 
 constexpr int MaxWindows = 4;
 
 struct EditWindow {
-    int top, bottom, left, right;   // the text area (right is one less
-                                    // while the scroll bar is on it)
-    int cursorRow;                  // the cursor, from top; -1 when left outside
-    int cursorColumn;               // from left; -1 when left outside
-    int32_t firstColumn;            // text column at the left edge
-    int32_t firstLine;              // text line on the top row
-    int32_t cursorLine;             // firstLine + cursorRow
-    int fileIndex;                  // the FileBuffer shown
-    uint8_t fillAttribute;          // the window area's clear colour
+    int top, bottom, left, right;  // the text area (right is one less
+                                   // while the scroll bar is on it)
+    int cursorRow;                 // the cursor, from top; -1 when left outside
+    int cursorColumn;              // from left; -1 when left outside
+    int32_t firstColumn;           // text column at the left edge
+    int32_t firstLine;             // text line on the top row
+    int32_t cursorLine;            // firstLine + cursorRow
+    int fileIndex;                 // the FileBuffer shown
+    uint8_t fillAttribute;         // the window area's clear colour
 };
 
 // A divider: rows first..last, columns first..last. Equal columns: vertical.
@@ -41,7 +41,7 @@ inline ScreenRect RectOf(const EditWindow& w) { return {w.top, w.bottom, w.left,
 // Text colour; it becomes current and WindowCount 1.
 void InstallDefaultWindow();
 
-void SplitWindow(char kind);    // 'v' stacked, 'h' side by side
+void SplitWindow(char kind);  // 'v' stacked, 'h' side by side
 void Unsplit();
 void NextWindow();
 void PreviousWindow();

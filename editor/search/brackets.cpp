@@ -43,13 +43,13 @@ TextPosition Walk(TextPosition from, int dir, Visit visit) {
 
 uint8_t PartnerOf(uint8_t c) {
     switch (c) {
-    case '(': return ')';
-    case '[': return ']';
-    case '{': return '}';
-    case ')': return '(';
-    case ']': return '[';
-    case '}': return '{';
-    default: return 0;
+        case '(': return ')';
+        case '[': return ']';
+        case '{': return '}';
+        case ')': return '(';
+        case ']': return '[';
+        case '}': return '{';
+        default: return 0;
     }
 }
 

@@ -11,7 +11,7 @@
 
 #include "editor/text/linestore.h"
 
-constexpr uint8_t BracketHighlight = 0xC0;   // black on colour 12; not an option
+constexpr uint8_t BracketHighlight = 0xC0;  // black on colour 12; not an option
 
 // The first position at or after from holding one of ( [ {, or the first at
 // or before from holding one of ) ] }; line -1 when the text ends first.
@@ -21,5 +21,5 @@ TextPosition PreviousClosingBracket(TextPosition from);
 // for a closing one); line -1 when there is none.
 TextPosition BracketPartner(TextPosition at);
 
-void MatchForwardCommand();    // 0x178
-void MatchBackwardCommand();   // 0x179
+void MatchForwardCommand();   // 0x178
+void MatchBackwardCommand();  // 0x179

@@ -64,23 +64,23 @@ bool HaveText() { return CurrentFile != nullptr && CurrentFile->lineTable != nul
 int32_t FirstInLine(int32_t line, int32_t from) {
     const char* text = LineText(line);
     if (text == nullptr) return -1;
-    return FindFirstIn(text, (int32_t)strlen(text), from, SearchString, PatternLength(),
-                       SearchCaseSensitive != 0, Utf8File());
+    return FindFirstIn(text, (int32_t)strlen(text), from, SearchString, PatternLength(), SearchCaseSensitive != 0,
+                       Utf8File());
 }
 
 int32_t LastInLine(int32_t line, int32_t limit) {
     const char* text = LineText(line);
     if (text == nullptr) return -1;
-    return FindLastBefore(text, (int32_t)strlen(text), limit, SearchString, PatternLength(),
-                          SearchCaseSensitive != 0, Utf8File());
+    return FindLastBefore(text, (int32_t)strlen(text), limit, SearchString, PatternLength(), SearchCaseSensitive != 0,
+                          Utf8File());
 }
 
 const SearchHit NoHit = {{-1, 0}, false};
 
 }  // namespace
 
-int32_t FindFirstIn(const char* text, int32_t length, int32_t from, const char* pattern,
-                    int32_t count, bool caseSensitive, bool utf8) {
+int32_t FindFirstIn(const char* text, int32_t length, int32_t from, const char* pattern, int32_t count,
+                    bool caseSensitive, bool utf8) {
     if (count <= 0 || text == nullptr || length < count) return -1;
     if (from < 0) from = 0;
     uint8_t first = (uint8_t)pattern[0];
@@ -95,8 +95,8 @@ int32_t FindFirstIn(const char* text, int32_t length, int32_t from, const char* 
     return -1;
 }
 
-int32_t FindLastBefore(const char* text, int32_t length, int32_t limit, const char* pattern,
-                       int32_t count, bool caseSensitive, bool utf8) {
+int32_t FindLastBefore(const char* text, int32_t length, int32_t limit, const char* pattern, int32_t count,
+                       bool caseSensitive, bool utf8) {
     if (count <= 0 || text == nullptr) return -1;
     if (limit > length) limit = length;
     for (int32_t s = limit - count; s >= 0; s--)
@@ -203,16 +203,32 @@ ReplaceAllResult ReplaceAllMatches(TextPosition start, bool forward) {
 namespace {
 
 OptionItem SearchSettingsItems[] = {
-    {"\xAF" "Forward", &SearchForward, 'b'},
-    {"\xAF" "Case sensitive", &SearchCaseSensitive, 'b'},
-    {"\xAF" "Loop", &SearchLoop, 'b'},
-    {"\xAF" "No search", &SearchNoSearch, 'b'},
-    {"\xAF" "Replace...", nullptr, 0},
+    {"\xAF"
+     "Forward",
+     &SearchForward, 'b'},
+    {"\xAF"
+     "Case sensitive",
+     &SearchCaseSensitive, 'b'},
+    {"\xAF"
+     "Loop",
+     &SearchLoop, 'b'},
+    {"\xAF"
+     "No search",
+     &SearchNoSearch, 'b'},
+    {"\xAF"
+     "Replace...",
+     nullptr, 0},
 };
 OptionItem ReplaceOptionItems[] = {
-    {"Replace \xAF" "Once", nullptr, 0},
-    {"Replace \xAF" "All", nullptr, 0},
-    {"\xAF" "Prompt", nullptr, 0},
+    {"Replace \xAF"
+     "Once",
+     nullptr, 0},
+    {"Replace \xAF"
+     "All",
+     nullptr, 0},
+    {"\xAF"
+     "Prompt",
+     nullptr, 0},
 };
 constexpr int SearchSettingsCount = sizeof SearchSettingsItems / sizeof SearchSettingsItems[0];
 constexpr int ReplaceOptionCount = sizeof ReplaceOptionItems / sizeof ReplaceOptionItems[0];
@@ -258,16 +274,14 @@ enum ReplaceMode : uint8_t { PlainSearch, ReplaceOnce, ReplaceAll, ReplacePrompt
 ReplaceMode AskReplaceMode() {
     if (InputLine(SearchStringMax, "Enter replace string", ReplaceString) == KeyEsc) return ReplaceCancelled;
     switch (UpperKey(OptionDialog(ReplaceOptionCount, "Replace Options", ReplaceOptionItems))) {
-    case 'O': return ReplaceOnce;
-    case 'A': return ReplaceAll;
-    case 'P': return ReplacePrompt;
-    default: return PlainSearch;
+        case 'O': return ReplaceOnce;
+        case 'A': return ReplaceAll;
+        case 'P': return ReplacePrompt;
+        default: return PlainSearch;
     }
 }
 
-SearchHit SearchOnce() {
-    return SearchForward ? SearchForwardFromCursor() : SearchBackwardFromCursor(false);
-}
+SearchHit SearchOnce() { return SearchForward ? SearchForwardFromCursor() : SearchBackwardFromCursor(false); }
 
 void ReportReplacements(int64_t count) {
     char text[64];
@@ -294,7 +308,7 @@ void RunPrompt() {
         SearchHit hit = SearchOnce();
         if (hit.at.line < 0) break;
         ShowMatch(hit);
-        DrawStatusLine();   // where the match is, while the question waits
+        DrawStatusLine();  // where the match is, while the question waits
         uint8_t answer = ChoicePrompt("Replace ? (Y/N/Q to quit)", "YyNnQq");
         if (answer == 'Q') return;
         if (answer == 'Y') ReplaceShown(hit.at);

@@ -18,10 +18,10 @@
 
 #include "editor/text/linestore.h"
 
-constexpr int SearchStringMax = 40;   // characters of either string
+constexpr int SearchStringMax = 40;  // characters of either string
 
-extern char SearchString[SearchStringMax + 1];    // starts as one blank
-extern char ReplaceString[SearchStringMax + 1];   // starts as one blank
+extern char SearchString[SearchStringMax + 1];   // starts as one blank
+extern char ReplaceString[SearchStringMax + 1];  // starts as one blank
 // The switches of "Search Settings" (0 or 1, edited by the option dialog).
 extern uint8_t SearchForward, SearchCaseSensitive, SearchLoop, SearchNoSearch;
 
@@ -36,10 +36,10 @@ struct SearchHit {
 // after column from, or the rightmost one lying wholly before column limit
 // (the whole line when limit is beyond it). -1 when none. With utf8 the
 // text and pattern are UTF-8 and case folds every letter (see above).
-int32_t FindFirstIn(const char* text, int32_t length, int32_t from, const char* pattern,
-                    int32_t count, bool caseSensitive, bool utf8 = false);
-int32_t FindLastBefore(const char* text, int32_t length, int32_t limit, const char* pattern,
-                       int32_t count, bool caseSensitive, bool utf8 = false);
+int32_t FindFirstIn(const char* text, int32_t length, int32_t from, const char* pattern, int32_t count,
+                    bool caseSensitive, bool utf8 = false);
+int32_t FindLastBefore(const char* text, int32_t length, int32_t limit, const char* pattern, int32_t count,
+                       bool caseSensitive, bool utf8 = false);
 
 // The primitives, with SearchString, "Case sensitive" and "Loop" as they
 // stand. Forward from (line, column) looks from column + 1 on.

@@ -100,12 +100,10 @@ int RelativePath(const char* path, const char* fromDir, char* out, int size) {
     return at;
 }
 
-int FitHandedPath(const char* path, const char* currentDir, bool shortenInCurrent, int limit,
-                  char* out, int size) {
+int FitHandedPath(const char* path, const char* currentDir, bool shortenInCurrent, int limit, char* out, int size) {
     if (size > 0) out[0] = 0;
     char fitted[DosPathMax];
-    int n = shortenInCurrent ? HandoffShortenPath(path, currentDir, fitted, sizeof fitted)
-                             : (int)strlen(path);
+    int n = shortenInCurrent ? HandoffShortenPath(path, currentDir, fitted, sizeof fitted) : (int)strlen(path);
     if (!shortenInCurrent) {
         if (n >= (int)sizeof fitted) return -1;
         memcpy(fitted, path, (size_t)n + 1);
@@ -155,7 +153,7 @@ int RunDirectoryTool(char* out, int size) {
     PrepareForChild();
     bool ready = HandoffBeforeRun(&block, command, sizeof command) == 0 &&
                  DirectoryToolCommandLine(command, editorDirectory, line, sizeof line) >= 0;
-    if (ready) DosRunCommand(line);   // the interpreter's result is not examined
+    if (ready) DosRunCommand(line);  // the interpreter's result is not examined
     int n = HandoffAfterRun(&block, out, size);
     RestoreAfterChild();
     if (!ready) {
@@ -192,10 +190,6 @@ int TakeToolAnswer(char* fileNameBuffer, int size, bool shortenInCurrent) {
 
 }  // namespace
 
-int PromptDirectoryBranch(char* fileNameBuffer, int size) {
-    return TakeToolAnswer(fileNameBuffer, size, true);
-}
+int PromptDirectoryBranch(char* fileNameBuffer, int size) { return TakeToolAnswer(fileNameBuffer, size, true); }
 
-void DirectoryCommand() {
-    TakeToolAnswer(FileNameBuffer, FileNameBufferSize, false);
-}
+void DirectoryCommand() { TakeToolAnswer(FileNameBuffer, FileNameBufferSize, false); }

@@ -33,8 +33,7 @@ int RelativePath(const char* path, const char* fromDir, char* out, int size);
 // becomes its bare name; a result longer than limit is written relative to
 // currentDir when that fits. Returns the length of out, or -1 when no form
 // fits (out is then empty).
-int FitHandedPath(const char* path, const char* currentDir, bool shortenInCurrent, int limit,
-                  char* out, int size);
+int FitHandedPath(const char* path, const char* currentDir, bool shortenInCurrent, int limit, char* out, int size);
 
 // The command line that runs the tool through the command interpreter:
 // handoffCommand ("MOSK @%04x:%04x$%04x") with its program and argument

@@ -9,7 +9,7 @@ void PrintCommand() { WriteMarkedOrWholeFile(true); }
 
 void FormFeedCommand() {
     int h = DosOpen(PrinterDeviceName(), "wb");
-    if (h < 0) return;   // a printer that is not there is not reported
+    if (h < 0) return;  // a printer that is not there is not reported
     const char formFeed = 12;
     DosWrite(h, &formFeed, 1);
     DosClose(h);

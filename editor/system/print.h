@@ -3,5 +3,5 @@
 // No page layout of any kind.
 #pragma once
 
-void PrintCommand();      // 0x173
-void FormFeedCommand();   // 0x174
+void PrintCommand();     // 0x173
+void FormFeedCommand();  // 0x174

@@ -71,7 +71,7 @@ int SetFileName(FileBuffer* file, const char* name) {
     bool fits = n < sizeof file->name;
     if (!fits) n = sizeof file->name - 1;
     if (strncmp(file->name, name, n) != 0 || file->name[n] != '\0') file->diskState = DiskUnknown;
-    memmove(file->name, name, n);   // name may be the record's own
+    memmove(file->name, name, n);  // name may be the record's own
     file->name[n] = '\0';
     return fits ? 0 : -1;
 }
@@ -95,15 +95,13 @@ int CreateBlankBuffer(const char* name, FileBuffer* file) {
 void CloseBuffer(int index) {
     if (index < 0 || index >= FileCount) return;
     FreeFileText(&FileTable[index]);
-    memmove(&FileTable[index], &FileTable[index + 1],
-            sizeof(FileBuffer) * static_cast<size_t>(FileCount - index - 1));
+    memmove(&FileTable[index], &FileTable[index + 1], sizeof(FileBuffer) * static_cast<size_t>(FileCount - index - 1));
     FileCount--;
     ClearFileBuffer(&FileTable[FileCount]);
     if (Hooks.text.fileClosed != nullptr) Hooks.text.fileClosed(index);
     if (CurrentFileIndex > index || CurrentFileIndex >= FileCount)
         SetCurrentFile(CurrentFileIndex > 0 ? CurrentFileIndex - 1 : 0);
-    else
-        SetCurrentFile(CurrentFileIndex);
+    else SetCurrentFile(CurrentFileIndex);
 }
 
 // By binary search over the bases, which are kept sorted.
@@ -133,8 +131,7 @@ char* AddTextBlock(FileBuffer* file, size_t size) {
     // Keep the blocks sorted by address for the lookup of a line's block.
     int32_t at = file->blockCount;
     while (at > 0 && file->blocks[at - 1].base > base) at--;
-    memmove(&file->blocks[at + 1], &file->blocks[at],
-            sizeof(TextBlock) * static_cast<size_t>(file->blockCount - at));
+    memmove(&file->blocks[at + 1], &file->blocks[at], sizeof(TextBlock) * static_cast<size_t>(file->blockCount - at));
     file->blocks[at] = TextBlock{base, size, 0};
     file->blockCount++;
     return base;

@@ -14,7 +14,7 @@
 #include "editor/text/linestore.h"
 
 constexpr int FileTableSize = 4;
-constexpr int FileNameMax = DosPathMax;   // bytes of a name, NUL included
+constexpr int FileNameMax = DosPathMax;  // bytes of a name, NUL included
 
 // A large block holding lines read from a file, packed one after another
 // (each in its length + 1 bytes). live counts the lines still in it; the
@@ -30,11 +30,11 @@ struct TextBlock {
 enum FileCharset : uint8_t { CharsetPc437, CharsetUtf8 };
 
 struct FileBuffer {
-    LineEntry* lineTable;       // null until the first line is added; see LineEntryAt
+    LineEntry* lineTable;  // null until the first line is added; see LineEntryAt
     int32_t lineCount;
-    int32_t tableCapacity;      // a multiple of 256
-    int32_t gapStart;           // first unused entry; lines at and after it follow the gap
-    int32_t savedCursorRow;     // -1: the cursor was outside the window
+    int32_t tableCapacity;   // a multiple of 256
+    int32_t gapStart;        // first unused entry; lines at and after it follow the gap
+    int32_t savedCursorRow;  // -1: the cursor was outside the window
     int32_t savedCursorColumn;
     int32_t savedTopLine;
     char name[FileNameMax];
@@ -49,7 +49,7 @@ struct FileBuffer {
     uint8_t finalLineEnd;
     uint8_t mixedLineEnds;
     uint8_t nulsRead;
-    uint8_t charset;            // a FileCharset, decided when the file is read
+    uint8_t charset;  // a FileCharset, decided when the file is read
     // Read blocks, sorted by base address.
     TextBlock* blocks;
     int32_t blockCount;
@@ -63,9 +63,9 @@ struct FileBuffer {
 
 // FileBuffer::diskState.
 enum : uint8_t {
-    DiskUnknown = 0,   // nothing recorded (a blank buffer, a name just given): never checked
-    DiskAbsent,        // there was no file under the name
-    DiskPresent,       // FileBuffer::disk holds what was there
+    DiskUnknown = 0,  // nothing recorded (a blank buffer, a name just given): never checked
+    DiskAbsent,       // there was no file under the name
+    DiskPresent,      // FileBuffer::disk holds what was there
 };
 
 extern FileBuffer FileTable[FileTableSize];

@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-enum CommandCode : uint16_t;   // editor/edit/commandcodes.h
+enum CommandCode : uint16_t;  // editor/edit/commandcodes.h
 
 // A message shown to the user; returns the key that closed it.
 typedef uint16_t (*TextMessageSink)(const char* text);
@@ -17,17 +17,17 @@ typedef uint16_t (*TextMessageSink)(const char* text);
 struct LoadBoxes {
     uint16_t (*messageWait)(const char* text);
     bool (*askYesNo)(const char* text);
-    int (*infoBox)(const char* text, int operation);        // 1 open, 2 close
-    int (*fileNamePrompt)(const char* question);            // length in FileNameBuffer
+    int (*infoBox)(const char* text, int operation);  // 1 open, 2 close
+    int (*fileNamePrompt)(const char* question);      // length in FileNameBuffer
 };
 
 // The file commands' questions and messages.
 struct FileBoxes {
     uint16_t (*messageWait)(const char* text);
     bool (*askYesNo)(const char* text);
-    int (*yesNoBox)(const char* text);                      // 1 yes, 0 no, 2 cancel
+    int (*yesNoBox)(const char* text);  // 1 yes, 0 no, 2 cancel
     uint8_t (*choicePrompt)(const char* text, const char* letters);
-    int (*fileNamePrompt)(const char* question);            // length in FileNameBuffer
+    int (*fileNamePrompt)(const char* question);  // length in FileNameBuffer
 };
 
 // Where Alt+M in the line editor fetches the marked text (the mark's first
@@ -62,13 +62,13 @@ struct CommandHooks {
 };
 
 struct EditorHooks {
-    TextMessageSink lineStoreMessage;   // the line store's messages (MessageBox)
-    TextMessageSink lineStoreWait;      // the file buffers' waiting ones (MessageWait)
-    LoadBoxes load;                     // loading and inserting files
-    FileBoxes file;                     // saving, writing and the file commands
+    TextMessageSink lineStoreMessage;  // the line store's messages (MessageBox)
+    TextMessageSink lineStoreWait;     // the file buffers' waiting ones (MessageWait)
+    LoadBoxes load;                    // loading and inserting files
+    FileBoxes file;                    // saving, writing and the file commands
     MarkedTextSource lineEditMarkedText;
-    SaveFileAction saveModifiedFile;    // null until InstallFileSaving: Exit says "Can't save"
-    TextListener text;                  // fields null: nothing follows
+    SaveFileAction saveModifiedFile;  // null until InstallFileSaving: Exit says "Can't save"
+    TextListener text;                // fields null: nothing follows
     // While the main loop waits for input (now in BIOS ticks): the work kept
     // for a pause, the recovery copies. stop is asked during a long piece of
     // it; true gives it up for now. Null: nothing.

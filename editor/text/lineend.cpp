@@ -9,11 +9,8 @@ struct LineEndRow {
     const char* name;
 };
 const LineEndRow LineEndTable[LineEndKinds] = {
-    {"\n", 1, "LF"},   // LineEndOfFile stands for the file's; LF when asked alone
-    {"\n", 1, "LF"},
-    {"\r\n", 2, "CR LF"},
-    {"\r", 1, "CR"},
-    {"\n\r", 2, "LF CR"},
+    {"\n", 1, "LF"},  // LineEndOfFile stands for the file's; LF when asked alone
+    {"\n", 1, "LF"}, {"\r\n", 2, "CR LF"}, {"\r", 1, "CR"}, {"\n\r", 2, "LF CR"},
 };
 
 const LineEndRow& RowOf(LineEnd end) { return LineEndTable[end < LineEndKinds ? end : LineEndOfFile]; }

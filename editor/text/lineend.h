@@ -9,11 +9,11 @@
 #include <cstdint>
 
 enum LineEnd : uint8_t {
-    LineEndOfFile = 0,   // whatever the file's own line end is
-    LineEndLf,           // 10
-    LineEndCrLf,         // 13 10
-    LineEndCr,           // 13
-    LineEndLfCr,         // 10 13
+    LineEndOfFile = 0,  // whatever the file's own line end is
+    LineEndLf,          // 10
+    LineEndCrLf,        // 13 10
+    LineEndCr,          // 13
+    LineEndLfCr,        // 10 13
     LineEndKinds
 };
 

@@ -43,7 +43,7 @@ LineEntry* EntryOf(FileBuffer* file, int32_t line) { return LineEntryAt(file, li
 // line of many megabytes does not scan it for its end at every step. Every
 // change of a line's length goes through this file, which keeps the memo
 // right: a change notes the new length, giving a buffer back forgets it.
-constexpr int32_t MemoMinLength = 4096;   // shorter lines are measured each time
+constexpr int32_t MemoMinLength = 4096;  // shorter lines are measured each time
 constexpr int MemoSlots = 4;
 struct LengthMemo {
     const char* text;
@@ -187,7 +187,7 @@ char* AllocateLineQuiet(int32_t capacity) {
     if (capacity < 0 || capacity == INT32_MAX) return nullptr;
     char* text = static_cast<char*>(HeapAlloc(static_cast<size_t>(capacity) + 1));
     if (text != nullptr) text[0] = '\0';
-    LineColumnsForget(text);   // a buffer given back outside the store may come back here
+    LineColumnsForget(text);  // a buffer given back outside the store may come back here
     return text;
 }
 
@@ -259,7 +259,7 @@ int GrowLine(FileBuffer* file, int32_t line, int32_t n) {
         Report("Out of memory m.s.n.");
         return -1;
     }
-    *e = EntryWithLineEnd(OwnEntry(text), end);   // its capacity is now old + n
+    *e = EntryWithLineEnd(OwnEntry(text), end);  // its capacity is now old + n
     NoteLength(text, length);
     return 0;
 }
@@ -350,8 +350,7 @@ int InsertText(const char* source, int32_t count, int32_t column, int32_t line) 
         source = own;
     }
     int32_t capacity = EntryCapacity(*e);
-    if (capacity < need ? GrowLine(CurrentFile, line, need - capacity) != 0
-                        : OwnLine(CurrentFile, line) != 0) {
+    if (capacity < need ? GrowLine(CurrentFile, line, need - capacity) != 0 : OwnLine(CurrentFile, line) != 0) {
         HeapFree(own);
         return -1;
     }
@@ -390,7 +389,7 @@ int SplitLine(int32_t line, int32_t column) {
         Report("Out of memory (split)");
         return -1;
     }
-    e = LineEntryAt(file, line);   // the table may have moved
+    e = LineEntryAt(file, line);  // the table may have moved
     char* first = EntryText(*e);
     LineEnd end = EntryLineEnd(*e);
     *e = EntryWithLineEnd(*e, LineEndOfFile);
@@ -469,7 +468,7 @@ void SpliceBuiltLines(FileBuffer* file, int32_t line, LineEntry first, int32_t a
     LineEntry* last = LineEntryAt(file, line + added);
     *last = EntryWithLineEnd(*last, end);
     char* text = EntryText(*last);
-    strcat(text, tail);   // every built line kept room for the tail
+    strcat(text, tail);  // every built line kept room for the tail
     ForgetLength(text);
     LineColumnsForget(text);
     if (added > 0) TellLinesChanged(line, added);

@@ -48,10 +48,10 @@ struct TextPosition {
     int32_t column;
 };
 
-constexpr int32_t LineTableStep = 256;      // entries added per table growth
-constexpr int32_t LineGrowStep = 20;        // characters added when a line is full
-constexpr int32_t EmptyLineCapacity = 4;    // AppendEmptyLine
-constexpr int32_t ReadLineMinCapacity = 20; // a line read from a file, an empty file's line
+constexpr int32_t LineTableStep = 256;       // entries added per table growth
+constexpr int32_t LineGrowStep = 20;         // characters added when a line is full
+constexpr int32_t EmptyLineCapacity = 4;     // AppendEmptyLine
+constexpr int32_t ReadLineMinCapacity = 20;  // a line read from a file, an empty file's line
 
 // One line's place in the table: 8 bytes. The text pointer sits in the low
 // 48 bits (user-space addresses on x86-64 and aarch64 fit there); a line
@@ -108,7 +108,7 @@ int AppendEmptyLine(FileBuffer* file);
 int32_t LineLength(int32_t line);
 int32_t LineCapacity(int32_t line);
 const char* LineText(int32_t line);
-const char* CharPointer(int32_t line, int32_t column);   // null when column < 0
+const char* CharPointer(int32_t line, int32_t column);  // null when column < 0
 // The same on a given buffer.
 int32_t LineLengthOf(const FileBuffer* file, int32_t line);
 const char* LineTextOf(const FileBuffer* file, int32_t line);

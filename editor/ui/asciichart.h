@@ -8,7 +8,7 @@
 
 constexpr int ChartEntries = 160;
 constexpr int ChartFirstRow = 1, ChartLastRow = 16;
-constexpr int ChartColumns = 80;       // screen columns 0 .. 79
+constexpr int ChartColumns = 80;  // screen columns 0 .. 79
 constexpr int ChartEntryWidth = 8;
 
 // Entry p (1 .. 160): its character, and the screen cell it starts at.

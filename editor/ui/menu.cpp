@@ -22,13 +22,13 @@ namespace {
 
 // The three menus of commands list their codes; each label is the
 // command's menu label in the command table.
-const CommandCode FileCommands[] = {CmdOpen, CmdSave, CmdSaveAs, CmdClose, CmdReadInsert,
-                                 CmdWrite, CmdDirectory, CmdDosShell, CmdExit, CmdQuit,
-                                 CmdPrint, CmdFormFeed, CmdNextFile, CmdPreviousFile};
-const CommandCode EditCommands[] = {CmdCut, CmdCopy, CmdPaste, CmdUndelete, CmdToUpper, CmdToLower,
-                                 CmdFlipCase, CmdAsciiChart, CmdMacro, CmdHelp, CmdAbout};
+const CommandCode FileCommands[] = {CmdOpen,  CmdSave,      CmdSaveAs,   CmdClose,       CmdReadInsert,
+                                    CmdWrite, CmdDirectory, CmdDosShell, CmdExit,        CmdQuit,
+                                    CmdPrint, CmdFormFeed,  CmdNextFile, CmdPreviousFile};
+const CommandCode EditCommands[] = {CmdCut,      CmdCopy,       CmdPaste, CmdUndelete, CmdToUpper, CmdToLower,
+                                    CmdFlipCase, CmdAsciiChart, CmdMacro, CmdHelp,     CmdAbout};
 const CommandCode WindowCommands[] = {CmdSplitVertical, CmdSplitHorizontal, CmdUnsplit,
-                                   CmdNextWindow, CmdPreviousWindow, CmdVideoMode};
+                                      CmdNextWindow,    CmdPreviousWindow,  CmdVideoMode};
 
 template <int N>
 constexpr CommandMenu MenuOf(int column, const CommandCode (&commands)[N]) {
@@ -37,14 +37,22 @@ constexpr CommandMenu MenuOf(int column, const CommandCode (&commands)[N]) {
 }
 
 const char* const OptionsLabels[] = {
-    "\xAF" "Colours", "\xAF" "Switches", "Se\xAF" "ttings", "Sa\xAF" "ve Options",
-    "\xAF" "Read Options", "",
+    "\xAF"
+    "Colours",
+    "\xAF"
+    "Switches",
+    "Se\xAF"
+    "ttings",
+    "Sa\xAF"
+    "ve Options",
+    "\xAF"
+    "Read Options",
+    "",
 };
-void (*const OptionsActions[])() = {ColoursDialog, SwitchesDialog, SettingsDialog,
-                                    SaveOptionsCommand, ReadOptionsCommand};
+void (*const OptionsActions[])() = {ColoursDialog, SwitchesDialog, SettingsDialog, SaveOptionsCommand,
+                                    ReadOptionsCommand};
 
-static_assert(sizeof OptionsLabels / sizeof OptionsLabels[0] ==
-              sizeof OptionsActions / sizeof OptionsActions[0] + 1);
+static_assert(sizeof OptionsLabels / sizeof OptionsLabels[0] == sizeof OptionsActions / sizeof OptionsActions[0] + 1);
 
 int Length(const char* s) {
     int n = 0;
@@ -57,8 +65,7 @@ uint16_t Upper(uint16_t k) { return k >= 'a' && k <= 'z' ? (uint16_t)(k - 32) : 
 
 // A mouse event without its Shift, Ctrl and Alt parts.
 uint16_t PlainMouse(uint16_t k) {
-    if (k >= LeftPress && k < TopRowClick)
-        return (uint16_t)(k & ~(MouseShiftAdd | MouseCtrlAdd | MouseAltAdd));
+    if (k >= LeftPress && k < TopRowClick) return (uint16_t)(k & ~(MouseShiftAdd | MouseCtrlAdd | MouseAltAdd));
     return k;
 }
 

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-enum CommandCode : uint16_t;   // editor/edit/commandcodes.h
+enum CommandCode : uint16_t;  // editor/edit/commandcodes.h
 
 // Labels carry the hot-key marker before their letter; a list of them ends
 // with an empty text (or a null).
@@ -17,8 +17,8 @@ constexpr int MenuItemMax = 32;
 
 // A menu whose items dispatch command codes.
 struct CommandMenu {
-    int column;                     // the frame's left column; its top is row 1
-    const CommandCode* commands;    // in the menu's order
+    int column;                   // the frame's left column; its top is row 1
+    const CommandCode* commands;  // in the menu's order
     int count;
 };
 // A menu whose items run actions directly (the Options menu).

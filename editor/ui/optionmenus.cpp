@@ -57,10 +57,10 @@ void SettingsDialog() {
 void SaveOptionsCommand() {
     if (FileNamePrompt("File to write settings ?") <= 0) return;
     switch (AskAboutExistingFile(FileNameBuffer)) {
-    case 'A': MessageWait("Can't append to an option file"); return;
-    case 'O':
-    case 'N': WriteOptionFile(FileNameBuffer); return;
-    default: return;
+        case 'A': MessageWait("Can't append to an option file"); return;
+        case 'O':
+        case 'N': WriteOptionFile(FileNameBuffer); return;
+        default: return;
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int MessageBufferSize = 81;
 constexpr int MessageWaitMax = 180;
-constexpr int BoxLineMax = 256;     // longest line a box draws
+constexpr int BoxLineMax = 256;  // longest line a box draws
 char messageBuffer[MessageBufferSize];
 
 PopupBox infoSlot{};
@@ -189,14 +189,29 @@ int YesNoBox(const char* text) {
     for (;;) {
         uint16_t k = ReadEvent();
         k = k < KeyScanBase ? UpperLetter(k) : k;
-        if (k == KeyEsc || k == RightRelease) { result = 2; break; }
+        if (k == KeyEsc || k == RightRelease) {
+            result = 2;
+            break;
+        }
         if (k == LeftRelease && MouseColumn > box.left && MouseColumn < box.right) {
-            if (MouseRow == box.top + 2) { result = 1; break; }
-            if (MouseRow == box.top + 3) { result = 0; break; }
+            if (MouseRow == box.top + 2) {
+                result = 1;
+                break;
+            }
+            if (MouseRow == box.top + 3) {
+                result = 0;
+                break;
+            }
             continue;
         }
-        if (k == 'Y') { result = 1; break; }
-        if (k == 'N') { result = 0; break; }
+        if (k == 'Y') {
+            result = 1;
+            break;
+        }
+        if (k == 'N') {
+            result = 0;
+            break;
+        }
     }
     ClosePopup(box);
     HeapFree(fitted);

@@ -17,32 +17,30 @@ namespace {
 constexpr int NumberFieldMax = 6;
 constexpr int MaxDialogItems = 64;
 
-uint8_t Upper(uint16_t k) {
-    return (uint8_t)(k >= 'a' && k <= 'z' ? k - 32 : k);
-}
+uint8_t Upper(uint16_t k) { return (uint8_t)(k >= 'a' && k <= 'z' ? k - 32 : k); }
 
 // The value text of an item, as the dialog shows it.
 void ValueText(const OptionItem& item, char* out, int size) {
     out[0] = 0;
     switch (item.kind & 0xFF) {
-    case 'b': FormatIntoSized(out, size, "%s", *(uint8_t*)item.variable ? "On " : "Off"); break;
-    case 'x': FormatIntoSized(out, size, "0x%02x", *(uint8_t*)item.variable); break;
-    case 'c': FormatIntoSized(out, size, "%c", *(int32_t*)item.variable & 0xFF); break;
-    case 'i': {
-        char full[16];
-        FormatIntoSized(full, (int)sizeof full, "%d", (int)*(int32_t*)item.variable);
-        full[NumberFieldMax] = 0;
-        FormatIntoSized(out, size, "%s", full);
-        break;
-    }
-    case 'm': {
-        const ChoiceList* list = (const ChoiceList*)item.variable;
-        int32_t i = *list->index;
-        if (i < 0 || i >= list->count || i >= ChoiceMax) i = 0;
-        FormatIntoSized(out, size, "%s", list->labels[i] ? list->labels[i] : "");
-        break;
-    }
-    default: break;
+        case 'b': FormatIntoSized(out, size, "%s", *(uint8_t*)item.variable ? "On " : "Off"); break;
+        case 'x': FormatIntoSized(out, size, "0x%02x", *(uint8_t*)item.variable); break;
+        case 'c': FormatIntoSized(out, size, "%c", *(int32_t*)item.variable & 0xFF); break;
+        case 'i': {
+            char full[16];
+            FormatIntoSized(full, (int)sizeof full, "%d", (int)*(int32_t*)item.variable);
+            full[NumberFieldMax] = 0;
+            FormatIntoSized(out, size, "%s", full);
+            break;
+        }
+        case 'm': {
+            const ChoiceList* list = (const ChoiceList*)item.variable;
+            int32_t i = *list->index;
+            if (i < 0 || i >= list->count || i >= ChoiceMax) i = 0;
+            FormatIntoSized(out, size, "%s", list->labels[i] ? list->labels[i] : "");
+            break;
+        }
+        default: break;
     }
 }
 
@@ -143,8 +141,7 @@ uint16_t OptionDialogWithNote(int count, const char* title, const OptionItem* it
     for (;;) {
         k = ReadEvent();
         if (k == LeftRelease) {
-            if (MouseColumn > box.left && MouseColumn < box.right && MouseRow > box.top + 1 &&
-                MouseRow < box.bottom) {
+            if (MouseColumn > box.left && MouseColumn < box.right && MouseRow > box.top + 1 && MouseRow < box.bottom) {
                 int i = MouseRow - box.top - 2;
                 if (i >= 0 && i < count) k = hot[i];
             } else {
@@ -158,49 +155,47 @@ uint16_t OptionDialogWithNote(int count, const char* title, const OptionItem* it
             int row = box.top + 2 + i;
             char field[NumberFieldMax + 2];
             switch (item.kind & 0xFF) {
-            case 'b': {
-                uint8_t* b = (uint8_t*)item.variable;
-                *b = *b ? 0 : 1;
-                PutText(row, v, *b ? "On " : "Off", menuText);
-                break;
-            }
-            case 'm': {
-                ChoiceList* list = (ChoiceList*)item.variable;
-                int32_t next = *list->index + 1;
-                if (next >= list->count || next < 0 || next >= ChoiceMax) next = 0;
-                *list->index = next;
-                ValueText(item, value, (int)sizeof value);
-                PutText(row, v, value, menuText);
-                break;
-            }
-            case 'x': {
-                uint8_t* b = (uint8_t*)item.variable;
-                FormatIntoSized(field, (int)sizeof field, "%02x", *b);
-                EditField(field, 2, row, v + 2, box.left + 1);
-                *b = (uint8_t)(ReadNumber(field, 16) & 0xFF);
-                break;
-            }
-            case 'c': {
-                int32_t* c = (int32_t*)item.variable;
-                field[0] = (char)(*c & 0xFF);
-                field[1] = 0;
-                EditField(field, 1, row, v, box.left + 1);
-                *c = (uint8_t)field[0];
-                break;
-            }
-            case 'i': {
-                int32_t* n = (int32_t*)item.variable;
-                char full[16];
-                FormatIntoSized(full, (int)sizeof full, "%d", (int)*n);
-                memcpy(field, full, NumberFieldMax);
-                field[NumberFieldMax] = 0;
-                EditField(field, NumberFieldMax, row, v, box.left + 1);
-                *n = ReadNumber(field, 10);
-                break;
-            }
-            default:
-                ended = true;
-                break;
+                case 'b': {
+                    uint8_t* b = (uint8_t*)item.variable;
+                    *b = *b ? 0 : 1;
+                    PutText(row, v, *b ? "On " : "Off", menuText);
+                    break;
+                }
+                case 'm': {
+                    ChoiceList* list = (ChoiceList*)item.variable;
+                    int32_t next = *list->index + 1;
+                    if (next >= list->count || next < 0 || next >= ChoiceMax) next = 0;
+                    *list->index = next;
+                    ValueText(item, value, (int)sizeof value);
+                    PutText(row, v, value, menuText);
+                    break;
+                }
+                case 'x': {
+                    uint8_t* b = (uint8_t*)item.variable;
+                    FormatIntoSized(field, (int)sizeof field, "%02x", *b);
+                    EditField(field, 2, row, v + 2, box.left + 1);
+                    *b = (uint8_t)(ReadNumber(field, 16) & 0xFF);
+                    break;
+                }
+                case 'c': {
+                    int32_t* c = (int32_t*)item.variable;
+                    field[0] = (char)(*c & 0xFF);
+                    field[1] = 0;
+                    EditField(field, 1, row, v, box.left + 1);
+                    *c = (uint8_t)field[0];
+                    break;
+                }
+                case 'i': {
+                    int32_t* n = (int32_t*)item.variable;
+                    char full[16];
+                    FormatIntoSized(full, (int)sizeof full, "%d", (int)*n);
+                    memcpy(field, full, NumberFieldMax);
+                    field[NumberFieldMax] = 0;
+                    EditField(field, NumberFieldMax, row, v, box.left + 1);
+                    *n = ReadNumber(field, 10);
+                    break;
+                }
+                default: ended = true; break;
             }
         }
         if (note != nullptr && !ended) DrawNote(box, noteRow, note, menuText);

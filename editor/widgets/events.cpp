@@ -26,7 +26,7 @@ int WheelNotches = 0;
 
 namespace {
 
-constexpr uint32_t SaverMoveTicks = 18;     // one move of the name a second
+constexpr uint32_t SaverMoveTicks = 18;  // one move of the name a second
 constexpr int PollSleepMs = 20;
 
 enum PollResult { PollNone, PollEvent };
@@ -218,7 +218,7 @@ KeyCode ReadEvent() {
         // The main loop's pause is when the recovery copies are written.
         if (MainLoopWaiting && !saver && Hooks.idle) Hooks.idle(now, InputWaiting);
         if (saverAllowed && (int64_t)(now - t0) > limit && !saver) {
-            KeepScreen();   // before the pointer is hidden: keeping hides it by itself
+            KeepScreen();  // before the pointer is hidden: keeping hides it by itself
             HideMouse();
             ClearScreen();
             // The blank screen shows no cursor either (start line bit 5 hides it).

@@ -35,5 +35,5 @@ uint16_t BiosKeyboardFlags();
 void SetInsertOn();
 uint32_t BiosTicks();
 void Sleep(int milliseconds);
-uint32_t SleepMicros(int milliseconds);     // what Sleep waits
+uint32_t SleepMicros(int milliseconds);  // what Sleep waits
 void Beep(int frequency);

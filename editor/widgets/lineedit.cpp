@@ -92,35 +92,45 @@ uint16_t LineEdit(char* buffer, const TerminatorList& terminators, int maxLength
             fresh = false;
         } else {
             switch (k) {
-            case KeyHome: case KeyGreyHome: i = 0; break;
-            case KeyEnd: case KeyGreyEnd: i = len; break;
-            case KeyRight: case KeyGreyRight: if (i < len) i++; break;
-            case KeyLeft: case KeyGreyLeft: if (i > 0) i--; break;
-            case KeyCtrlRight: case KeyGreyCtrlRight: i += (len - i) / 2; break;
-            case KeyCtrlLeft: case KeyGreyCtrlLeft: i /= 2; break;
-            case KeyTab:
-                if (len - i > 8) i += 8;
-                else i = len > 0 ? len - 1 : 0;
-                break;
-            case KeyShiftTab: i = i > 7 ? i - 8 : 0; break;
-            case KeyBackspace:
-                if (i > 0) {
-                    memmove(buffer + i - 1, buffer + i, (size_t)(len - i + 1));
-                    len--;
-                    i--;
-                    Redraw(row0, col0, buffer, i, len, attr);
-                }
-                break;
-            // The grey Del as well: it is the only Del a terminal sends.
-            case KeyDel:
-            case KeyGreyDel:
-                if (i < len) {
-                    memmove(buffer + i, buffer + i + 1, (size_t)(len - i));
-                    len--;
-                    Redraw(row0, col0, buffer, i, len, attr);
-                }
-                break;
-            default: break;
+                case KeyHome:
+                case KeyGreyHome: i = 0; break;
+                case KeyEnd:
+                case KeyGreyEnd: i = len; break;
+                case KeyRight:
+                case KeyGreyRight:
+                    if (i < len) i++;
+                    break;
+                case KeyLeft:
+                case KeyGreyLeft:
+                    if (i > 0) i--;
+                    break;
+                case KeyCtrlRight:
+                case KeyGreyCtrlRight: i += (len - i) / 2; break;
+                case KeyCtrlLeft:
+                case KeyGreyCtrlLeft: i /= 2; break;
+                case KeyTab:
+                    if (len - i > 8) i += 8;
+                    else i = len > 0 ? len - 1 : 0;
+                    break;
+                case KeyShiftTab: i = i > 7 ? i - 8 : 0; break;
+                case KeyBackspace:
+                    if (i > 0) {
+                        memmove(buffer + i - 1, buffer + i, (size_t)(len - i + 1));
+                        len--;
+                        i--;
+                        Redraw(row0, col0, buffer, i, len, attr);
+                    }
+                    break;
+                // The grey Del as well: it is the only Del a terminal sends.
+                case KeyDel:
+                case KeyGreyDel:
+                    if (i < len) {
+                        memmove(buffer + i, buffer + i + 1, (size_t)(len - i));
+                        len--;
+                        Redraw(row0, col0, buffer, i, len, attr);
+                    }
+                    break;
+                default: break;
             }
         }
         SetCursor(row0, col0 + i);

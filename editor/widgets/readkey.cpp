@@ -16,22 +16,15 @@ struct KeyTranslation {
 // Keys whose character and scan code together name them; every row is
 // tried in order.
 const KeyTranslation kTranslations[] = {
-    {0x09, 0x0F, KeyTab},
-    {0x08, 0x0E, KeyBackspace},
-    {0x0A, 0x1C, KeyCtrlEnter},
-    {0x0D, 0x1C, KeyEnter},
-    {0x1B, 0x01, KeyEsc},
-    {0x2B, 0x4E, KeyPadPlus},
-    {0x2D, 0x4A, KeyPadMinus},
-    {0x2A, 0x37, KeyPadStar},
-    {0x2F, 0xE0, KeyPadSlash},
-    {0x0D, 0xE0, KeyPadEnter},
+    {0x09, 0x0F, KeyTab},      {0x08, 0x0E, KeyBackspace}, {0x0A, 0x1C, KeyCtrlEnter}, {0x0D, 0x1C, KeyEnter},
+    {0x1B, 0x01, KeyEsc},      {0x2B, 0x4E, KeyPadPlus},   {0x2D, 0x4A, KeyPadMinus},  {0x2A, 0x37, KeyPadStar},
+    {0x2F, 0xE0, KeyPadSlash}, {0x0D, 0xE0, KeyPadEnter},
 };
 
 // Codes the BIOS already reports as shifted keys: Shift adds nothing.
 bool ShiftInScan(uint16_t code) {
-    return code == KeyShiftTab || (code >= KeyShiftF1 && code <= KeyShiftF10) ||
-           code == KeyShiftF11 || code == KeyShiftF12;
+    return code == KeyShiftTab || (code >= KeyShiftF1 && code <= KeyShiftF10) || code == KeyShiftF11 ||
+           code == KeyShiftF12;
 }
 
 // Shift with "." or a digit: the shifted keypad cursor keys.
@@ -40,9 +33,9 @@ struct ShiftedDigit {
     uint16_t result;
 };
 const ShiftedDigit kShiftedDigits[] = {
-    {'.', KeyShiftPadDel}, {'0', KeyShiftIns}, {'1', KeyShiftEnd}, {'2', KeyShiftDown},
-    {'3', KeyShiftPgDn}, {'4', KeyShiftLeft}, {'5', KeyShiftPad5}, {'6', KeyShiftRight},
-    {'7', KeyShiftHome}, {'8', KeyShiftUp}, {'9', KeyShiftPgUp},
+    {'.', KeyShiftPadDel}, {'0', KeyShiftIns},  {'1', KeyShiftEnd},  {'2', KeyShiftDown},
+    {'3', KeyShiftPgDn},   {'4', KeyShiftLeft}, {'5', KeyShiftPad5}, {'6', KeyShiftRight},
+    {'7', KeyShiftHome},   {'8', KeyShiftUp},   {'9', KeyShiftPgUp},
 };
 
 }  // namespace

@@ -18,8 +18,7 @@ namespace {
 HelpFile Help;
 HelpCheck Check;
 
-int ReadAll(const char* path, std::string* out)
-{
+int ReadAll(const char* path, std::string* out) {
     FILE* f = fopen(path, "rb");
     if (!f) return -1;
     char buffer[8192];
@@ -30,8 +29,7 @@ int ReadAll(const char* path, std::string* out)
     return bad ? -1 : 0;
 }
 
-int WriteAll(const char* path, const std::string& bytes)
-{
+int WriteAll(const char* path, const std::string& bytes) {
     FILE* f = fopen(path, "wb");
     if (!f) return -1;
     bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -39,33 +37,27 @@ int WriteAll(const char* path, const std::string& bytes)
     return ok ? 0 : -1;
 }
 
-int CheckFile(const char* path)
-{
+int CheckFile(const char* path) {
     std::string bytes;
     if (ReadAll(path, &bytes) != 0) {
         fprintf(stderr, "hlpbuild: cannot read %s\n", path);
         return 1;
     }
-    int result = CheckHelpBytes(&Help, reinterpret_cast<const uint8_t*>(bytes.data()),
-                                long(bytes.size()), &Check);
+    int result = CheckHelpBytes(&Help, reinterpret_cast<const uint8_t*>(bytes.data()), long(bytes.size()), &Check);
     for (int i = 0; i < Check.count; i++) {
         char text[200];
         DescribeHelpProblem(&Check.problems[i], text, sizeof text);
         fprintf(stderr, "%s: %s\n", path, text);
     }
-    if (Check.total > Check.count) {
-        fprintf(stderr, "%s: and %d more problems\n", path, Check.total - Check.count);
-    }
+    if (Check.total > Check.count) { fprintf(stderr, "%s: and %d more problems\n", path, Check.total - Check.count); }
     if (result != 0) return 1;
-    printf("%s: %ld bytes, %d pages, %d topics\n", path, long(bytes.size()), Help.pageCount,
-           Help.topicCount);
+    printf("%s: %ld bytes, %d pages, %d topics\n", path, long(bytes.size()), Help.pageCount, Help.topicCount);
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc == 3 && strcmp(argv[1], "--check") == 0) return CheckFile(argv[2]);
     if (argc < 4 || strcmp(argv[1], "-o") != 0) {
         fprintf(stderr, "usage: hlpbuild -o OUTPUT SOURCE... | hlpbuild --check FILE\n");

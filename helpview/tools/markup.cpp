@@ -14,12 +14,10 @@ struct Glyph {
 };
 // Only glyphs whose bytes are none of the format's control bytes.
 constexpr Glyph Glyphs[] = {
-    {"\u2190", 0x1B}, {"\u2192", 0x1A}, {"\u2191", 0x18}, {"\u2193", 0x19},
-    {"\u2500", 0xC4}, {"\u2502", 0xB3}, {"\u250C", 0xDA}, {"\u2510", 0xBF},
-    {"\u2514", 0xC0}, {"\u2518", 0xD9}, {"\u2550", 0xCD}, {"\u2551", 0xBA},
-    {"\u2591", 0xB0}, {"\u2588", 0xDB}, {"\u2584", 0xDC}, {"\u00B7", 0xFA},
-    {"\u2022", 0x07}, {"\u00BB", 0xAF}, {"\u00AB", 0xAE}, {"\u263A", 0x01},
-    {"\u00B3", 0xB3},
+    {"\u2190", 0x1B}, {"\u2192", 0x1A}, {"\u2191", 0x18}, {"\u2193", 0x19}, {"\u2500", 0xC4}, {"\u2502", 0xB3},
+    {"\u250C", 0xDA}, {"\u2510", 0xBF}, {"\u2514", 0xC0}, {"\u2518", 0xD9}, {"\u2550", 0xCD}, {"\u2551", 0xBA},
+    {"\u2591", 0xB0}, {"\u2588", 0xDB}, {"\u2584", 0xDC}, {"\u00B7", 0xFA}, {"\u2022", 0x07}, {"\u00BB", 0xAF},
+    {"\u00AB", 0xAE}, {"\u263A", 0x01}, {"\u00B3", 0xB3},
 };
 
 constexpr char PageBreak = 0x0C, TopicMark = 0x14, LinkMark = 0x02, Emphasis = 0x05;
@@ -28,8 +26,7 @@ constexpr char PageBreak = 0x0C, TopicMark = 0x14, LinkMark = 0x02, Emphasis = 0
 // across source files.
 std::vector<std::string> PageLines;
 
-void EndPage(std::string* out)
-{
+void EndPage(std::string* out) {
     size_t first = 0, last = PageLines.size();
     while (first < last && PageLines[first].empty()) first++;
     while (last > first && PageLines[last - 1].empty()) last--;
@@ -41,13 +38,9 @@ void EndPage(std::string* out)
     PageLines.clear();
 }
 
-bool IsEscapable(char c)
-{
-    return strchr("\\[]{}*@=", c) != nullptr && c != 0;
-}
+bool IsEscapable(char c) { return strchr("\\[]{}*@=", c) != nullptr && c != 0; }
 
-int Error(MarkupError* error, const std::string& file, int line, const std::string& message)
-{
+int Error(MarkupError* error, const std::string& file, int line, const std::string& message) {
     error->file = file;
     error->line = line;
     error->message = message;
@@ -55,8 +48,7 @@ int Error(MarkupError* error, const std::string& file, int line, const std::stri
 }
 
 // Compiles one source line (no line end) into bytes; -1 on an error.
-int CompileLine(const std::string& text, std::string* bytes, std::string* message)
-{
+int CompileLine(const std::string& text, std::string* bytes, std::string* message) {
     bool link = false, topic = false, emphasis = false;
     for (size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -112,11 +104,9 @@ int CompileLine(const std::string& text, std::string* bytes, std::string* messag
     return (link || topic || emphasis) ? -1 : 0;
 }
 
-} // namespace
+}  // namespace
 
-int CompileHelpMarkup(const std::string& file, const std::string& source, std::string* out,
-                      MarkupError* error)
-{
+int CompileHelpMarkup(const std::string& file, const std::string& source, std::string* out, MarkupError* error) {
     size_t at = 0;
     int lineNumber = 0;
     while (at < source.size()) {
@@ -132,9 +122,7 @@ int CompileHelpMarkup(const std::string& file, const std::string& source, std::s
             EndPage(out);
             continue;
         }
-        if (line.compare(0, 1, "@") == 0) {
-            return Error(error, file, lineNumber, "an unknown @ line");
-        }
+        if (line.compare(0, 1, "@") == 0) { return Error(error, file, lineNumber, "an unknown @ line"); }
         if (line.compare(0, 2, "= ") == 0) {
             std::string title = line.substr(2);
             if (title.find_first_of("[]{}*\\") != std::string::npos) {
@@ -143,16 +131,13 @@ int CompileHelpMarkup(const std::string& file, const std::string& source, std::s
             line = "{{" + title + "}}**" + title + "**";
         }
         std::string bytes, message;
-        if (CompileLine(line, &bytes, &message) != 0) {
-            return Error(error, file, lineNumber, message);
-        }
+        if (CompileLine(line, &bytes, &message) != 0) { return Error(error, file, lineNumber, message); }
         PageLines.push_back(bytes);
     }
     return 0;
 }
 
-void FinishHelpMarkup(std::string* out)
-{
+void FinishHelpMarkup(std::string* out) {
     for (const std::string& line : PageLines) {
         if (!line.empty()) {
             EndPage(out);

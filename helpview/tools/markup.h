@@ -21,7 +21,6 @@ struct MarkupError {
 
 // Appends the compiled bytes of one source text to out. 0, or -1 with the
 // error filled.
-int CompileHelpMarkup(const std::string& file, const std::string& source, std::string* out,
-                      MarkupError* error);
+int CompileHelpMarkup(const std::string& file, const std::string& source, std::string* out, MarkupError* error);
 // Ends the last page (trailing blank lines dropped, a final page break).
 void FinishHelpMarkup(std::string* out);

@@ -75,7 +75,8 @@ inline std::string ManyEntriesBase(long entries) {
     struct statvfs v;
     uint64_t need = uint64_t(entries) * 300;
     if (statvfs("/dev/shm", &v) == 0 && uint64_t(v.f_bavail) * v.f_frsize > 2 * need &&
-        (v.f_favail == 0 || uint64_t(v.f_favail) > uint64_t(entries)) && AvailableMemoryMb() > long(4 * (need >> 20)) + 1024)
+        (v.f_favail == 0 || uint64_t(v.f_favail) > uint64_t(entries)) &&
+        AvailableMemoryMb() > long(4 * (need >> 20)) + 1024)
         return "/dev/shm";
     return "/tmp";
 }

@@ -68,10 +68,10 @@ TEST(MoskBounds, AMillionEntriesAreListedWholeOrAsFarAsTheBudgetGoes) {
     // by size and one by date (all are equal: the names decide), read
     // again twice, all marked and cleared.
     t0 = BoundsNow();
-    ScenarioResult r = RunScenario(Mosk(dir.path, {Snap(), Key("End"), Snap(), Key("PgUp"), Key("Up"), Snap(),
-                                                   Key("F9"), Key("Home"), Key("Down"), Snap(), Key("F10"),
-                                                   Key("End"), Snap(), Key("Alt+F9"), Key("Alt+F9"), Key("F6"),
-                                                   Snap(), Key("F5"), Key("Esc")}));
+    ScenarioResult r =
+        RunScenario(Mosk(dir.path, {Snap(), Key("End"), Snap(), Key("PgUp"), Key("Up"), Snap(), Key("F9"), Key("Home"),
+                                    Key("Down"), Snap(), Key("F10"), Key("End"), Snap(), Key("Alt+F9"), Key("Alt+F9"),
+                                    Key("F6"), Snap(), Key("F5"), Key("Esc")}));
     printf("%ld entries listed: %.2f s, peak %ld MB\n", kEntries, BoundsNow() - t0, PeakMb(r));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.exitStatus, 0);

@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string kLine = "The quick brown fox jumps over the lazy dog.\r\n";   // 46 bytes
+const std::string kLine = "The quick brown fox jumps over the lazy dog.\r\n";  // 46 bytes
 const uint64_t kBigSize = (2ull << 30) + 1;
 
 Scenario Ko(std::vector<std::string> args, std::vector<HeadlessStep> steps, uint64_t budget) {
@@ -37,9 +37,7 @@ long StatusLine(const ScreenShot& shot) {
     return at == std::string::npos ? -1 : atol(row.c_str() + at + 2);
 }
 
-bool StatusHas(const ScreenShot& shot, const std::string& text) {
-    return shot.Row(24).find(text) != std::string::npos;
-}
+bool StatusHas(const ScreenShot& shot, const std::string& text) { return shot.Row(24).find(text) != std::string::npos; }
 
 // The read-only flag of the status line (its first flag, 15 cells from the end).
 bool ShowsReadOnly(const ScreenShot& shot) { return shot.Text(24, 65, 2) == "O "; }
@@ -87,11 +85,11 @@ std::string KoBigFile::skip;
 TEST_F(KoBigFile, ASmallBudgetKeepsWhatFitsReadOnlyWithItsMessage) {
     const uint64_t budget = 64u << 20;
     double t0 = BoundsNow();
-    ScenarioResult r = RunScenario(Ko({path},
-                                      {Snap(), Key("Enter"), Snap(), Key("Ctrl+End"), Snap(), Text("abc"),
-                                       Key("Shift+Alt+S"), Key("Ctrl+Home"), Key("Down"), Snap(), Key("Alt+Q"),
-                                       Text("y")},
-                                      budget));
+    ScenarioResult r =
+        RunScenario(Ko({path},
+                       {Snap(), Key("Enter"), Snap(), Key("Ctrl+End"), Snap(), Text("abc"), Key("Shift+Alt+S"),
+                        Key("Ctrl+Home"), Key("Down"), Snap(), Key("Alt+Q"), Text("y")},
+                       budget));
     double seconds = BoundsNow() - t0;
     long peak = PeakMb(r);
     printf("2 GB file, 64 MB budget: %.2f s, peak %ld MB\n", seconds, peak);
@@ -120,10 +118,10 @@ TEST_F(KoBigFile, ABudgetThatHoldsItLoadsEveryLine) {
         GTEST_SKIP() << "less than 4 GB of memory available for loading a 2 GB file";
     const uint64_t budget = 3ull << 30;
     double t0 = BoundsNow();
-    ScenarioResult r = RunScenario(Ko({path},
-                                      {Snap(), Key("Ctrl+End"), Snap(), Text("abc"), Key("Ctrl+Home"), Key("Down"),
-                                       Snap(), Key("Alt+Q"), Text("y")},
-                                      budget));
+    ScenarioResult r = RunScenario(Ko(
+        {path},
+        {Snap(), Key("Ctrl+End"), Snap(), Text("abc"), Key("Ctrl+Home"), Key("Down"), Snap(), Key("Alt+Q"), Text("y")},
+        budget));
     double seconds = BoundsNow() - t0;
     long peak = PeakMb(r);
     printf("2 GB file, 3 GB budget: %.2f s, peak %ld MB\n", seconds, peak);
@@ -158,10 +156,10 @@ TEST(KoBounds, AHundredMegabyteLineOpensWholeAndSavesBack) {
     std::ofstream(small) << "small\n";
 
     double t0 = BoundsNow();
-    ScenarioResult opened = RunScenario(
-        Ko({small}, {Key("Alt+L"), Text(line.c_str()), Key("Enter"), Snap(), Text("typed "), Key("End"), Text("!"),
-                     Snap(), Key("Shift+Alt+S"), Key("Alt+Q"), Text("y")},
-           0));
+    ScenarioResult opened = RunScenario(Ko({small},
+                                           {Key("Alt+L"), Text(line.c_str()), Key("Enter"), Snap(), Text("typed "),
+                                            Key("End"), Text("!"), Snap(), Key("Shift+Alt+S"), Key("Alt+Q"), Text("y")},
+                                           0));
     printf("100 MB line, opened: %.2f s, peak %ld MB\n", BoundsNow() - t0, PeakMb(opened));
     ASSERT_SCENARIO_OK(opened);
     EXPECT_EQ(opened.exitStatus, 0);
@@ -179,7 +177,7 @@ TEST(KoBounds, AHundredMegabyteLineOpensWholeAndSavesBack) {
     in.seekg(-2, std::ios::end);
     in.read(&tail[0], 2);
     EXPECT_EQ(head, "typed ");
-    EXPECT_EQ(tail, "x!");   // no line end added after it
+    EXPECT_EQ(tail, "x!");  // no line end added after it
     EXPECT_GT(PeakMb(opened), 0);
     EXPECT_LE(PeakMb(opened), PeakLimit(long(size >> 20) * 5 / 4 + 32));
     RemoveTree(opened.dir);

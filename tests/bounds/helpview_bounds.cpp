@@ -12,7 +12,7 @@
 namespace {
 
 const std::string FF = "\x0c", TM = "\x14", LM = "\x02";
-const std::string kLink = LM + "Topic" + LM;              // shows as [Topic]
+const std::string kLink = LM + "Topic" + LM;  // shows as [Topic]
 const std::string kTopicPage = FF + TM + "Topic" + TM + "Topic page";
 constexpr size_t kHelpMax = 64000;
 
@@ -77,9 +77,9 @@ TEST(TavelBounds, HelpFilesOfLinksToTheLimitLoadAndStayUsable) {
     struct {
         const char* what;
         std::string help;
-        const char* firstRow;    // row 1 of the first page
-        bool follows;            // Enter reaches the topic page
-        bool pages;              // PgDn moves the page on
+        const char* firstRow;  // row 1 of the first page
+        bool follows;          // Enter reaches the topic page
+        bool pages;            // PgDn moves the page on
     } cases[] = {
         {"lines of links", LinesOfLinks(), "0000 [Topic] [Topic]", true, true},
         {"one line of links", OneLineOfLinks(), "[Topic][Topic][Topic]", true, false},
@@ -89,8 +89,8 @@ TEST(TavelBounds, HelpFilesOfLinksToTheLimitLoadAndStayUsable) {
     for (const auto& c : cases) {
         std::vector<HeadlessStep> steps = {Snap()};
         for (int i = 0; i < 60; i++) steps.push_back(Key("Tab"));
-        for (HeadlessStep s : {Key("Enter"), Snap(), Key("F9"), Snap(), Key("PgDn"), Key("PgDn"), Key("PgDn"), Snap(),
-                               Key("Esc")})
+        for (HeadlessStep s :
+             {Key("Enter"), Snap(), Key("F9"), Snap(), Key("PgDn"), Key("PgDn"), Key("PgDn"), Snap(), Key("Esc")})
             steps.push_back(s);
         double t0 = BoundsNow();
         ScenarioResult r = RunScenario(Tavel(c.help, steps));
@@ -99,11 +99,10 @@ TEST(TavelBounds, HelpFilesOfLinksToTheLimitLoadAndStayUsable) {
         EXPECT_EQ(r.exitStatus, 0) << c.what;
         ASSERT_EQ(r.snaps.size(), 4u) << c.what;
         EXPECT_EQ(WindowRow(r.snaps[0], 1).substr(0, strlen(c.firstRow)), c.firstRow) << c.what << "\n"
-                                                                                       << r.snaps[0].Dump();
+                                                                                      << r.snaps[0].Dump();
         EXPECT_EQ(WindowRow(r.snaps[1], 1) == "Topic page", c.follows) << c.what << "\n" << r.snaps[1].Dump();
         EXPECT_EQ(WindowRow(r.snaps[2], 1), WindowRow(r.snaps[0], 1)) << c.what << "\n" << r.snaps[2].Dump();
-        EXPECT_EQ(WindowRow(r.snaps[3], 1) != WindowRow(r.snaps[0], 1), c.pages) << c.what << "\n"
-                                                                                 << r.snaps[3].Dump();
+        EXPECT_EQ(WindowRow(r.snaps[3], 1) != WindowRow(r.snaps[0], 1), c.pages) << c.what << "\n" << r.snaps[3].Dump();
         EXPECT_GT(PeakMb(r), 0) << c.what;
         EXPECT_LE(PeakMb(r), PeakLimit(16)) << c.what;
         RemoveTree(r.dir);

@@ -28,7 +28,7 @@ std::string Bin() {
 }
 
 struct Ran {
-    int status = -1;   // exit status; -1 when it did not exit normally
+    int status = -1;  // exit status; -1 when it did not exit normally
     std::string out, err;
 };
 
@@ -90,8 +90,8 @@ struct OptionCase {
     const char* program;
     std::vector<std::string> args;
     int status;
-    const char* out;   // the start of standard output ("" for none)
-    const char* err;   // the start of standard error ("" for none)
+    const char* out;  // the start of standard output ("" for none)
+    const char* err;  // the start of standard error ("" for none)
 };
 
 TEST(CommandLineRun, HelpVersionAndUnknownOptionsBeforeTheTerminal) {
@@ -120,12 +120,8 @@ TEST(CommandLineRun, HelpVersionAndUnknownOptionsBeforeTheTerminal) {
         EXPECT_EQ(r.status, c.status) << what << "\nout: " << r.out << "\nerr: " << r.err;
         EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << what << "\nout: " << r.out;
         EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << what << "\nerr: " << r.err;
-        if (c.out[0] == 0) {
-            EXPECT_EQ(r.out, "") << what;
-        }
-        if (c.err[0] == 0) {
-            EXPECT_EQ(r.err, "") << what;
-        }
+        if (c.out[0] == 0) { EXPECT_EQ(r.out, "") << what; }
+        if (c.err[0] == 0) { EXPECT_EQ(r.err, "") << what; }
         EXPECT_EQ((r.out + r.err).find('\x1b'), std::string::npos) << what << ": the terminal was touched";
     }
 }
@@ -148,8 +144,8 @@ TEST(CommandLineTerminal, FilesNamedLikeOptionsAreReachedWithDashDashOrAPath) {
 
     struct FileCase {
         const char* command;
-        const char* status;   // what the status line shows
-        const char* text;     // the first line of the window
+        const char* status;  // what the status line shows
+        const char* text;    // the first line of the window
     } cases[] = {
         {"/ko -- --help", "1/1 --help", "text of the file named --help"},
         {"/ko ./-v", "1/1 ./-v", "text of the file named -v"},

@@ -26,9 +26,9 @@ struct ArgumentVector {
 
 struct ParseCase {
     const char* what;
-    std::vector<const char*> args;       // after argv[0]
+    std::vector<const char*> args;  // after argv[0]
     CommandLineAction action;
-    std::vector<const char*> operands;   // what is left after argv[0]
+    std::vector<const char*> operands;  // what is left after argv[0]
     const char* refused;
 };
 
@@ -52,8 +52,11 @@ TEST(CommandLine, ParsesOptionsAndOperands) {
         {"an option after -- is a name", {"--frob", "--", "--help"}, CommandLineRefused, {"--help"}, "--frob"},
         {"a path that starts with ./", {"./--help"}, CommandLineRun, {"./--help"}, nullptr},
         {"a lone - is a name", {"-"}, CommandLineRun, {"-"}, nullptr},
-        {"the hand-off argument is a name", {"/tmp/", "@0003:0000$00c8"}, CommandLineRun,
-         {"/tmp/", "@0003:0000$00c8"}, nullptr},
+        {"the hand-off argument is a name",
+         {"/tmp/", "@0003:0000$00c8"},
+         CommandLineRun,
+         {"/tmp/", "@0003:0000$00c8"},
+         nullptr},
         {"an empty argument is a name", {""}, CommandLineRun, {""}, nullptr},
     };
     for (const ParseCase& c : cases) {
@@ -155,7 +158,10 @@ TEST(CommandLine, AnUnknownOptionIsOneLineAndTheUsageOnStandardError) {
     EXPECT_EQ(escape.err.rfind("ko: unknown option '-\\x1B]2;owned\\x07\\x7F\xc3\xa9'\n", 0), 0u) << escape.err;
     // Nor do C1 controls, raw or as UTF-8 (a terminal may take U+009B as a
     // CSI), nor bytes that are no UTF-8; letters beyond ASCII stay.
-    Printed c1 = Report("ko", CommandLineRefused, "-\x9b" "2J\xc2\x9d" "0;x\xc4\x81\xc0\xaf\xe2\x82");
+    Printed c1 = Report("ko", CommandLineRefused,
+                        "-\x9b"
+                        "2J\xc2\x9d"
+                        "0;x\xc4\x81\xc0\xaf\xe2\x82");
     EXPECT_EQ(c1.err.rfind("ko: unknown option '-\\x9B2J\\xC2\\x9D0;x\xc4\x81\\xC0\\xAF\\xE2\\x82'\n", 0), 0u)
         << c1.err;
 }

@@ -29,11 +29,11 @@ TEST(HandoffArgument, ParsesHexUpToTheFirstOtherCharacter) {
         {"@1a2b:00f0$00c8", 0, 0x1a2b, 0xf0, 0xc8},
         {"@0003:0000$00C8", 0, 3, 0, 200},
         {"@5:10$20xyz", 0, 5, 0x10, 0x20},
-        {"@0003:0000", 0, 3, 0, 0},          // no "$": nothing is written
-        {"@0003$00c8", 0, 3, 0, 0},          // no ":"
+        {"@0003:0000", 0, 3, 0, 0},  // no "$": nothing is written
+        {"@0003$00c8", 0, 3, 0, 0},  // no ":"
         {"@", 0, 0, 0, 0},
         {"dir", -1, 0, 0, 0},
-        {"@fffff:0$1", 0, 0xffff, 0, 1},     // fields keep 16 bits
+        {"@fffff:0$1", 0, 0xffff, 0, 1},  // fields keep 16 bits
     };
     for (const auto& c : cases) {
         HandoffArgument arg;
@@ -82,7 +82,7 @@ TEST(HandoffList, CapacityRuleEndsTheListAtTheFirstPathThatDoesNotFit) {
     HandoffListFinish(&list);
     EXPECT_EQ(ReadList(block, sizeof block), (std::vector<std::string>{"aaaaaaaa", "bbbbbbbb"}));
     EXPECT_EQ(block[18], 0);
-    EXPECT_EQ(block[19], 0xEE);   // nothing past the final NUL
+    EXPECT_EQ(block[19], 0xEE);  // nothing past the final NUL
 }
 
 TEST(HandoffList, ExactBoundaryOfTheRule) {
@@ -92,10 +92,10 @@ TEST(HandoffList, ExactBoundaryOfTheRule) {
         const char* path;
         int result;
     } cases[] = {
-        {10, "1234567", 0},    // 7 + 2 < 10
-        {10, "12345678", -1},  // 8 + 2 is not less than 10
-        {2, "", -1},           // an empty path never fits a 2-byte block: 0 + 2 < 2 fails
-        {200, longest.c_str(), 0},    // 197 + 2 < 200
+        {10, "1234567", 0},         // 7 + 2 < 10
+        {10, "12345678", -1},       // 8 + 2 is not less than 10
+        {2, "", -1},                // an empty path never fits a 2-byte block: 0 + 2 < 2 fails
+        {200, longest.c_str(), 0},  // 197 + 2 < 200
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> block(c.blockLength, 0xEE);
@@ -110,7 +110,7 @@ TEST(HandoffList, ExactBoundaryOfTheRule) {
 }
 
 TEST(HandoffList, FirstPathIsBoundedByTheBlockAndTheBuffer) {
-    uint8_t block[6] = {'a', 'b', 'c', 'd', 'e', 'f'};   // no NUL at all
+    uint8_t block[6] = {'a', 'b', 'c', 'd', 'e', 'f'};  // no NUL at all
     char out[4];
     EXPECT_EQ(HandoffListFirst(block, sizeof block, out, sizeof out), 3);
     EXPECT_STREQ(out, "abc");
@@ -206,12 +206,13 @@ TEST(HandoffRunTool, RunsTheToolFromTheEditorsDirectoryAndReadsItsChoice) {
     std::string script = dir + "/MOSK";
     FILE* f = fopen(script.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    fputs("#!/bin/sh\n"
-          "fd=$(printf '%d' 0x$(echo \"$1\" | cut -c2-5))\n"
-          "printf '/picked/file.txt\\000\\000' 1<>/dev/fd/$fd\n"
-          "echo \"$PATH\" > \"$(dirname \"$0\")/path.seen\"\n"
-          "echo \"$1\" > \"$(dirname \"$0\")/arg.seen\"\n",
-          f);
+    fputs(
+        "#!/bin/sh\n"
+        "fd=$(printf '%d' 0x$(echo \"$1\" | cut -c2-5))\n"
+        "printf '/picked/file.txt\\000\\000' 1<>/dev/fd/$fd\n"
+        "echo \"$PATH\" > \"$(dirname \"$0\")/path.seen\"\n"
+        "echo \"$1\" > \"$(dirname \"$0\")/arg.seen\"\n",
+        f);
     fclose(f);
     ASSERT_EQ(chmod(script.c_str(), 0755), 0);
     const char* before = getenv("PATH");
@@ -221,7 +222,7 @@ TEST(HandoffRunTool, RunsTheToolFromTheEditorsDirectoryAndReadsItsChoice) {
     char out[64];
     EXPECT_EQ(HandoffRunTool(&block, dir.c_str(), out, sizeof out), 16);
     EXPECT_STREQ(out, "/picked/file.txt");
-    EXPECT_EQ(getenv("PATH") ? std::string(getenv("PATH")) : "", oldPath);   // PATH is back
+    EXPECT_EQ(getenv("PATH") ? std::string(getenv("PATH")) : "", oldPath);  // PATH is back
     std::ifstream seen(dir + "/path.seen");
     std::string childPath;
     std::getline(seen, childPath);
@@ -261,7 +262,7 @@ TEST(HandoffShorten, KeepsOnlyTheNameInTheCurrentDirectory) {
         {"/home/uv/letter.txt", "/home/u/", "/home/uv/letter.txt"},
         {"/README", "/", "README"},
         {"/work/SUB", "/home/", "/work/SUB"},
-        {"/Home/u/a", "/home/u/", "/Home/u/a"},   // names keep their case
+        {"/Home/u/a", "/home/u/", "/Home/u/a"},  // names keep their case
     };
     for (const auto& c : cases) {
         char out[64];

@@ -22,7 +22,12 @@ TEST(TextCase, ConvertsEveryLetterByWholeCharacters) {
         {"ASCII upper", "abc XYZ 1!", TextCaseUpper, "ABC XYZ 1!"},
         {"ASCII lower", "abc XYZ 1!", TextCaseLower, "abc xyz 1!"},
         {"ASCII flip", "abc XYZ", TextCaseFlip, "ABC xyz"},
-        {"Latin", "caf\xc3\xa9 gr\xc3\xbc\xc3\x9f" "e", TextCaseUpper, "CAF\xc3\x89 GR\xc3\x9c\xc3\x9f" "E"},
+        {"Latin",
+         "caf\xc3\xa9 gr\xc3\xbc\xc3\x9f"
+         "e",
+         TextCaseUpper,
+         "CAF\xc3\x89 GR\xc3\x9c\xc3\x9f"
+         "E"},
         {"Latin lower", "\xc3\x80\xc3\x89\xc3\x9c", TextCaseLower, "\xc3\xa0\xc3\xa9\xc3\xbc"},
         {"Greek", "\xce\xb1\xce\xb2\xce\xb3", TextCaseUpper, "\xce\x91\xce\x92\xce\x93"},
         {"Cyrillic flip", "\xd0\x96\xd1\x83\xd0\xba", TextCaseFlip, "\xd0\xb6\xd0\xa3\xd0\x9a"},
@@ -37,7 +42,12 @@ TEST(TextCase, ConvertsEveryLetterByWholeCharacters) {
         {"combining marks stay on their letter", "e\xcc\x81", TextCaseUpper, "E\xcc\x81"},
         {"bytes that are not UTF-8 stay", "a\xff\xc3(\xe9z", TextCaseUpper, "A\xff\xc3(\xe9Z"},
         {"a cut sequence at the end stays", "b\xe4\xb8", TextCaseUpper, "B\xe4\xb8"},
-        {"an overlong form stays", "\xc0\xaf" "a", TextCaseUpper, "\xc0\xaf" "A"},
+        {"an overlong form stays",
+         "\xc0\xaf"
+         "a",
+         TextCaseUpper,
+         "\xc0\xaf"
+         "A"},
         {"empty", "", TextCaseUpper, ""},
     };
     for (const CaseCase& c : cases) {
@@ -49,7 +59,7 @@ TEST(TextCase, ConvertsEveryLetterByWholeCharacters) {
 }
 
 TEST(TextCase, ARunThatDoesNotFitIsRefused) {
-    const std::string text = "\xc9\x90\xc9\x90";   // four bytes that become six
+    const std::string text = "\xc9\x90\xc9\x90";  // four bytes that become six
     char out[8];
     EXPECT_EQ(TextConvertCase(text.data(), 4, TextCaseUpper, out, 5), -1);
     EXPECT_EQ(TextConvertCase(text.data(), 4, TextCaseUpper, out, 6), 6);

@@ -41,10 +41,16 @@ const std::vector<LineCase>& Lines() {
         {"empty", "", Utf8Tabs, {}},
         {"ASCII", "ab c~", Utf8Tabs, Repeat({1, 1, C}, 5)},
         {"Latin precomposed", "caf\xc3\xa9", Utf8Tabs, {{1, 1, C}, {1, 1, C}, {1, 1, C}, {2, 1, C}}},
-        {"Latin with a combining acute", "cafe\xcc\x81!", Utf8Tabs,
+        {"Latin with a combining acute",
+         "cafe\xcc\x81!",
+         Utf8Tabs,
          {{1, 1, C}, {1, 1, C}, {1, 1, C}, {3, 1, C}, {1, 1, C}}},
         {"two combining marks on one base", "a\xcc\x81\xcc\xa3z", Utf8Tabs, {{5, 1, C}, {1, 1, C}}},
-        {"German", "Gr\xc3\xbc\xc3\x9f" "e", Utf8Tabs, {{1, 1, C}, {1, 1, C}, {2, 1, C}, {2, 1, C}, {1, 1, C}}},
+        {"German",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e",
+         Utf8Tabs,
+         {{1, 1, C}, {1, 1, C}, {2, 1, C}, {2, 1, C}, {1, 1, C}}},
         {"Greek", "\xce\xb1\xce\xb2\xce\xb3", Utf8Tabs, Repeat({2, 1, C}, 3)},
         {"Cyrillic", "\xd0\x96\xd1\x83\xd0\xba", Utf8Tabs, Repeat({2, 1, C}, 3)},
         {"CJK", "\xe4\xb8\xad\xe6\x96\x87x", Utf8Tabs, {{3, 2, C}, {3, 2, C}, {1, 1, C}}},
@@ -52,19 +58,33 @@ const std::vector<LineCase>& Lines() {
         {"Hangul jamo make one syllable", "\xe1\x84\x80\xe1\x85\xa1", Utf8Tabs, {{6, 2, C}}},
         {"emoji", "\xf0\x9f\x98\x80.", Utf8Tabs, {{4, 2, C}, {1, 1, C}}},
         {"emoji with a skin tone", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", Utf8Tabs, {{8, 2, C}}},
-        {"family joined by ZWJ", "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7",
-         Utf8Tabs, {{18, 2, C}}},
+        {"family joined by ZWJ",
+         "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7",
+         Utf8Tabs,
+         {{18, 2, C}}},
         {"a flag and a half", "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa\xf0\x9f\x87\xa9", Utf8Tabs, {{8, 2, C}, {4, 1, C}}},
-        {"a combining mark with no base", "\xcc\x81" "a", Utf8Tabs, {{2, 1, S}, {1, 1, C}}},
+        {"a combining mark with no base",
+         "\xcc\x81"
+         "a",
+         Utf8Tabs,
+         {{2, 1, S}, {1, 1, C}}},
         {"C0 controls and DEL", "\x01\x1b\x7f", Utf8Tabs, Repeat({1, 1, S}, 3)},
         {"a C0 control keeps no combining mark", "\x01\xcc\x81", Utf8Tabs, {{1, 1, S}, {2, 1, S}}},
         {"carriage return", "a\rb", Utf8Tabs, {{1, 1, C}, {1, 1, S}, {1, 1, C}}},
         {"C1 control", "\xc2\x85", Utf8Tabs, {{2, 1, S}}},
-        {"zero width space", "a\xe2\x80\x8b" "b", Utf8Tabs, {{1, 1, C}, {3, 1, S}, {1, 1, C}}},
+        {"zero width space",
+         "a\xe2\x80\x8b"
+         "b",
+         Utf8Tabs,
+         {{1, 1, C}, {3, 1, S}, {1, 1, C}}},
         {"byte order mark", "\xef\xbb\xbfx", Utf8Tabs, {{3, 1, S}, {1, 1, C}}},
         {"soft hyphen", "\xc2\xad", Utf8Tabs, {{2, 1, S}}},
         {"a lone joiner", "\xe2\x80\x8d", Utf8Tabs, {{3, 1, S}}},
-        {"stray continuation bytes", "\x80\xbf" "a", Utf8Tabs, {{1, 1, P}, {1, 1, P}, {1, 1, C}}},
+        {"stray continuation bytes",
+         "\x80\xbf"
+         "a",
+         Utf8Tabs,
+         {{1, 1, P}, {1, 1, P}, {1, 1, C}}},
         {"lead byte cut by ASCII", "\xc3(", Utf8Tabs, {{1, 1, P}, {1, 1, C}}},
         {"two-byte cut at the end", "a\xc3", Utf8Tabs, {{1, 1, C}, {1, 1, P}}},
         {"three-byte cut at the end", "\xe4\xb8", Utf8Tabs, Repeat({1, 1, P}, 2)},
@@ -77,7 +97,9 @@ const std::vector<LineCase>& Lines() {
         {"lead bytes no form starts with", "\xf5\xfe\xff", Utf8Tabs, Repeat({1, 1, P}, 3)},
         {"a bad byte ends a cluster", "e\xff\xcc\x81", Utf8Tabs, {{1, 1, C}, {1, 1, P}, {2, 1, S}}},
         {"a valid character after a cut one", "\xe4\xb8\xc3\xa9", Utf8Tabs, {{1, 1, P}, {1, 1, P}, {2, 1, C}}},
-        {"tab stops", "\tab\t\xe4\xb8\xad\t", Utf8Tabs,
+        {"tab stops",
+         "\tab\t\xe4\xb8\xad\t",
+         Utf8Tabs,
          {{1, 8, T}, {1, 1, C}, {1, 1, C}, {1, 6, T}, {3, 2, C}, {1, 6, T}}},
         {"a tab ends a cluster", "e\t\xcc\x81", Utf8Tabs, {{1, 1, C}, {1, 7, T}, {2, 1, S}}},
         {"tab width 1", "\t\t", {true, true, 1}, Repeat({1, 1, T}, 2)},
@@ -119,8 +141,7 @@ TEST(TextColumns, CutsEachLineIntoItsCharacters) {
 }
 
 bool SameSpan(const TextSpan& a, const TextSpan& b) {
-    return a.start == b.start && a.length == b.length && a.column == b.column && a.width == b.width &&
-           a.kind == b.kind;
+    return a.start == b.start && a.length == b.length && a.column == b.column && a.width == b.width && a.kind == b.kind;
 }
 
 // Every byte and every column of a line leads back to the character that
@@ -154,7 +175,7 @@ TEST(TextColumns, EveryByteAndColumnLeadsToItsCharacter) {
 // A tab takes the line to the next multiple of the tab width from every
 // column it can stand at, for every width.
 TEST(TextColumns, TabsReachTheNextStopFromEveryColumn) {
-    const char* before[] = {"x", "\xc3\xa9", "\xe4\xb8\xad"};   // one cell, one cell, two cells
+    const char* before[] = {"x", "\xc3\xa9", "\xe4\xb8\xad"};  // one cell, one cell, two cells
     for (int32_t tabWidth : {1, 2, 3, 4, 7, 8, 32}) {
         TextLayout layout{true, true, tabWidth};
         for (const char* unit : before) {
@@ -176,9 +197,9 @@ TEST(TextColumns, TabsReachTheNextStopFromEveryColumn) {
 
 // Lines long enough for the cache, mixing every kind of character.
 std::string LongLine(std::mt19937& random, int32_t size) {
-    static const char* pieces[] = {"a", "b ", "\t", "\xc3\xa9", "e\xcc\x81", "\xe4\xb8\xad",
-                                   "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", "\xff", "\xcc", "\x81", "\xe2\x80\x8d",
-                                   "\xf0\x9f\x87\xa9", "\x01", "\xf0\x9f\x98"};
+    static const char* pieces[] = {
+        "a",    "b ",   "\t",   "\xc3\xa9",     "e\xcc\x81",        "\xe4\xb8\xad", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd",
+        "\xff", "\xcc", "\x81", "\xe2\x80\x8d", "\xf0\x9f\x87\xa9", "\x01",         "\xf0\x9f\x98"};
     std::string line;
     while ((int32_t)line.size() < size) line += pieces[random() % (sizeof pieces / sizeof *pieces)];
     return line;
@@ -231,7 +252,7 @@ TEST(TextColumns, MarksThinOutOnALineThatGrows) {
     std::mt19937 random(437);
     const int32_t grown = 3 * TextCacheMarks / 2 * TextCacheMinSpacing;
     std::string line;
-    line.reserve(grown + 64);   // one buffer all along, as a line grown in place
+    line.reserve(grown + 64);  // one buffer all along, as a line grown in place
     line.append(LongLine(random, TextCacheMinLength));
     ExpectCacheAgrees(line, Utf8Tabs, cache.get(), random, "short", 10);
     int32_t was = (int32_t)line.size();
@@ -256,18 +277,18 @@ TEST(TextColumns, AChangeNextToAMarkDropsIt) {
     while (line.size() < 200000) line += "e\xccx";
     const char* text = line.data();
     int32_t length = (int32_t)line.size();
-    TextWidth(text, length, Utf8Tabs, cache.get());   // marks all along
+    TextWidth(text, length, Utf8Tabs, cache.get());  // marks all along
     const TextCacheLine* cached = nullptr;
     for (const TextCacheLine& l : cache->lines)
         if (l.text == text) cached = &l;
     ASSERT_NE(cached, nullptr);
-    std::vector<int32_t> badBytes;   // marks on a cut lead byte
+    std::vector<int32_t> badBytes;  // marks on a cut lead byte
     for (int i = 0; i < cached->count; ++i)
         if (cached->marks[i].byte % 3 == 1) badBytes.push_back(cached->marks[i].byte);
     ASSERT_GT(badBytes.size(), 3u);
     for (int32_t mark : badBytes) {
         TextWidth(text, length, Utf8Tabs, cache.get());
-        line[mark + 1] = '\x81';   // "e" U+0301: the three bytes are one character now
+        line[mark + 1] = '\x81';  // "e" U+0301: the three bytes are one character now
         TextColumnsChanged(cache.get(), text, mark + 1);
         for (int32_t b = mark - 2; b < mark + 4; ++b)
             ASSERT_TRUE(SameSpan(TextSpanAtByte(text, length, b, Utf8Tabs, cache.get()),

@@ -25,25 +25,25 @@ std::vector<std::pair<std::string, std::string>> Tree() {
 }
 
 TEST(Directories, ChangeToParentAndPrevious) {
-    ScenarioResult r = RunScenario(Mosk(Tree(), {},
-                                        {Key("Down"), Key("Down"), Key("Alt+Enter"), Snap(), Key("Ctrl+Enter"),
-                                         Snap(), Key("Alt+F7"), Snap(), Key("Alt+F7"), Snap(), Key("End"),
-                                         Key("Alt+Enter"), Snap(), Key("Esc")}));
+    ScenarioResult r =
+        RunScenario(Mosk(Tree(), {},
+                         {Key("Down"), Key("Down"), Key("Alt+Enter"), Snap(), Key("Ctrl+Enter"), Snap(), Key("Alt+F7"),
+                          Snap(), Key("Alt+F7"), Snap(), Key("End"), Key("Alt+Enter"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(Path(r.snaps[0]), r.dir + "/sub/");
     EXPECT_EQ(ListNames(r.snaps[0]), (std::vector<std::string>{"..", "in"}));
     EXPECT_EQ(BarRow(r.snaps[0]), 0);
-    EXPECT_EQ(Path(r.snaps[1]), r.dir + "/");          // ".." with Ctrl+Enter
-    EXPECT_EQ(Path(r.snaps[2]), r.dir + "/sub/");      // previous
-    EXPECT_EQ(Path(r.snaps[3]), r.dir + "/");          // pressed twice, it returns
-    EXPECT_EQ(Path(r.snaps[4]), r.dir + "/");          // a file: nothing
+    EXPECT_EQ(Path(r.snaps[1]), r.dir + "/");      // ".." with Ctrl+Enter
+    EXPECT_EQ(Path(r.snaps[2]), r.dir + "/sub/");  // previous
+    EXPECT_EQ(Path(r.snaps[3]), r.dir + "/");      // pressed twice, it returns
+    EXPECT_EQ(Path(r.snaps[4]), r.dir + "/");      // a file: nothing
 }
 
 TEST(Directories, NewPathAnswers) {
     struct {
         const char* what;
         std::string answer;
-        std::string path;       // relative to the scenario's directory; "" the same
+        std::string path;  // relative to the scenario's directory; "" the same
         const char* message;
     } cases[] = {
         {"relative", "deep/er", "/deep/er/", ""},
@@ -77,9 +77,8 @@ TEST(Directories, NewPathAnswers) {
 
 TEST(Directories, ReReadShowsNewFiles) {
     // Copy makes a file beside the others; Re-read lists it, the page reset.
-    ScenarioResult r = RunScenario(Mosk(Tree(), {},
-                                        {Key("End"), Key("F1"), Text("y.txt"), Key("Enter"), Settle(), Key("Alt+F9"),
-                                         Snap(), Key("Esc")}));
+    ScenarioResult r = RunScenario(Mosk(
+        Tree(), {}, {Key("End"), Key("F1"), Text("y.txt"), Key("Enter"), Settle(), Key("Alt+F9"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(ListNames(r.snaps[0]), (std::vector<std::string>{"..", "deep", "sub", "x", "y"}));
     EXPECT_EQ(BarRow(r.snaps[0]), 0);
@@ -101,7 +100,7 @@ TEST(Directories, ArgumentAndBackToTheStartOnTheWayOut) {
     ScenarioResult b = RunScenario(bad);
     ASSERT_SCENARIO_OK(b);
     EXPECT_EQ(Prompt(b.snaps[0]), "Can't change to " + b.dir + "/missing");
-    EXPECT_EQ(ListNames(b.snaps[1]), std::vector<std::string>{});   // empty until Re-read
+    EXPECT_EQ(ListNames(b.snaps[1]), std::vector<std::string>{});  // empty until Re-read
     EXPECT_EQ(Path(b.snaps[1]), b.dir + "/");
 }
 

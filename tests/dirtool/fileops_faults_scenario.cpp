@@ -41,7 +41,7 @@ enum Op { OpCopy, OpMove, OpMoveAcross, OpDelete };
 struct OpCase {
     const char* name;
     Op op;
-    std::vector<HeadlessStep> keys;   // the operation on a.txt, under the bar
+    std::vector<HeadlessStep> keys;  // the operation on a.txt, under the bar
 };
 
 // Entries: "..", a.txt, b.txt, sub. Protect off; the bar on a.txt. Snap 0
@@ -89,19 +89,15 @@ bool SaysAFailure(const std::string& prompt) {
 // What the disk must hold after one run of the operation on a.txt.
 void ExpectNothingLost(const OpCase& c, const ScenarioResult& r, bool said, const std::string& what) {
     bool source = r.HasFile("a.txt"), destination = r.HasFile("sub/a.txt");
-    if (source) {
-        EXPECT_EQ(r.File("a.txt"), Alpha()) << what << ": the source";
-    }
-    if (destination && !said) {
-        EXPECT_EQ(r.File("sub/a.txt"), Alpha()) << what << ": a part of a file, not said";
-    }
+    if (source) { EXPECT_EQ(r.File("a.txt"), Alpha()) << what << ": the source"; }
+    if (destination && !said) { EXPECT_EQ(r.File("sub/a.txt"), Alpha()) << what << ": a part of a file, not said"; }
     switch (c.op) {
-    case OpCopy: EXPECT_TRUE(source) << what; break;
-    case OpMove:
-    case OpMoveAcross:
-        EXPECT_TRUE(source || (destination && r.File("sub/a.txt") == Alpha())) << what << ": the text is gone";
-        break;
-    case OpDelete: EXPECT_TRUE(source || !said) << what << ": deleted but said it was not"; break;
+        case OpCopy: EXPECT_TRUE(source) << what; break;
+        case OpMove:
+        case OpMoveAcross:
+            EXPECT_TRUE(source || (destination && r.File("sub/a.txt") == Alpha())) << what << ": the text is gone";
+            break;
+        case OpDelete: EXPECT_TRUE(source || !said) << what << ": deleted but said it was not"; break;
     }
     EXPECT_EQ(r.File("b.txt"), "bravo") << what;
 }
@@ -160,8 +156,8 @@ TEST(FileOpsFaults, AMoveKilledAtAnyFileCallLeavesTheTextWhole) {
         long calls = CallsBetween(clean, DosFaultAnyFile, 0, 1);
         EXPECT_GT(calls, 0) << c.name;
         for (long n = 1; n <= calls; n++) {
-            std::string what = std::string(c.name) + ": killed at file call " + std::to_string(n) + " of " +
-                               std::to_string(calls);
+            std::string what =
+                std::string(c.name) + ": killed at file call " + std::to_string(n) + " of " + std::to_string(calls);
             Scenario s = OnFiles(c, false);
             s.faults = Across(c);
             s.faults.push_back({DosFaultAnyFile, n, DosFaultDie, 0});

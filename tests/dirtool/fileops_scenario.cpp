@@ -36,8 +36,7 @@ std::vector<std::pair<std::string, std::string>> ThreeFiles() {
 }
 
 TEST(Copy, EmptyAnswerLeavesNothingMarked) {
-    Scenario s = Mosk(ThreeFiles(), {Dir("sub")},
-                      {Key("Down"), Key("F1"), Snap(), Key("Enter"), Snap(), Key("Esc")});
+    Scenario s = Mosk(ThreeFiles(), {Dir("sub")}, {Key("Down"), Key("F1"), Snap(), Key("Enter"), Snap(), Key("Esc")});
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(Prompt(r.snaps[0]), "copy a.txt to ?");
@@ -55,7 +54,7 @@ TEST(Copy, ToADirectoryKeepsContentsDateAndTime) {
     EXPECT_EQ(MTime(r.dir + "/sub/a.txt") / 2, MTime(r.dir + "/a.txt") / 2);
     struct stat st;
     ASSERT_EQ(stat((r.dir + "/sub/a.txt").c_str(), &st), 0);
-    EXPECT_TRUE(st.st_mode & S_IWUSR);   // the copy is not read-only
+    EXPECT_TRUE(st.st_mode & S_IWUSR);  // the copy is not read-only
     EXPECT_EQ(Marks(r.snaps[0], 5), ".....");
 }
 
@@ -63,25 +62,25 @@ TEST(Copy, MarkedFilesInListingOrderAndTheirMessages) {
     struct {
         const char* what;
         std::vector<HeadlessStep> steps;
-        const char* message;      // on row 23 at the first snap ("" none)
-        const char* marks;        // at the last snap
+        const char* message;  // on row 23 at the first snap ("" none)
+        const char* marks;    // at the last snap
     } cases[] = {
         {"several files to a name that is not a directory",
          {Key("Down"), Key("+"), Key("+"), Key("+"), Key("F1"), Text("x.txt"), Key("Enter"), Snap(), Key("Esc"),
           Snap()},
-         "Multiple files must go to a directory", ".xxx."},
+         "Multiple files must go to a directory",
+         ".xxx."},
         {"the subject counts the marked files",
          {Key("Down"), Key("+"), Key("+"), Key("F4"), Snap(), Key("Esc"), Snap()},
-         "move 2 marked files to ?", ".xx.."},   // Esc unmarks only the entry under the bar
+         "move 2 marked files to ?",
+         ".xx.."},  // Esc unmarks only the entry under the bar
     };
     for (auto& c : cases) {
         c.steps.push_back(Key("Esc"));
         ScenarioResult r = RunScenario(Mosk(ThreeFiles(), {Dir("sub")}, c.steps));
         ASSERT_SCENARIO_OK(r);
         EXPECT_EQ(Prompt(r.snaps[0]), c.message) << c.what;
-        if (std::string(c.message).find("Multiple") == 0) {
-            EXPECT_EQ(r.snaps[0].Attr(23, 0), 0x0E);
-        }
+        if (std::string(c.message).find("Multiple") == 0) { EXPECT_EQ(r.snaps[0].Attr(23, 0), 0x0E); }
         EXPECT_EQ(Marks(r.snaps.back(), 5), c.marks) << c.what;
         EXPECT_FALSE(r.HasFile("x.txt"));
     }
@@ -104,7 +103,7 @@ TEST(Copy, ProtectAsksAndAllOrNoDecides) {
         ASSERT_SCENARIO_OK(r);
         EXPECT_EQ(Prompt(r.snaps[0]), "OK to overwrite a.txt ? (Y/N/A)");
         EXPECT_EQ(r.File("sub/a.txt"), "alpha");
-        EXPECT_EQ(r.File("sub/b.txt"), "bravo");   // no second question
+        EXPECT_EQ(r.File("sub/b.txt"), "bravo");  // no second question
         EXPECT_EQ(Marks(r.snaps[1], 5), ".....");
     }
     {
@@ -118,7 +117,7 @@ TEST(Copy, ProtectAsksAndAllOrNoDecides) {
         steps.push_back(Key("Esc"));
         ScenarioResult r = RunScenario(Mosk(files, {Dir("sub")}, steps));
         ASSERT_SCENARIO_OK(r);
-        EXPECT_EQ(r.File("sub/a.txt"), "old a");   // skipped: stays marked
+        EXPECT_EQ(r.File("sub/a.txt"), "old a");  // skipped: stays marked
         EXPECT_EQ(r.File("sub/b.txt"), "bravo");
         EXPECT_EQ(Marks(r.snaps[0], 5), ".x...");
     }
@@ -150,9 +149,9 @@ TEST(Copy, OntoItselfIsRefusedAndTheSourceKept) {
         {"move onto a link to it", "F4", "alias", "Can't move a.txt onto itself"},
     };
     for (const auto& c : cases) {
-        ScenarioResult r = RunScenario(Mosk({{"a.txt", "precious"}}, {Link("here", "."), Link("alias", "a.txt")},
-                                            {Key("Down"), Key(c.key), Text(c.answer), Key("Enter"), Snap(),
-                                             Key("Esc"), Key("Esc")}));
+        ScenarioResult r =
+            RunScenario(Mosk({{"a.txt", "precious"}}, {Link("here", "."), Link("alias", "a.txt")},
+                             {Key("Down"), Key(c.key), Text(c.answer), Key("Enter"), Snap(), Key("Esc"), Key("Esc")}));
         ASSERT_SCENARIO_OK(r);
         EXPECT_EQ(Prompt(r.snaps[0]), c.message) << c.what;
         EXPECT_EQ(r.File("a.txt"), "precious") << c.what;
@@ -168,10 +167,10 @@ TEST(Copy, ARefusalOntoItselfUnmarksTheEntry) {
     } cases[] = {{"F1", "."}, {"F1", "a.txt"}, {"F4", "."}, {"F4", "a.txt"}};
     for (const auto& c : cases) {
         std::string what = std::string(c.key) + " to " + c.answer;
-        ScenarioResult r = RunScenario(Mosk(ThreeFiles(), {},
-                                            {Key("Down"), Key(c.key), Text(c.answer), Key("Enter"), Snap(),
-                                             Key("Enter"), Snap(), Key("Down"), Key("F2"), Text("y"), Key("Enter"),
-                                             Settle(), Snap(), Key("Esc")}));
+        ScenarioResult r =
+            RunScenario(Mosk(ThreeFiles(), {},
+                             {Key("Down"), Key(c.key), Text(c.answer), Key("Enter"), Snap(), Key("Enter"), Snap(),
+                              Key("Down"), Key("F2"), Text("y"), Key("Enter"), Settle(), Snap(), Key("Esc")}));
         ASSERT_SCENARIO_OK(r) << what;
         EXPECT_NE(Prompt(r.snaps[0]).find("onto itself"), std::string::npos) << what << ": " << Prompt(r.snaps[0]);
         EXPECT_EQ(Marks(r.snaps[1], 4), "....") << what;
@@ -179,9 +178,9 @@ TEST(Copy, ARefusalOntoItselfUnmarksTheEntry) {
         EXPECT_FALSE(r.HasFile("b.txt")) << what;
     }
     // Of several marked entries the refused one is unmarked, the rest stay.
-    ScenarioResult r = RunScenario(Mosk(ThreeFiles(), {},
-                                        {Key("Down"), Key("+"), Key("+"), Key("F1"), Text("."), Key("Enter"),
-                                         Key("Enter"), Snap(), Key("Esc")}));
+    ScenarioResult r = RunScenario(
+        Mosk(ThreeFiles(), {},
+             {Key("Down"), Key("+"), Key("+"), Key("F1"), Text("."), Key("Enter"), Key("Enter"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(Marks(r.snaps[0], 4), "..x.") << r.snaps[0].Dump();
 }
@@ -189,9 +188,9 @@ TEST(Copy, ARefusalOntoItselfUnmarksTheEntry) {
 TEST(Copy, PipesAreNeitherReadNorWritten) {
     // Opening a pipe would wait for a writer or reader for ever.
     Scenario s = Mosk({{"a.txt", "alpha"}}, {},
-                      {Key("Alt+F3"), Key("Down"), Key("F1"), Text("pipe"), Key("Enter"), Snap(), Key("Enter"),
-                       Settle(), Key("Down"), Key("Enter"), Snap(), Key("Enter"), Key("F1"), Text("copy"),
-                       Key("Enter"), Snap(), Key("Enter"), Settle(), Snap(), Key("Esc")});
+                      {Key("Alt+F3"), Key("Down"), Key("F1"),    Text("pipe"), Key("Enter"), Snap(),    Key("Enter"),
+                       Settle(),      Key("Down"), Key("Enter"), Snap(),       Key("Enter"), Key("F1"), Text("copy"),
+                       Key("Enter"),  Snap(),      Key("Enter"), Settle(),     Snap(),       Key("Esc")});
     s.main = [](int argc, char** argv) {
         mkfifo("pipe", 0644);
         return FixtureMain(argc, argv);
@@ -200,17 +199,17 @@ TEST(Copy, PipesAreNeitherReadNorWritten) {
     ASSERT_SCENARIO_OK(r);
     // Entries: .., a.txt, pipe.
     EXPECT_EQ(Prompt(r.snaps[0]), "Can't create " + r.dir + "/pipe");
-    EXPECT_EQ(Prompt(r.snaps[1]), "Can't open " + r.dir + "/pipe");   // the viewer
-    EXPECT_EQ(Prompt(r.snaps[2]), "Can't open " + r.dir + "/pipe");   // copying from it
-    EXPECT_EQ(Prompt(r.snaps[3]), "pipe");   // no "Permission denied" after it
+    EXPECT_EQ(Prompt(r.snaps[1]), "Can't open " + r.dir + "/pipe");  // the viewer
+    EXPECT_EQ(Prompt(r.snaps[2]), "Can't open " + r.dir + "/pipe");  // copying from it
+    EXPECT_EQ(Prompt(r.snaps[3]), "pipe");                           // no "Permission denied" after it
     EXPECT_FALSE(r.HasFile("copy"));
     EXPECT_EQ(r.File("a.txt"), "alpha");
 }
 
 TEST(Move, RenamesWithinAFileSystem) {
-    ScenarioResult r = RunScenario(Mosk(ThreeFiles(), {Dir("sub"), Time("b.txt", 2001, 2, 3, 4, 5)},
-                                        {Key("Down"), Key("Down"), Key("F4"), Text("sub/"), Key("Enter"), Settle(), Snap(),
-                                         Key("Esc")}));
+    ScenarioResult r = RunScenario(
+        Mosk(ThreeFiles(), {Dir("sub"), Time("b.txt", 2001, 2, 3, 4, 5)},
+             {Key("Down"), Key("Down"), Key("F4"), Text("sub/"), Key("Enter"), Settle(), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_FALSE(r.HasFile("b.txt"));
     EXPECT_EQ(r.File("sub/b.txt"), "bravo");
@@ -227,23 +226,24 @@ TEST(Move, ToAnotherFileSystemCopiesKeepingTheDateThenDeletes) {
     char pattern[] = "/dev/shm/mosk_move_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     std::string other = pattern;
-    ScenarioResult r = RunScenario(Mosk(ThreeFiles(), {Time("a.txt", 1999, 12, 31, 23, 58)},
-                                        {Key("Down"), Key("F4"), Text(other.c_str()), Key("Enter"), Settle(), Key("Esc")}));
+    ScenarioResult r =
+        RunScenario(Mosk(ThreeFiles(), {Time("a.txt", 1999, 12, 31, 23, 58)},
+                         {Key("Down"), Key("F4"), Text(other.c_str()), Key("Enter"), Settle(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_FALSE(r.HasFile("a.txt"));
     std::ifstream in(other + "/a.txt");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "alpha");
-    struct tm t{};
+    struct tm t {};
     t.tm_year = 99, t.tm_mon = 11, t.tm_mday = 31, t.tm_hour = 23, t.tm_min = 58, t.tm_isdst = -1;
     EXPECT_EQ(MTime(other + "/a.txt") / 2, mktime(&t) / 2);
     std::system(("rm -rf '" + other + "'").c_str());
 }
 
 TEST(Move, IntoAMissingDirectorySaysSo) {
-    ScenarioResult r = RunScenario(Mosk(ThreeFiles(), {},
-                                        {Key("Down"), Key("F4"), Text("nowhere/a.txt"), Key("Enter"), Snap(),
-                                         Key("Esc"), Key("Esc")}));
+    ScenarioResult r = RunScenario(
+        Mosk(ThreeFiles(), {},
+             {Key("Down"), Key("F4"), Text("nowhere/a.txt"), Key("Enter"), Snap(), Key("Esc"), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(Prompt(r.snaps[0]), "No such directory");
     EXPECT_EQ(r.File("a.txt"), "alpha");
@@ -259,16 +259,28 @@ TEST(Delete, ConfirmAnswersAndTheSwitch) {
     } cases[] = {
         {"no: nothing deleted, marks cleared",
          {Key("Down"), Key("+"), Key("+"), Key("F2"), Snap(), Text("n"), Key("Enter"), Snap()},
-         "OK to delete 2 marked files ?", false, false, "....."},
+         "OK to delete 2 marked files ?",
+         false,
+         false,
+         "....."},
         {"yes: the marked files",
          {Key("Down"), Key("+"), Key("+"), Key("F2"), Snap(), Text("Y"), Key("Enter"), Settle(), Snap()},
-         "OK to delete 2 marked files ?", true, true, "...."},
+         "OK to delete 2 marked files ?",
+         true,
+         true,
+         "...."},
         {"the entry under the bar by name",
-         {Key("Down"), Key("F2"), Snap(), Text("y"), Key("Enter"), Settle(), Snap()}, "OK to delete a.txt ?", true, false,
+         {Key("Down"), Key("F2"), Snap(), Text("y"), Key("Enter"), Settle(), Snap()},
+         "OK to delete a.txt ?",
+         true,
+         false,
          "...."},
         {"Confirm off deletes at once",
-         {Key("Alt+F2"), Key("Down"), Key("Down"), Key("F2"), Settle(), Snap(), Snap()}, "c.txt", false, true,
-         "...."},   // the status row names the entry now under the bar
+         {Key("Alt+F2"), Key("Down"), Key("Down"), Key("F2"), Settle(), Snap(), Snap()},
+         "c.txt",
+         false,
+         true,
+         "...."},  // the status row names the entry now under the bar
     };
     for (auto& c : cases) {
         c.steps.push_back(Key("Esc"));
@@ -284,26 +296,26 @@ TEST(Delete, ConfirmAnswersAndTheSwitch) {
 
 TEST(Delete, DirectoryIsRefusedOthersGoLinksGoAlone) {
     // Entries: .., a.txt, dirlink, link, sub, z.txt.
-    std::vector<HeadlessStep> steps = {Key("Alt+F2"), Key("Down"), Key("+"), Key("+"), Key("+"), Key("+"), Key("+"),
-                                       Key("F2"), Settle(), Snap(), Key("Enter"), Settle(), Snap(), Key("Esc")};
+    std::vector<HeadlessStep> steps = {Key("Alt+F2"), Key("Down"), Key("+"),  Key("+"),  Key("+"),
+                                       Key("+"),      Key("+"),    Key("F2"), Settle(),  Snap(),
+                                       Key("Enter"),  Settle(),    Snap(),    Key("Esc")};
     ScenarioResult r = RunScenario(Mosk({{"a.txt", "a"}, {"z.txt", "z"}, {"sub/keep", "k"}},
                                         {Link("link", "sub/keep"), Link("dirlink", "sub")}, steps));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(Prompt(r.snaps[0]), "Can't delete " + r.dir + "/sub");
     EXPECT_FALSE(r.HasFile("a.txt"));
-    EXPECT_FALSE(r.HasFile("z.txt"));       // after the failure the walk went on
+    EXPECT_FALSE(r.HasFile("z.txt"));  // after the failure the walk went on
     struct stat st;
     EXPECT_NE(lstat((r.dir + "/link").c_str(), &st), 0);
-    EXPECT_NE(lstat((r.dir + "/dirlink").c_str(), &st), 0);   // a link to a directory goes too
-    EXPECT_EQ(r.File("sub/keep"), "k");     // what the link led to stays
+    EXPECT_NE(lstat((r.dir + "/dirlink").c_str(), &st), 0);  // a link to a directory goes too
+    EXPECT_EQ(r.File("sub/keep"), "k");                      // what the link led to stays
     EXPECT_EQ(ListNames(r.snaps[1]), (std::vector<std::string>{"..", "sub"}));
 }
 
 TEST(Rename, ToANewNameAndOntoAnExistingOne) {
     ScenarioResult r = RunScenario(Mosk(ThreeFiles(), {Dir("sub")},
-                                        {Key("Down"), Key("F3"), Snap(), Text("sub/new.txt"), Key("Enter"),
-                                         Key("Down"), Key("F3"), Text("c.txt"), Key("Enter"), Snap(), Key("Esc"),
-                                         Key("Esc")}));
+                                        {Key("Down"), Key("F3"), Snap(), Text("sub/new.txt"), Key("Enter"), Key("Down"),
+                                         Key("F3"), Text("c.txt"), Key("Enter"), Snap(), Key("Esc"), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     // A question longer than 40 columns shows its end behind a "~".
     std::string question = "Rename " + r.dir + "/a.txt to ? ";
@@ -321,7 +333,7 @@ TEST(Attributes, ReadOnlyAndWhatThisSystemCannotDo) {
     struct {
         const char* what;
         const char* answer;
-        const char* message;    // "" none
+        const char* message;  // "" none
         bool readOnly;
         const char* marks;
     } cases[] = {
@@ -330,8 +342,8 @@ TEST(Attributes, ReadOnlyAndWhatThisSystemCannotDo) {
         {"hidden cannot be set here", "+H", "H, S and A can't be changed on this system", false, ".xx."},
     };
     for (const auto& c : cases) {
-        std::vector<HeadlessStep> steps = {Key("Down"), Key("+"), Key("+"), Key("Alt+F6"), Snap(),
-                                           Text(c.answer), Key("Enter"), Snap()};
+        std::vector<HeadlessStep> steps = {Key("Down"), Key("+"),       Key("+"),     Key("Alt+F6"),
+                                           Snap(),      Text(c.answer), Key("Enter"), Snap()};
         if (*c.message) steps.push_back(Key("Enter"));
         steps.push_back(Settle());
         steps.push_back(Snap());
@@ -339,9 +351,7 @@ TEST(Attributes, ReadOnlyAndWhatThisSystemCannotDo) {
         ScenarioResult r = RunScenario(Mosk(ThreeFiles(), {}, steps));
         ASSERT_SCENARIO_OK(r);
         EXPECT_EQ(Prompt(r.snaps[0]), "Enter  +- AHSR for 2 selected files:") << c.what;
-        if (*c.message) {
-            EXPECT_EQ(Prompt(r.snaps[1]), c.message) << c.what;
-        }
+        if (*c.message) { EXPECT_EQ(Prompt(r.snaps[1]), c.message) << c.what; }
         struct stat st;
         ASSERT_EQ(stat((r.dir + "/a.txt").c_str(), &st), 0);
         EXPECT_EQ((st.st_mode & S_IWUSR) == 0, c.readOnly) << c.what;
@@ -354,9 +364,9 @@ TEST(Attributes, ReadOnlyAndWhatThisSystemCannotDo) {
 }
 
 TEST(Attributes, MinusRMakesAFileWritableAgain) {
-    ScenarioResult r = RunScenario(Mosk({{"locked", "x"}}, {Mode("locked", 0444)},
-                                        {Snap(), Key("Down"), Key("Alt+F6"), Text("-r"), Key("Enter"), Settle(), Snap(),
-                                         Key("Esc")}));
+    ScenarioResult r =
+        RunScenario(Mosk({{"locked", "x"}}, {Mode("locked", 0444)},
+                         {Snap(), Key("Down"), Key("Alt+F6"), Text("-r"), Key("Enter"), Settle(), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Char(2, 45), 'R');
     EXPECT_EQ(r.snaps[1].Char(2, 45), ' ');
@@ -367,11 +377,13 @@ TEST(Attributes, MinusRMakesAFileWritableAgain) {
 
 TEST(Compare, ResultsPerFile) {
     std::vector<std::pair<std::string, std::string>> files = {
-        {"same.txt", "identical"}, {"diff.txt", "abcdefgh"}, {"long.txt", "short"}, {"only.txt", "x"},
-        {"other/same.txt", "identical"}, {"other/diff.txt", "abcdXfgh"}, {"other/long.txt", "longer!"}};
+        {"same.txt", "identical"},       {"diff.txt", "abcdefgh"},
+        {"long.txt", "short"},           {"only.txt", "x"},
+        {"other/same.txt", "identical"}, {"other/diff.txt", "abcdXfgh"},
+        {"other/long.txt", "longer!"}};
     ScenarioResult r = RunScenario(Mosk(files, {},
-                                        {Key("F6"), Key("Alt+F5"), Snap(), Text("other"), Key("Enter"), Settle(), Snap(),
-                                         Key("Enter"), Snap(), Key("Esc")}));
+                                        {Key("F6"), Key("Alt+F5"), Snap(), Text("other"), Key("Enter"), Settle(),
+                                         Snap(), Key("Enter"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(Prompt(r.snaps[0]), "Compare 4 files with directory:");
     const ScreenShot& w = r.snaps[1];
@@ -401,9 +413,9 @@ TEST(Compare, ResultsPerFile) {
 }
 
 TEST(Compare, NoSuchDirectory) {
-    ScenarioResult r = RunScenario(Mosk(ThreeFiles(), {},
-                                        {Key("Down"), Key("Alt+F5"), Text("missing"), Key("Enter"), Snap(),
-                                         Key("Enter"), Snap(), Key("Esc")}));
+    ScenarioResult r = RunScenario(
+        Mosk(ThreeFiles(), {},
+             {Key("Down"), Key("Alt+F5"), Text("missing"), Key("Enter"), Snap(), Key("Enter"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(Prompt(r.snaps[0]), "No such directory!");
     EXPECT_EQ(Marks(r.snaps[1], 4), "....");

@@ -15,7 +15,7 @@ namespace {
 struct HandedBack {
     ScenarioResult result;
     std::vector<std::string> paths;
-    bool untouched;     // the block is still all zeros
+    bool untouched;  // the block is still all zeros
 };
 
 std::vector<std::string> ListOf(const uint8_t* block) {
@@ -36,7 +36,7 @@ HandedBack RunWithBlock(Scenario s, std::vector<std::string> args, const char* a
     EXPECT_EQ(HandoffOpen(&block), 0);
     char command[HandoffCommandMax];
     EXPECT_EQ(HandoffBeforeRun(&block, command, sizeof command), 0);
-    std::string argument = command + 5;   // after "MOSK "
+    std::string argument = command + 5;  // after "MOSK "
     if (argumentTail) argument = argument.substr(0, argument.find(':')) + argumentTail;
     args.push_back(argument);
     s.args = args;
@@ -50,9 +50,7 @@ HandedBack RunWithBlock(Scenario s, std::vector<std::string> args, const char* a
         if (b != 0) h.untouched = false;
     char first[256];
     HandoffAfterRun(&block, first, sizeof first);
-    if (!h.paths.empty()) {
-        EXPECT_EQ(h.paths[0], first);
-    }
+    if (!h.paths.empty()) { EXPECT_EQ(h.paths[0], first); }
     HandoffClose(&block);
     return h;
 }
@@ -71,9 +69,9 @@ TEST(Handback, EscAtOnceGivesTheEntryUnderTheBar) {
 TEST(Handback, MarkedEntriesInTheListingsOrder) {
     // Marked as c, a, sub; listed by size: sub (0), c (1), a (3).
     HandedBack h = RunWithBlock(Mosk({{"a", "333"}, {"c", "1"}, {"b", "22"}}, {Dir("sub")},
-                            {Key("End"), Key("+"), Key("Up"), Key("+"), Key("Up"), Key("Up"), Key("Up"), Key("+"),
-                             Key("F9"), Key("Esc")}),
-                       {});
+                                     {Key("End"), Key("+"), Key("Up"), Key("+"), Key("Up"), Key("Up"), Key("Up"),
+                                      Key("+"), Key("F9"), Key("Esc")}),
+                                {});
     ASSERT_SCENARIO_OK(h.result);
     std::string d = h.result.dir + "/";
     EXPECT_EQ(h.paths, (std::vector<std::string>{d + "sub", d + "c", d + "a"}));

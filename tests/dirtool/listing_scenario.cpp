@@ -33,9 +33,7 @@ TEST(ListingScreen, RowsSummaryAndStatus) {
         int at = (49 - (int)dir.size()) / 2;
         EXPECT_EQ(shot.Text(0, at, (int)dir.size()), dir);
         EXPECT_EQ(shot.Attr(0, at), 0x71);
-        if (at > 0) {
-            EXPECT_EQ(shot.Attr(0, 0), 0x17);
-        }
+        if (at > 0) { EXPECT_EQ(shot.Attr(0, 0), 0x17); }
     }
     // Summary: 3 files, 2 directories (".." counted), their bytes.
     std::string summary = shot.Row(24);
@@ -71,8 +69,15 @@ TEST(ListingScreen, KeyPanelAndSwitchHighlights) {
     EXPECT_EQ(shot.Char(19, 79), 0xD9);
     EXPECT_EQ(shot.Text(1, 58, 1), "F");
     EXPECT_EQ(shot.Text(1, 70, 5), "Alt-F");
-    EXPECT_EQ(shot.Text(3, 49, 31), "\xB3 1 \xB3" "Copy        \xB3" "Verify      \xB3");
-    EXPECT_EQ(shot.Text(12, 49, 31), "\xB3" "10 \xB3" "Sort Date   \xB3" "Zip dir.    \xB3");
+    EXPECT_EQ(shot.Text(3, 49, 31),
+              "\xB3 1 \xB3"
+              "Copy        \xB3"
+              "Verify      \xB3");
+    EXPECT_EQ(shot.Text(12, 49, 31),
+              "\xB3"
+              "10 \xB3"
+              "Sort Date   \xB3"
+              "Zip dir.    \xB3");
     EXPECT_EQ(shot.Char(13, 49), 0xC6);
     EXPECT_EQ(shot.Char(13, 53), 0xD8);
     EXPECT_EQ(shot.Char(13, 79), 0xB5);
@@ -106,17 +111,14 @@ TEST(ListingMoves, PagesAndEnds) {
     Scenario s = Mosk(NumberedFiles(30), {}, {});
     struct {
         std::vector<const char*> keys;
-        int top;   // f number of the entry on list row 0; -1 for ".."
+        int top;  // f number of the entry on list row 0; -1 for ".."
         int bar;
     } cases[] = {
-        {{"PgDn"}, 20, 0},             // top 21
-        {{"PgDn", "PgDn"}, 20, 0},     // top + 22 is not below 31: stays, bar to row 0
-        {{"End"}, 8, 21},              // top 31 - 22 = 9
-        {{"End", "PgUp"}, -1, 21},
-        {{"Down", "Down", "Home"}, -1, 0},
-        {{"Up"}, -1, 0},
-        {{"End", "Down"}, 8, 21},
-        {{"Down", "PgUp"}, -1, 21},
+        {{"PgDn"}, 20, 0},          // top 21
+        {{"PgDn", "PgDn"}, 20, 0},  // top + 22 is not below 31: stays, bar to row 0
+        {{"End"}, 8, 21},           // top 31 - 22 = 9
+        {{"End", "PgUp"}, -1, 21}, {{"Down", "Down", "Home"}, -1, 0}, {{"Up"}, -1, 0},
+        {{"End", "Down"}, 8, 21},  {{"Down", "PgUp"}, -1, 21},
     };
     for (const auto& c : cases) {
         s.steps.clear();
@@ -139,14 +141,14 @@ TEST(ListingMoves, LetterJumpsWithoutWrapping) {
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     // Order: .., Rose, apple, rain, zebra.
-    EXPECT_EQ(BarRow(r.snaps[0]), 1);   // Rose
-    EXPECT_EQ(BarRow(r.snaps[1]), 3);   // rain
-    EXPECT_EQ(BarRow(r.snaps[2]), 3);   // no further R: stays
-    EXPECT_EQ(BarRow(r.snaps[3]), 3);   // apple lies before the bar: no wrap
+    EXPECT_EQ(BarRow(r.snaps[0]), 1);  // Rose
+    EXPECT_EQ(BarRow(r.snaps[1]), 3);  // rain
+    EXPECT_EQ(BarRow(r.snaps[2]), 3);  // no further R: stays
+    EXPECT_EQ(BarRow(r.snaps[3]), 3);  // apple lies before the bar: no wrap
 }
 
 TEST(ListingMoves, ALetterFarDownBecomesTheTopEntry) {
-    auto files = NumberedFiles(25);   // f00..f24 after ".."
+    auto files = NumberedFiles(25);  // f00..f24 after ".."
     files.push_back({"zeta", ""});
     ScenarioResult r = RunScenario(Mosk(files, {}, {Key("z"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
@@ -156,7 +158,7 @@ TEST(ListingMoves, ALetterFarDownBecomesTheTopEntry) {
 
 TEST(ListingMoves, WithoutAMouseTheKeysStillWork) {
     std::vector<HeadlessStep> steps = {Key("Down")};
-    Click(steps, 16, 57);   // no driver: nothing
+    Click(steps, 16, 57);  // no driver: nothing
     steps.push_back(Snap());
     steps.push_back(Key("Esc"));
     Scenario s = Mosk({{"a", ""}, {"b", ""}}, {}, steps);
@@ -168,8 +170,8 @@ TEST(ListingMoves, WithoutAMouseTheKeysStillWork) {
 
 TEST(ListingMarks, KeysAndCounts) {
     Scenario s = Mosk({{"a", ""}, {"b", ""}, {"c", ""}}, {Dir("d1"), Dir("d2")},
-                      {Key("Down"), Key("+"), Snap(), Key("Up"), Key("+"), Snap(), Key("-"), Snap(),
-                       Key("F6"), Snap(), Key("End"), Key("+"), Snap(), Key("F5"), Snap(), Key("Esc")});
+                      {Key("Down"), Key("+"), Snap(), Key("Up"), Key("+"), Snap(), Key("-"), Snap(), Key("F6"), Snap(),
+                       Key("End"), Key("+"), Snap(), Key("F5"), Snap(), Key("Esc")});
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     auto marks = [](const ScreenShot& shot) {
@@ -180,25 +182,25 @@ TEST(ListingMarks, KeysAndCounts) {
     // Entries: .., a, b, c, d1, d2.
     EXPECT_EQ(marks(r.snaps[0]), ".x....");
     EXPECT_EQ(BarRow(r.snaps[0]), 2);
-    EXPECT_EQ(marks(r.snaps[1]), ".x....");   // "+" on a marked entry: no change, bar down
+    EXPECT_EQ(marks(r.snaps[1]), ".x....");  // "+" on a marked entry: no change, bar down
     EXPECT_EQ(BarRow(r.snaps[1]), 2);
-    EXPECT_EQ(marks(r.snaps[2]), ".x....");   // "-" on an unmarked entry does nothing
+    EXPECT_EQ(marks(r.snaps[2]), ".x....");  // "-" on an unmarked entry does nothing
     EXPECT_EQ(BarRow(r.snaps[2]), 2);
-    EXPECT_EQ(marks(r.snaps[3]), ".xxx..");   // F6: the files only
-    EXPECT_EQ(marks(r.snaps[4]), ".xxx.x");   // "+" on a directory marks it too
+    EXPECT_EQ(marks(r.snaps[3]), ".xxx..");  // F6: the files only
+    EXPECT_EQ(marks(r.snaps[4]), ".xxx.x");  // "+" on a directory marks it too
     EXPECT_EQ(marks(r.snaps[5]), "......");
 }
 
 TEST(ListingMarks, MouseClicksOnTheList) {
     std::vector<HeadlessStep> steps;
-    Click(steps, 3, 10);                 // left: bar to list row 2
+    Click(steps, 3, 10);  // left: bar to list row 2
     steps.push_back(Snap());
-    Click(steps, 2, 10, 1);              // right: toggle row 1, pointer steps down
+    Click(steps, 2, 10, 1);  // right: toggle row 1, pointer steps down
     Click(steps, 3, 10, 1);
     steps.push_back(Snap());
-    Click(steps, 2, 10, 1);              // again: unmarks
-    Click(steps, 20, 10, 1);             // an empty row: nothing
-    Click(steps, 3, 44);                 // beyond column 42: not the list
+    Click(steps, 2, 10, 1);   // again: unmarks
+    Click(steps, 20, 10, 1);  // an empty row: nothing
+    Click(steps, 3, 44);      // beyond column 42: not the list
     steps.push_back(Snap());
     steps.push_back(Key("Esc"));
     Scenario s = Mosk({{"a", ""}, {"b", ""}, {"c", ""}}, {}, steps);
@@ -213,11 +215,11 @@ TEST(ListingMarks, MouseClicksOnTheList) {
 }
 
 TEST(ListingSort, KeysReverseAndTopReset) {
-    Scenario s = Mosk({{"b.txt", "12345"}, {"a.zip", "1"}, {"a.c", "123"}, {"c", "12"}},
-                      {Time("b.txt", 2001, 1, 1, 0, 0), Time("a.zip", 2003, 1, 1, 0, 0),
-                       Time("a.c", 2002, 1, 1, 0, 0), Time("c", 2000, 1, 1, 0, 0), Time(".", 1990, 1, 1, 0, 0)},
-                      {Key("F9"), Snap(), Key("F10"), Snap(), Key("F8"), Key("F7"), Snap(), Key("Alt+F4"), Snap(),
-                       Key("Esc")});
+    Scenario s =
+        Mosk({{"b.txt", "12345"}, {"a.zip", "1"}, {"a.c", "123"}, {"c", "12"}},
+             {Time("b.txt", 2001, 1, 1, 0, 0), Time("a.zip", 2003, 1, 1, 0, 0), Time("a.c", 2002, 1, 1, 0, 0),
+              Time("c", 2000, 1, 1, 0, 0), Time(".", 1990, 1, 1, 0, 0)},
+             {Key("F9"), Snap(), Key("F10"), Snap(), Key("F8"), Key("F7"), Snap(), Key("Alt+F4"), Snap(), Key("Esc")});
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     auto full = [](const ScreenShot& shot) {
@@ -233,10 +235,10 @@ TEST(ListingSort, KeysReverseAndTopReset) {
     std::vector<std::string> bySize = full(r.snaps[0]);
     EXPECT_EQ(std::vector<std::string>(bySize.begin() + 1, bySize.end()),
               (std::vector<std::string>{"a.zip", "c", "a.c", "b.txt"}));
-    EXPECT_EQ(full(r.snaps[1])[1], "a.zip");   // date: the latest first (after "..", dated now)
+    EXPECT_EQ(full(r.snaps[1])[1], "a.zip");  // date: the latest first (after "..", dated now)
     EXPECT_EQ(full(r.snaps[2]), (std::vector<std::string>{"..", "a.c", "a.zip", "b.txt", "c"}));
     EXPECT_EQ(full(r.snaps[3]), (std::vector<std::string>{"c", "b.txt", "a.zip", "a.c", ".."}));
-    EXPECT_EQ(r.snaps[3].Attr(6, 67), 0x3F);   // Reverse highlighted
+    EXPECT_EQ(r.snaps[3].Attr(6, 67), 0x3F);  // Reverse highlighted
 }
 
 TEST(ListingMemory, AsManyEntriesAsMemoryAllowsAndAMessage) {

@@ -16,8 +16,7 @@
 namespace {
 
 TEST(MoskTerminal, ListsMarksDeletesListsAZipAndQuits) {
-    if (!TmuxAvailable() || system("zip -v >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "tmux or zip is not installed";
+    if (!TmuxAvailable() || system("zip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux or zip is not installed";
     const std::string mosk = ProgramPath("MOSK");
     ASSERT_NE(mosk, "") << "MOSK is not in KO_BIN";
     char pattern[] = "/tmp/mosk_e2e_XXXXXX";
@@ -32,7 +31,7 @@ TEST(MoskTerminal, ListsMarksDeletesListsAZipAndQuits) {
     // The summary line is drawn last: the whole first frame is there.
     std::string screen;
     ASSERT_TRUE(TmuxWaitFor(tmux, " 4 files;  1 directories;", &screen, 24)) << screen;
-    EXPECT_NE(screen.find("\u250c\u2500\u2500"), std::string::npos) << screen;   // the panel's box
+    EXPECT_NE(screen.find("\u250c\u2500\u2500"), std::string::npos) << screen;  // the panel's box
     EXPECT_NE(screen.find("\u2190[31mred"), std::string::npos) << "ESC shown as its glyph\n" << screen;
 
     // Entries: .., ←[31mred, alpha.txt, beta.txt, pack.zip.  Mark beta, delete it.
@@ -97,9 +96,9 @@ TEST(MoskTerminal, ThePointerShowsOnlyWhileTheMouseIsUsed) {
     // frame a pointer, it would show by now.
     ASSERT_TRUE(TmuxWaitFor(tmux, " files;"));
     EXPECT_FALSE(MagentaOnRow(ColouredRow(tmux, 12))) << "no pointer before the mouse is used";
-    TmuxBytes(tmux, "\x1b[<35;41;13M");    // a movement report on row 12, column 40
+    TmuxBytes(tmux, "\x1b[<35;41;13M");  // a movement report on row 12, column 40
     EXPECT_TRUE(WaitForPointer(tmux, 12, true)) << ColouredRow(tmux, 12);
-    TmuxKeys(tmux, "F11");                  // no key of the tool's
+    TmuxKeys(tmux, "F11");  // no key of the tool's
     EXPECT_TRUE(WaitForPointer(tmux, 12, false)) << ColouredRow(tmux, 12);
     TmuxKeys(tmux, "Escape");
     EXPECT_EQ(TmuxWaitExit(tmux), 0);

@@ -16,7 +16,7 @@
 struct FixtureStep {
     enum Kind { MakeDir, SetTime, SetMode, MakeLink, ChangeDir } kind = MakeDir;
     std::string path;
-    std::string target;     // MakeLink
+    std::string target;  // MakeLink
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     unsigned mode = 0;
 };
@@ -53,22 +53,24 @@ inline FixtureStep Time(const std::string& path, int year, int month, int day, i
 inline int FixtureMain(int argc, char** argv) {
     for (const FixtureStep& s : FixtureSteps()) {
         switch (s.kind) {
-        case FixtureStep::MakeDir: mkdir(s.path.c_str(), 0755); break;
-        case FixtureStep::SetMode: chmod(s.path.c_str(), s.mode); break;
-        case FixtureStep::MakeLink: (void)!symlink(s.target.c_str(), s.path.c_str()); break;
-        case FixtureStep::ChangeDir: (void)!chdir(s.path.c_str()); break;
-        case FixtureStep::SetTime: {
-            struct tm t{};
-            t.tm_year = s.year - 1900;
-            t.tm_mon = s.month - 1;
-            t.tm_mday = s.day;
-            t.tm_hour = s.hour;
-            t.tm_min = s.minute;
-            t.tm_isdst = -1;
-            struct utimbuf times{mktime(&t), mktime(&t)};
-            utime(s.path.c_str(), &times);
-            break;
-        }
+            case FixtureStep::MakeDir: mkdir(s.path.c_str(), 0755); break;
+            case FixtureStep::SetMode: chmod(s.path.c_str(), s.mode); break;
+            case FixtureStep::MakeLink: (void)!symlink(s.target.c_str(), s.path.c_str()); break;
+            case FixtureStep::ChangeDir: (void)!chdir(s.path.c_str()); break;
+            case FixtureStep::SetTime: {
+                struct tm t {};
+                t.tm_year = s.year - 1900;
+                t.tm_mon = s.month - 1;
+                t.tm_mday = s.day;
+                t.tm_hour = s.hour;
+                t.tm_min = s.minute;
+                t.tm_isdst = -1;
+                struct utimbuf times {
+                    mktime(&t), mktime(&t)
+                };
+                utime(s.path.c_str(), &times);
+                break;
+            }
         }
     }
     return MoskMain(argc, argv);
@@ -80,8 +82,8 @@ inline int FixtureMain(int argc, char** argv) {
 inline HeadlessStep Settle() { return Idle(1); }
 
 // A scenario of MOSK on files made in its directory, shaped by the steps.
-inline Scenario Mosk(std::vector<std::pair<std::string, std::string>> files,
-                     std::vector<FixtureStep> shape, std::vector<HeadlessStep> steps) {
+inline Scenario Mosk(std::vector<std::pair<std::string, std::string>> files, std::vector<FixtureStep> shape,
+                     std::vector<HeadlessStep> steps) {
     FixtureSteps() = std::move(shape);
     Scenario s;
     s.main = FixtureMain;

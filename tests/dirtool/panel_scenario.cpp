@@ -54,16 +54,16 @@ TEST(PanelZones, LabelsStartTheirCommands) {
         ScenarioResult r = RunScenario(Panel(steps));
         ASSERT_SCENARIO_OK(r);
         EXPECT_EQ(Prompt(r.snaps[0]), "copy a to ?");
-        EXPECT_EQ(Prompt(r.snaps[1]), "a");   // back in the listing: the status row
+        EXPECT_EQ(Prompt(r.snaps[1]), "a");  // back in the listing: the status row
     }
     {
         // Alt-F3's label toggles Protect; "+" and "-" cells mark and unmark.
         std::vector<HeadlessStep> steps;
         Click(steps, 5, 70);
-        Click(steps, 18, 52);   // "-" on an unmarked entry: nothing
-        Click(steps, 16, 52);   // up arrow on the first entry: nothing
-        Click(steps, 16, 57);   // down
-        Click(steps, 18, 57);   // "+" marks a and moves down
+        Click(steps, 18, 52);  // "-" on an unmarked entry: nothing
+        Click(steps, 16, 52);  // up arrow on the first entry: nothing
+        Click(steps, 16, 57);  // down
+        Click(steps, 18, 57);  // "+" marks a and moves down
         steps.push_back(Snap());
         ScenarioResult r = RunScenario(Panel(steps));
         ASSERT_SCENARIO_OK(r);
@@ -79,7 +79,7 @@ TEST(PanelZones, LabelsStartTheirCommands) {
         steps.push_back(Key("Down"));
         Click(steps, 14, 56);
         steps.push_back(Snap());
-        steps.push_back(Key("Esc"));   // closes the viewer
+        steps.push_back(Key("Esc"));  // closes the viewer
         steps.push_back(Key("Esc"));
         ScenarioResult r = RunScenario(Mosk({{"sub/inner.txt", "inside"}}, {}, steps));
         ASSERT_SCENARIO_OK(r);

@@ -19,11 +19,11 @@ std::string Prompt(const ScreenShot& shot) {
 TEST(Prompt, TypingBackspaceAndCase) {
     // Rename: the answer keeps its case, so "New.TXT" is the new name.
     ScenarioResult r = RunScenario(Mosk({{"a", "x"}}, {},
-                                        {Key("Down"), Key("F3"), Key("Backspace"), Snap(), Text("Nex"), Key("Backspace"),
-                                         Text("w.TXT"), Snap(), Key("Enter"), Snap(), Key("Esc")}));
+                                        {Key("Down"), Key("F3"), Key("Backspace"), Snap(), Text("Nex"),
+                                         Key("Backspace"), Text("w.TXT"), Snap(), Key("Enter"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     std::string question = "Rename " + r.dir + "/a to ? ";
-    EXPECT_EQ(Prompt(r.snaps[0]) + " ", question);              // Backspace on nothing: the question stays
+    EXPECT_EQ(Prompt(r.snaps[0]) + " ", question);  // Backspace on nothing: the question stays
     EXPECT_EQ(r.snaps[0].Attr(23, 0), 0x0A);
     EXPECT_TRUE(r.snaps[0].cursorVisible);
     EXPECT_EQ(r.snaps[0].cursorColumn, (int)question.size());
@@ -36,8 +36,8 @@ TEST(Prompt, TypingBackspaceAndCase) {
 TEST(Prompt, ALongAnswerScrollsAndIsKeptWhole) {
     // New path with a path longer than the row: the row shows its end.
     std::string deep = "a-directory-with-a-rather-long-name/and-another-one-below-it/and-a-third";
-    Scenario s = Mosk({{deep + "/f", ""}}, {},
-                      {Key("Alt+F8"), Text(deep.c_str()), Snap(), Key("Enter"), Snap(), Key("Esc")});
+    Scenario s =
+        Mosk({{deep + "/f", ""}}, {}, {Key("Alt+F8"), Text(deep.c_str()), Snap(), Key("Enter"), Snap(), Key("Esc")});
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     std::string row = Prompt(r.snaps[0]);
@@ -50,12 +50,12 @@ TEST(Prompt, ALongAnswerScrollsAndIsKeptWhole) {
 }
 
 TEST(Prompt, EscEmptiesTheAnswer) {
-    ScenarioResult r = RunScenario(Mosk({{"a", "x"}}, {},
-                                        {Key("Down"), Key("F3"), Text("b"), Key("Esc"), Snap(), Key("Esc")}));
+    ScenarioResult r =
+        RunScenario(Mosk({{"a", "x"}}, {}, {Key("Down"), Key("F3"), Text("b"), Key("Esc"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.HasFile("a"));
     EXPECT_FALSE(r.HasFile("b"));
-    EXPECT_EQ(Prompt(r.snaps[0]), "a");   // the status row again
+    EXPECT_EQ(Prompt(r.snaps[0]), "a");  // the status row again
 }
 
 TEST(CriticalError, WriteProtectShowsItsMessageThenTheCopyFails) {
@@ -77,13 +77,13 @@ TEST(CriticalError, WriteProtectShowsItsMessageThenTheCopyFails) {
 }
 
 TEST(Verify, ACopyIsReadBackAndStillCopies) {
-    ScenarioResult r = RunScenario(Mosk({{"a.txt", std::string(20000, 'v')}}, {Dir("sub")},
-                                        {Key("Alt+F1"), Key("Down"), Key("F1"), Text("sub"), Key("Enter"), Settle(),
-                                         Snap(), Key("Esc")}));
+    ScenarioResult r = RunScenario(
+        Mosk({{"a.txt", std::string(20000, 'v')}}, {Dir("sub")},
+             {Key("Alt+F1"), Key("Down"), Key("F1"), Text("sub"), Key("Enter"), Settle(), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("sub/a.txt"), std::string(20000, 'v'));
     EXPECT_EQ(r.snaps[0].Attr(3, 67), 0x3F);
-    EXPECT_EQ(Prompt(r.snaps[0]), "a.txt");   // no message
+    EXPECT_EQ(Prompt(r.snaps[0]), "a.txt");  // no message
 }
 
 }  // namespace

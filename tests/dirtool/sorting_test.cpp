@@ -11,9 +11,7 @@
 
 namespace {
 
-std::vector<uint8_t> Active(const SortChain& c) {
-    return std::vector<uint8_t>(c.keys, c.keys + c.active);
-}
+std::vector<uint8_t> Active(const SortChain& c) { return std::vector<uint8_t>(c.keys, c.keys + c.active); }
 
 TEST(SortChain, KeysGoInFrontAsTieBreakers) {
     SortChain c;
@@ -31,7 +29,7 @@ TEST(SortChain, KeysGoInFrontAsTieBreakers) {
         // come back as tie-breakers when another key goes in front.
         {SortSize, {SortSize, SortName, SortName, SortDate}},
         {SortDate, {SortDate, SortSize, SortName, SortName}},
-        {SortSize, {SortSize, SortDate}},   // counting stops at the older Size
+        {SortSize, {SortSize, SortDate}},  // counting stops at the older Size
         {SortExtension, {SortExtension, SortSize, SortDate, SortSize}},
     };
     for (const auto& s : steps) {
@@ -77,18 +75,27 @@ TEST(SortListing, EachKeyAndReverse) {
         bool reverse;
         std::vector<std::string> expected;
     } cases[] = {
-        {"name, then the order found (byte-wise, with case)", {}, false,
+        {"name, then the order found (byte-wise, with case)",
+         {},
+         false,
          {".profile", "B.txt", "a.c", "a.txt", "archive.tar.gz", "b.txt", "sub"}},
-        {"extension then name (F8 F7 gives name then extension)", {SortExtension, SortName}, false,
+        {"extension then name (F8 F7 gives name then extension)",
+         {SortExtension, SortName},
+         false,
          {".profile", "B.txt", "a.c", "a.txt", "archive.tar.gz", "b.txt", "sub"}},
-        {"extension, then name", {SortExtension}, false,
+        {"extension, then name",
+         {SortExtension},
+         false,
          {".profile", "sub", "a.c", "archive.tar.gz", "B.txt", "a.txt", "b.txt"}},
-        {"size, smaller first, then name", {SortSize}, false,
+        {"size, smaller first, then name",
+         {SortSize},
+         false,
          {"sub", ".profile", "B.txt", "a.c", "a.txt", "b.txt", "archive.tar.gz"}},
-        {"date, later first; equal dates the later time", {SortDate}, false,
+        {"date, later first; equal dates the later time",
+         {SortDate},
+         false,
          {"B.txt", "a.c", "b.txt", "a.txt", "sub", "archive.tar.gz", ".profile"}},
-        {"reverse name", {}, true,
-         {"sub", "b.txt", "archive.tar.gz", "a.c", "a.txt", "B.txt", ".profile"}},
+        {"reverse name", {}, true, {"sub", "b.txt", "archive.tar.gz", "a.c", "a.txt", "B.txt", ".profile"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Sorted(Files, c.keys, c.reverse), c.expected) << c.what;
 }
@@ -99,9 +106,8 @@ TEST(ListingNames, ExtensionIsAfterTheLastDot) {
         const char* base;
         const char* extension;
     } cases[] = {
-        {"letter.txt", "letter", "txt"}, {"archive.tar.gz", "archive.tar", "gz"},
-        {"README", "README", ""},        {".profile", ".profile", ""},
-        {".config.old", ".config", "old"}, {"..", "..", ""},
+        {"letter.txt", "letter", "txt"}, {"archive.tar.gz", "archive.tar", "gz"}, {"README", "README", ""},
+        {".profile", ".profile", ""},    {".config.old", ".config", "old"},       {"..", "..", ""},
         {"trailing.", "trailing", ""},
     };
     ListingInit();
@@ -114,7 +120,7 @@ TEST(ListingNames, ExtensionIsAfterTheLastDot) {
         EXPECT_EQ(std::string(ext, n), c.extension) << c.name;
         char full[DosNameMax];
         EntryFullName(e, full);
-        EXPECT_STREQ(full, c.name);   // the real name, no dot added
+        EXPECT_STREQ(full, c.name);  // the real name, no dot added
     }
 }
 
@@ -128,12 +134,14 @@ TEST(ListingRows, ColumnsAttributesAndMarks) {
         bool mark;
         const char* expected;
     } cases[] = {
-        {"a.txt", 0, 5, false,                    "  a        txt         5   6/03/95  14:05     "},
-        {"big.dat", DosAttrReadOnly, 1234567, true, " \x04" "big      dat 1,234,567   6/03/95  14:05    R"},
-        {"sub", DosAttrDirectory, 0, false,       "  sub             <DIR>    6/03/95  14:05     "},
+        {"a.txt", 0, 5, false, "  a        txt         5   6/03/95  14:05     "},
+        {"big.dat", DosAttrReadOnly, 1234567, true,
+         " \x04"
+         "big      dat 1,234,567   6/03/95  14:05    R"},
+        {"sub", DosAttrDirectory, 0, false, "  sub             <DIR>    6/03/95  14:05     "},
         {"averylongname.html", DosAttrHidden | DosAttrSystem, 12, false,
-                                                  "  averylo~ ht~        12   6/03/95  14:05  HS "},
-        {"huge.iso", 0, 12345678901LL, false,     "  huge     iso   11,773M   6/03/95  14:05     "},
+         "  averylo~ ht~        12   6/03/95  14:05  HS "},
+        {"huge.iso", 0, 12345678901LL, false, "  huge     iso   11,773M   6/03/95  14:05     "},
         {"ten.bin", DosAttrArchive, 10000000, false, "  ten      bin    9,765K   6/03/95  14:05 A   "},
     };
     for (const auto& c : cases) {

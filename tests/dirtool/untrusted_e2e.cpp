@@ -29,16 +29,23 @@ TEST(MoskUntrustedOutput, HostileNamesMembersAndTextReachTheTerminalAsGlyphsOnly
     TmuxScratch scratch;
     ASSERT_EQ(TmuxMakeScratch(scratch, "mosk-untrusted-e2e-"), 0);
     // The directory MOSK lists has a hostile name of its own.
-    const std::string dirName = "d\x1b]0;PWNED\x07\x9d" "0;T\x9c";
+    const std::string dirName =
+        "d\x1b]0;PWNED\x07\x9d"
+        "0;T\x9c";
     const std::string dir = scratch.path + "/" + dirName;
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
     // Entries in name order (bytes compared, ESC first): a short name the
     // name column holds whole, .., HostileName, pack.zip.
-    const std::string shortName = "\x1b[2J\x9b" "1m\x07";
+    const std::string shortName =
+        "\x1b[2J\x9b"
+        "1m\x07";
     const std::string name = HostileName;
     std::ofstream(dir + "/" + shortName) << "short";
     std::ofstream(dir + "/" + name) << "first " << HostileText << "\nsecond\n";
-    const std::string member = std::string("m\x1b]2;PWNED\x1b\\\x9b" "2J\x85\x08") + "\x1b[31mINJ";
+    const std::string member = std::string(
+                                   "m\x1b]2;PWNED\x1b\\\x9b"
+                                   "2J\x85\x08") +
+                               "\x1b[31mINJ";
     ZipBuilder zip;
     ZipAdd(zip, member, "x");
     ZipAdd(zip, name, "y");
@@ -52,8 +59,7 @@ TEST(MoskUntrustedOutput, HostileNamesMembersAndTextReachTheTerminalAsGlyphsOnly
     ASSERT_TRUE(PtyWaitFor(p, " directories;", &screen)) << screen;
     EXPECT_NE(screen.find(GlyphsOf(dir + "/")), std::string::npos) << "the path row\n" << screen;
     EXPECT_NE(screen.find("  " + GlyphsOf(shortName) + "  "), std::string::npos) << "the listing\n" << screen;
-    EXPECT_NE(screen.find("  " + GlyphsOf(name.substr(0, 7)) + "~"), std::string::npos) << "a cut name\n"
-                                                                                         << screen;
+    EXPECT_NE(screen.find("  " + GlyphsOf(name.substr(0, 7)) + "~"), std::string::npos) << "a cut name\n" << screen;
 
     // The status row shows the whole name under the bar.
     ASSERT_TRUE(PtyWaitFor(p, "\n" + GlyphsOf(shortName) + "  ", &screen)) << screen;

@@ -42,16 +42,22 @@ TEST(Viewer, LineEndsOfEachStyleGiveOneRowPerLine) {
         {"CR", "one\rtwo\rthree\r", {"one", "two", "three", ""}},
         {"no end at the end", "one\ntwo", {"one", "two", ""}},
         {"empty lines", "a\n\n\nb\n", {"a", "", "", "b", ""}},
-        {"200 characters take three rows", longLine + "\nend\n",
+        {"200 characters take three rows",
+         longLine + "\nend\n",
          {std::string(80, 'L'), std::string(80, 'L'), std::string(40, 'L'), "end", ""}},
         {"80 characters and CR LF: no empty row", line80 + "\r\nnext\r\n", {line80, "next", ""}},
-        {"NUL shows as a middle dot", std::string("a\0b\n", 4), {"a\xFA" "b", ""}},
+        {"NUL shows as a middle dot",
+         std::string("a\0b\n", 4),
+         {"a\xFA"
+          "b",
+          ""}},
     };
     for (const auto& c : cases) {
         ScenarioResult r = View(c.content, {});
         ASSERT_SCENARIO_OK(r);
         const ScreenShot& shot = r.snaps[0];
-        for (size_t i = 0; i < c.rows.size(); i++) EXPECT_EQ(RowText(shot, (int)i), c.rows[i]) << c.what << " row " << i;
+        for (size_t i = 0; i < c.rows.size(); i++)
+            EXPECT_EQ(RowText(shot, (int)i), c.rows[i]) << c.what << " row " << i;
         EXPECT_EQ(shot.Text(24, 24, 31), "File viewer - Press Esc to exit") << c.what;
         EXPECT_EQ(shot.Attr(24, 0), 0x4F);
         EXPECT_EQ(shot.Attr(0, 0), 0x17);
@@ -95,7 +101,7 @@ TEST(Viewer, PagingBackShowsTheRowsPagingForwardShowed) {
     ASSERT_SCENARIO_OK(r);
     // snaps: 0 the start, 1..pages forward, pages+1..2*pages back.
     for (int i = 0; i < pages; i++) {
-        int forward = pages - 1 - i;   // the page before the one shown
+        int forward = pages - 1 - i;  // the page before the one shown
         EXPECT_EQ(Rows(r.snaps[pages + 1 + i]), Rows(r.snaps[forward])) << "back to page " << forward;
     }
     // Up at the start does nothing.
@@ -104,8 +110,8 @@ TEST(Viewer, PagingBackShowsTheRowsPagingForwardShowed) {
 }
 
 TEST(Viewer, DownAndUpScrollByOneRowAndStopAtTheEnd) {
-    ScenarioResult r = View(LongText(40), {Key("Down"), Snap(), Key("Up"), Snap(), Key("Home"), Snap(),
-                                           Key("PgDn"), Key("PgDn"), Key("PgDn"), Snap(), Key("Down"), Snap()});
+    ScenarioResult r = View(LongText(40), {Key("Down"), Snap(), Key("Up"), Snap(), Key("Home"), Snap(), Key("PgDn"),
+                                           Key("PgDn"), Key("PgDn"), Snap(), Key("Down"), Snap()});
     ASSERT_SCENARIO_OK(r);
     std::vector<std::string> start = Rows(r.snaps[0]);
     std::vector<std::string> down = Rows(r.snaps[1]);
@@ -119,11 +125,11 @@ TEST(Viewer, DownAndUpScrollByOneRowAndStopAtTheEnd) {
 }
 
 TEST(Viewer, ADirectoryCannotBeOpened) {
-    ScenarioResult r = RunScenario(Mosk({}, {Dir("sub")},
-                                        {Key("Down"), Key("Enter"), Snap(), Key("Enter"), Snap(), Key("Esc")}));
+    ScenarioResult r =
+        RunScenario(Mosk({}, {Dir("sub")}, {Key("Down"), Key("Enter"), Snap(), Key("Enter"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(RowText(r.snaps[0], 23), "Can't open " + r.dir + "/sub");
-    EXPECT_EQ(r.snaps[1].Char(0, 49), 0xDA);   // still the listing
+    EXPECT_EQ(r.snaps[1].Char(0, 49), 0xDA);  // still the listing
 }
 
 }  // namespace

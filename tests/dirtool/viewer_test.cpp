@@ -83,9 +83,7 @@ void ExpectBackwardMatches(const std::string& content, const char* what) {
         ASSERT_EQ(ViewerLineBackward(&f, rows.starts[i]), rows.starts[i - 1])
             << what << ": row " << i << " of " << rows.starts.size();
     }
-    if (!rows.starts.empty()) {
-        EXPECT_EQ(ViewerLineBackward(&f, rows.starts[0]), 0);
-    }
+    if (!rows.starts.empty()) { EXPECT_EQ(ViewerLineBackward(&f, rows.starts[0]), 0); }
     ViewerClose(&f);
 }
 
@@ -97,7 +95,8 @@ TEST(ViewerRows, BackwardFindsTheRowsForwardFound) {
                           "long lines");
     // Lines across the 8192-byte block edges.
     std::string blocks;
-    for (int i = 0; blocks.size() < 40000; i++) blocks += std::string(i % 190, (char)('a' + i % 26)) + (i % 2 ? "\r\n" : "\n");
+    for (int i = 0; blocks.size() < 40000; i++)
+        blocks += std::string(i % 190, (char)('a' + i % 26)) + (i % 2 ? "\r\n" : "\n");
     ExpectBackwardMatches(blocks, "across blocks");
 }
 

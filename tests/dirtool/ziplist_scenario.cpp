@@ -42,8 +42,8 @@ TEST(ZipList, ArchivesAndOtherFilesInListingOrder) {
     // Entries: .., REPORT.TXT, empty.zip, streamed.ZIP, two.zip
     std::vector<std::pair<std::string, std::string>> files = {
         {"REPORT.TXT", "text"}, {"empty.zip", ""}, {"streamed.ZIP", streamed}, {"two.zip", two}};
-    ScenarioResult r = RunScenario(Mosk(files, {}, {Key("F6"), Key("Alt+F10"), Settle(), Snap(), Key("Enter"),
-                                                    Snap(), Key("Esc")}));
+    ScenarioResult r =
+        RunScenario(Mosk(files, {}, {Key("F6"), Key("Alt+F10"), Settle(), Snap(), Key("Enter"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     const ScreenShot& w = r.snaps[0];
     std::vector<std::string> lines;
@@ -71,9 +71,9 @@ TEST(ZipList, TheWindowPausesAfter22Lines) {
     std::vector<std::string> names;
     for (int i = 0; i < 30; i++) names.push_back("m" + std::to_string(100 + i) + ".txt");
     std::string many = MakeZip(names);
-    ScenarioResult r = RunScenario(Mosk({{"many.zip", many}}, {},
-                                        {Key("Down"), Key("Alt+F10"), Settle(), Snap(), Key("Enter"), Settle(), Snap(),
-                                         Key("Enter"), Key("Esc")}));
+    ScenarioResult r = RunScenario(Mosk(
+        {{"many.zip", many}}, {},
+        {Key("Down"), Key("Alt+F10"), Settle(), Snap(), Key("Enter"), Settle(), Snap(), Key("Enter"), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     const ScreenShot& first = r.snaps[0];
     EXPECT_EQ(Line(first, 1), "many.zip");
@@ -81,7 +81,7 @@ TEST(ZipList, TheWindowPausesAfter22Lines) {
     EXPECT_EQ(Line(first, 23), "Press any key");
     const ScreenShot& next = r.snaps[1];
     EXPECT_EQ(Line(next, 1).substr(Line(next, 1).size() - 8), "m121.txt");
-    EXPECT_EQ(Line(next, 10), "");            // after m129, the archive's empty line
+    EXPECT_EQ(Line(next, 10), "");  // after m129, the archive's empty line
     EXPECT_EQ(Line(next, 11), "Press a key");
 }
 

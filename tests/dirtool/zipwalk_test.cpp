@@ -34,10 +34,10 @@ Walk WalkBytes(const std::vector<uint8_t>& bytes) {
 
 struct Member {
     std::string name;
-    uint32_t size = 0;          // stored = uncompressed
+    uint32_t size = 0;  // stored = uncompressed
     uint16_t flags = 0;
     uint16_t date = 0, time = 0;
-    uint32_t packedField = 0xFFFFFFFE;   // default: the real size
+    uint32_t packedField = 0xFFFFFFFE;  // default: the real size
     uint32_t sizeField = 0xFFFFFFFE;
     uint16_t extra = 0;
 };
@@ -102,7 +102,7 @@ TEST(ZipWalk, EndingsOfAnArchive) {
     std::vector<uint8_t> cutInHeader(good.begin(), good.begin() + 30 + 5 + 5 + 10);
     std::vector<uint8_t> cutInName(good.begin(), good.begin() + 30 + 5 + 5 + 30 + 2);
     Member hugeSkip = plain;
-    hugeSkip.packedField = 0xFFFFFF00;   // claims data far past the end
+    hugeSkip.packedField = 0xFFFFFF00;  // claims data far past the end
     hugeSkip.size = 0;
     const std::string line = "        5   1-02-90   3:04   a.txt\n";
     struct {
@@ -119,8 +119,7 @@ TEST(ZipWalk, EndingsOfAnArchive) {
         {"zip64 packed size", Archive({zip64Packed}), ZipTooLarge, "...zip64 abort\n"},
         {"cut in a header", cutInHeader, ZipReadError, line + "...READ ERROR\n"},
         {"cut in a name", cutInName, ZipReadError, line + "...READ ERROR\n"},
-        {"skip past the end", Archive({hugeSkip}), ZipReadError,
-         "        0   1-02-90   3:04   a.txt\n...READ ERROR\n"},
+        {"skip past the end", Archive({hugeSkip}), ZipReadError, "        0   1-02-90   3:04   a.txt\n...READ ERROR\n"},
     };
     for (const auto& c : cases) {
         Walk w = WalkBytes(c.bytes);
@@ -158,17 +157,18 @@ protected:
         dir = mkdtemp(pattern);
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    void Write(const std::string& name, const std::string& text, int year, int month, int day,
-               int hour, int minute) {
+    void Write(const std::string& name, const std::string& text, int year, int month, int day, int hour, int minute) {
         std::ofstream(dir + "/" + name) << text;
-        struct tm t{};
+        struct tm t {};
         t.tm_year = year - 1900;
         t.tm_mon = month - 1;
         t.tm_mday = day;
         t.tm_hour = hour;
         t.tm_min = minute;
         t.tm_isdst = -1;
-        struct utimbuf times{mktime(&t), mktime(&t)};
+        struct utimbuf times {
+            mktime(&t), mktime(&t)
+        };
         utime((dir + "/" + name).c_str(), &times);
     }
     std::vector<uint8_t> Read(const std::string& name) {

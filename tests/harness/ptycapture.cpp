@@ -142,21 +142,20 @@ size_t OwnCsi(const std::string& out, size_t at) {
     }
     bool ok = false;
     switch (final) {
-    case 'H': case 'G': case 'C': case 'D': case 'J': case 'm':
-        ok = lead == 0 || (lead == '>' && final == 'm');
-        break;
-    case 'h': case 'l':
-        ok = lead == '?' && IsDigits(params);
-        break;
-    case 'u':
-        ok = lead == '<' || lead == '>';
-        break;
-    case 't':
-        // The title stack only: push (22) and pop (23).
-        ok = lead == 0 && (params.rfind("22;", 0) == 0 || params.rfind("23;", 0) == 0);
-        break;
-    default:
-        break;
+        case 'H':
+        case 'G':
+        case 'C':
+        case 'D':
+        case 'J':
+        case 'm': ok = lead == 0 || (lead == '>' && final == 'm'); break;
+        case 'h':
+        case 'l': ok = lead == '?' && IsDigits(params); break;
+        case 'u': ok = lead == '<' || lead == '>'; break;
+        case 't':
+            // The title stack only: push (22) and pop (23).
+            ok = lead == 0 && (params.rfind("22;", 0) == 0 || params.rfind("23;", 0) == 0);
+            break;
+        default: break;
     }
     return ok ? i + 1 - at : 0;
 }
@@ -231,8 +230,8 @@ PtyProgram::~PtyProgram() {
     if (vterm) vterm_free(Vt(*this));
 }
 
-int PtyStart(PtyProgram& p, const std::vector<std::string>& argv, const std::string& directory, int rows,
-             int columns, const std::vector<std::pair<std::string, std::string>>& env) {
+int PtyStart(PtyProgram& p, const std::vector<std::string>& argv, const std::string& directory, int rows, int columns,
+             const std::vector<std::pair<std::string, std::string>>& env) {
     if (argv.empty()) return -1;
     p.rows = rows;
     p.columns = columns;
@@ -402,13 +401,25 @@ std::string ForeignOutput(const std::string& out) {
 }
 
 const char HostileText[] =
-    "A\x1b]0;PWNED\x07" "B\x1b]2;PWNED\x1b\\" "C\x1b[31mINJ" "D\x1b[2JINJ" "E\x9b" "2JINJ"
-    "F\x9d" "0;PWNED\x9c" "G\x07H\x08I\x0e\x0fJ\x85\x90\x9f\x80K\x1b" "cL";
-const char HostileName[] = "n\x1b]0;PWNED\x07\x1b[2JINJ\x9b" "1m\x9d" "0;\x07\x08\r\n";
+    "A\x1b]0;PWNED\x07"
+    "B\x1b]2;PWNED\x1b\\"
+    "C\x1b[31mINJ"
+    "D\x1b[2JINJ"
+    "E\x9b"
+    "2JINJ"
+    "F\x9d"
+    "0;PWNED\x9c"
+    "G\x07H\x08I\x0e\x0fJ\x85\x90\x9f\x80K\x1b"
+    "cL";
+const char HostileName[] =
+    "n\x1b]0;PWNED\x07\x1b[2JINJ\x9b"
+    "1m\x9d"
+    "0;\x07\x08\r\n";
 
 std::string RawHostile(const std::string& output) {
     static const char* const kRaw[] = {"\x1b]0;PWNED", "\x1b]2;PWNED", "\x1b[31mINJ", "\x1b[2JINJ",
-                                       "\x1b" "cL"};
+                                       "\x1b"
+                                       "cL"};
     std::string found;
     for (const char* raw : kRaw)
         if (output.find(raw) != std::string::npos) found += (found.empty() ? "" : ", ") + std::string(raw + 1);

@@ -25,12 +25,12 @@
 struct PtyProgram {
     pid_t pid = -1;
     int master = -1;
-    std::string output;         // every byte the program wrote, in order
-    std::vector<std::string> titles;   // window titles the screen was given
+    std::string output;               // every byte the program wrote, in order
+    std::vector<std::string> titles;  // window titles the screen was given
     bool ended = false;
-    int exitStatus = -1;        // once ended: the exit status, or 128 + signal
-    bool outputEnded = false;   // the terminal's last holder closed it: all output is read
-    void* vterm = nullptr;      // the screen model (VTerm*)
+    int exitStatus = -1;       // once ended: the exit status, or 128 + signal
+    bool outputEnded = false;  // the terminal's last holder closed it: all output is read
+    void* vterm = nullptr;     // the screen model (VTerm*)
     int rows = 0, columns = 0;
     ~PtyProgram();
 };
@@ -38,9 +38,8 @@ struct PtyProgram {
 // Starts argv[0] (a path) with its arguments in directory, on a terminal of
 // rows x columns, TERM=xterm-256color, HOME and XDG_CONFIG_HOME in the
 // directory, plus env. 0 / -1.
-int PtyStart(PtyProgram& p, const std::vector<std::string>& argv, const std::string& directory,
-             int rows = 25, int columns = 80,
-             const std::vector<std::pair<std::string, std::string>>& env = {});
+int PtyStart(PtyProgram& p, const std::vector<std::string>& argv, const std::string& directory, int rows = 25,
+             int columns = 80, const std::vector<std::pair<std::string, std::string>>& env = {});
 // Bytes to the program's terminal input, as a terminal sends keys: all in
 // one write (more only when the input queue is full), so a key of several
 // bytes (ESC and a letter for Alt) is never split by the lone-ESC timeout.
@@ -51,11 +50,9 @@ void PtyPump(PtyProgram& p, int milliseconds);
 // The screen's text, one line per row, glyphs as UTF-8, blanks kept.
 std::string PtyScreen(const PtyProgram& p);
 // Polls until the screen holds text; the last screen goes to *screen.
-bool PtyWaitFor(PtyProgram& p, const std::string& text, std::string* screen = nullptr,
-                int milliseconds = WaitMillis);
+bool PtyWaitFor(PtyProgram& p, const std::string& text, std::string* screen = nullptr, int milliseconds = WaitMillis);
 // Polls until the screen no longer holds text (a box closed, a mark gone).
-bool PtyWaitGone(PtyProgram& p, const std::string& text, std::string* screen = nullptr,
-                 int milliseconds = WaitMillis);
+bool PtyWaitGone(PtyProgram& p, const std::string& text, std::string* screen = nullptr, int milliseconds = WaitMillis);
 // Reads until the raw output holds bytes at or after offset from.
 bool PtyWaitOutput(PtyProgram& p, const std::string& bytes, size_t from = 0, int milliseconds = WaitMillis);
 // Waits for the program to end and its terminal to close, so that all it

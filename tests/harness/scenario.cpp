@@ -122,7 +122,7 @@ void ParseResults(const std::string& data, ScenarioResult* r) {
         if (at + n > data.size()) return;
         std::vector<uint8_t> cells(data.begin() + at, data.begin() + at + n);
         at += n;
-        std::string strings[3];   // the message, the window title, the notice
+        std::string strings[3];  // the message, the window title, the notice
         for (std::string& t : strings) {
             uint32_t tn;
             if (!take(&tn, 4) || at + tn > data.size()) return;
@@ -232,7 +232,7 @@ HeadlessStep Text(const char* text) {
     if (v.size() == 1) return v[0];
     HeadlessStep s;
     s.kind = HeadlessKey;
-    s.label = std::string("\x01text:") + text;   // expanded by RunScenario
+    s.label = std::string("\x01text:") + text;  // expanded by RunScenario
     return s;
 }
 
@@ -249,7 +249,7 @@ HeadlessStep Press(int row, int column, int button, const char* modifiers) {
 }
 
 HeadlessStep Release(int row, int column, int button, const char* modifiers) {
-    gScriptButtons &= (uint8_t)~(1 << button);
+    gScriptButtons &= (uint8_t) ~(1 << button);
     return MouseStep(row, column, gScriptButtons, ModifiersFrom(modifiers), 0, "release");
 }
 
@@ -406,7 +406,7 @@ ScenarioResult RunScenario(const Scenario& sc) {
         if (!sc.inputCommand.empty()) {
             FILE* input = popen(sc.inputCommand.c_str(), "r");
             if (input == nullptr || dup2(fileno(input), 0) < 0) _exit(97);
-            close(fileno(input));   // only descriptor 0 reads the command's output
+            close(fileno(input));  // only descriptor 0 reads the command's output
         }
         setenv("HOME", r.dir.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (r.dir + "/.config").c_str(), 1);

@@ -40,36 +40,35 @@ HeadlessStep Text(const char* text);
 HeadlessStep Paste(const char* text);
 HeadlessStep Press(int row, int column, int button = 0, const char* modifiers = "");
 HeadlessStep Release(int row, int column, int button = 0, const char* modifiers = "");
-HeadlessStep Move(int row, int column);                  // buttons as they are
-HeadlessStep Wheel(int row, int column, int notches);    // + down
-HeadlessStep Idle(int milliseconds);                     // no input meanwhile
+HeadlessStep Move(int row, int column);                // buttons as they are
+HeadlessStep Wheel(int row, int column, int notches);  // + down
+HeadlessStep Idle(int milliseconds);                   // no input meanwhile
 HeadlessStep Resize(int rows, int columns);
 HeadlessStep Snap();
 // A mouse step with every field given, held buttons and modifier bits as
 // the backend takes them; labelled "<label> at row,column".
 HeadlessStep MouseStep(int row, int column, uint8_t buttons, uint8_t mods, int wheel, const char* label);
 // A press and a release at the cell (two steps).
-void Click(std::vector<HeadlessStep>& steps, int row, int column, int button = 0,
-           const char* modifiers = "");
+void Click(std::vector<HeadlessStep>& steps, int row, int column, int button = 0, const char* modifiers = "");
 // Key names and text mixed: each entry that is a key name is a Key, any other
 // a Text. Use Text() for text that happens to be a key name.
 std::vector<HeadlessStep> Keys(std::initializer_list<const char*> names);
 
 struct ScreenShot {
     int rows = 0, columns = 0;
-    std::vector<uint8_t> cells;             // character, attribute
+    std::vector<uint8_t> cells;  // character, attribute
     int cursorRow = 0, cursorColumn = 0;
     bool cursorVisible = false;
     int mode = 0;
     bool userScreen = false;
-    std::string title;                      // the window title the program set
-    std::string notice;                     // the too-small notice shown instead, if any
+    std::string title;   // the window title the program set
+    std::string notice;  // the too-small notice shown instead, if any
 
     uint8_t Char(int row, int column) const;
     uint8_t Attr(int row, int column) const;
     std::string Text(int row, int column, int length) const;
-    std::string Row(int row) const;          // the whole row, trailing blanks kept
-    std::string Dump() const;                // every row, for failure messages
+    std::string Row(int row) const;  // the whole row, trailing blanks kept
+    std::string Dump() const;        // every row, for failure messages
     bool Contains(const std::string& text) const;
 };
 
@@ -80,7 +79,7 @@ struct ScreenShot {
 struct ScenarioFault {
     int kind = DosFaultWrite;
     long nth = 1;
-    int err = 5;                // EIO; or DosFaultDie
+    int err = 5;  // EIO; or DosFaultDie
     int atSnap = -1;
 };
 
@@ -91,36 +90,36 @@ struct FaultCounts {
 };
 
 struct ScenarioResult {
-    bool exited = false;        // ended through exit with a status
+    bool exited = false;  // ended through exit with a status
     int exitStatus = -1;
-    int signal = 0;             // killed by this signal (a crash)
-    bool ranOut = false;        // input ran out while the program waited
-    bool timedOut = false;      // did not end within the time limit
-    std::string where;          // where it ran out, or what went wrong
-    ScreenShot screen;          // the frame last presented
+    int signal = 0;         // killed by this signal (a crash)
+    bool ranOut = false;    // input ran out while the program waited
+    bool timedOut = false;  // did not end within the time limit
+    std::string where;      // where it ran out, or what went wrong
+    ScreenShot screen;      // the frame last presented
     std::vector<ScreenShot> snaps;
-    std::vector<FaultCounts> snapCounts;    // at each Snap()
-    FaultCounts counts;         // at the end (exit or input run out)
-    std::string dir;            // the temporary directory, removed with the last copy of the result
+    std::vector<FaultCounts> snapCounts;  // at each Snap()
+    FaultCounts counts;                   // at the end (exit or input run out)
+    std::string dir;                      // the temporary directory, removed with the last copy of the result
     std::shared_ptr<void> dirKeeper;
-    std::string errorOutput;    // what the program wrote to stderr
+    std::string errorOutput;  // what the program wrote to stderr
 
-    std::string File(const std::string& name) const;   // contents, "" if none
+    std::string File(const std::string& name) const;  // contents, "" if none
     bool HasFile(const std::string& name) const;
 };
 
 struct Scenario {
     int (*main)(int argc, char** argv) = nullptr;
-    std::string program = "ko";                     // argv[0]
-    std::vector<std::string> args;                  // argv[1..]
-    std::vector<std::pair<std::string, std::string>> files; // made before start
+    std::string program = "ko";                              // argv[0]
+    std::vector<std::string> args;                           // argv[1..]
+    std::vector<std::pair<std::string, std::string>> files;  // made before start
     std::vector<HeadlessStep> steps;
-    int rows = 25, columns = 80;                    // the terminal's size
+    int rows = 25, columns = 80;  // the terminal's size
     bool mouse = true;
-    uint64_t heapBudget = 0;                        // 0: the default
+    uint64_t heapBudget = 0;  // 0: the default
     std::vector<std::pair<std::string, std::string>> env;
-    std::string inputCommand;                       // a shell command whose output is
-                                                    // standard input ("": /dev/null)
+    std::string inputCommand;  // a shell command whose output is
+                               // standard input ("": /dev/null)
     std::vector<ScenarioFault> faults;
     int timeLimitSeconds = 30;
 };
@@ -135,9 +134,9 @@ long CallsBetween(const ScenarioResult& r, int kind, int fromSnap, int toSnap);
 const char* FaultKindName(int kind);
 
 // gtest helpers: the program ended by itself, with no crash and no input left over.
-#define EXPECT_SCENARIO_OK(r) \
-    EXPECT_TRUE((r).exited && !(r).ranOut && !(r).timedOut && (r).signal == 0) \
-        << "scenario: " << (r).where << "\n" << (r).screen.Dump()
-#define ASSERT_SCENARIO_OK(r) \
-    ASSERT_TRUE((r).exited && !(r).ranOut && !(r).timedOut && (r).signal == 0) \
-        << "scenario: " << (r).where << "\n" << (r).screen.Dump()
+#define EXPECT_SCENARIO_OK(r)                                                                                       \
+    EXPECT_TRUE((r).exited && !(r).ranOut && !(r).timedOut && (r).signal == 0) << "scenario: " << (r).where << "\n" \
+                                                                               << (r).screen.Dump()
+#define ASSERT_SCENARIO_OK(r)                                                                                       \
+    ASSERT_TRUE((r).exited && !(r).ranOut && !(r).timedOut && (r).signal == 0) << "scenario: " << (r).where << "\n" \
+                                                                               << (r).screen.Dump()

@@ -27,10 +27,8 @@ bool TmuxAvailable() { return system("tmux -V >/dev/null 2>&1") == 0; }
 std::string ShellQuote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
+        if (c == '\'') quoted += "'\\''";
+        else quoted += c;
     }
     return quoted + "'";
 }
@@ -46,8 +44,8 @@ std::string ShellOutput(const std::string& command) {
     return out;
 }
 
-int TmuxStart(TmuxTerminal& t, const std::string& name, const std::string& command,
-              const std::string& directory, int rows, int columns) {
+int TmuxStart(TmuxTerminal& t, const std::string& name, const std::string& command, const std::string& directory,
+              int rows, int columns) {
     static int counter = 0;
     TmuxKill(t);
     t.server = name + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
@@ -59,16 +57,15 @@ int TmuxStart(TmuxTerminal& t, const std::string& name, const std::string& comma
                           "\n); echo $? > " + ShellQuote(t.statusFile);
     std::string where = directory.empty() ? "" : " -c " + ShellQuote(directory);
     // Options first: a pane started before them never gets extended keys.
-    Tmux(t, "-f /dev/null start-server \\; set -s extended-keys always \\; set -s escape-time 10"
-            " \\; set -g remain-on-exit on \\; new-session -d -s ko-e2e -x " + std::to_string(columns) +
-            " -y " + std::to_string(rows) + where + " " + ShellQuote(wrapped));
+    Tmux(t,
+         "-f /dev/null start-server \\; set -s extended-keys always \\; set -s escape-time 10"
+         " \\; set -g remain-on-exit on \\; new-session -d -s ko-e2e -x " +
+             std::to_string(columns) + " -y " + std::to_string(rows) + where + " " + ShellQuote(wrapped));
     std::string alive = Tmux(t, "list-panes " + Target() + " -F '#{pane_id}'");
     return alive.empty() ? -1 : 0;
 }
 
-void TmuxKeys(const TmuxTerminal& t, const std::string& keys) {
-    Tmux(t, "send-keys " + Target() + " " + keys);
-}
+void TmuxKeys(const TmuxTerminal& t, const std::string& keys) { Tmux(t, "send-keys " + Target() + " " + keys); }
 
 void TmuxText(const TmuxTerminal& t, const std::string& text) {
     Tmux(t, "send-keys " + Target() + " -l " + ShellQuote(text));
@@ -99,8 +96,7 @@ std::string TmuxRow(const std::string& screen, int row) {
     return screen.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
-bool TmuxWaitFor(const TmuxTerminal& t, const std::string& text, std::string* screen, int row,
-                 int milliseconds) {
+bool TmuxWaitFor(const TmuxTerminal& t, const std::string& text, std::string* screen, int row, int milliseconds) {
     return WaitUntil(
         [&] {
             std::string now = TmuxScreen(t);
@@ -120,8 +116,8 @@ std::string TmuxDisplay(const TmuxTerminal& t, const std::string& format) {
     return value;
 }
 
-bool TmuxWaitDisplay(const TmuxTerminal& t, const std::string& format, const std::string& expected,
-                     std::string* got, int milliseconds) {
+bool TmuxWaitDisplay(const TmuxTerminal& t, const std::string& format, const std::string& expected, std::string* got,
+                     int milliseconds) {
     return WaitUntil(
         [&] {
             std::string now = TmuxDisplay(t, format);

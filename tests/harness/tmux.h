@@ -25,9 +25,9 @@
 #include "tests/harness/wait.h"
 
 struct TmuxTerminal {
-    std::string server;     // the -L socket name; empty until started
-    std::string statusFile; // where the program's exit status is written
-    std::string stateHome;  // XDG_STATE_HOME of the pane: the editor's recovery copies, not the user's
+    std::string server;      // the -L socket name; empty until started
+    std::string statusFile;  // where the program's exit status is written
+    std::string stateHome;   // XDG_STATE_HOME of the pane: the editor's recovery copies, not the user's
     ~TmuxTerminal();
 };
 
@@ -40,8 +40,8 @@ std::string ShellOutput(const std::string& command);
 
 // Starts the server and one pane of rows x columns running command (a
 // shell command line) in directory (empty: the current one). 0 / -1.
-int TmuxStart(TmuxTerminal& t, const std::string& name, const std::string& command,
-              const std::string& directory = "", int rows = 25, int columns = 80);
+int TmuxStart(TmuxTerminal& t, const std::string& name, const std::string& command, const std::string& directory = "",
+              int rows = 25, int columns = 80);
 // Key names as tmux's send-keys takes them, blank-separated: "Tab Enter",
 // "F1", "M-d", "C-Enter", "Escape".
 void TmuxKeys(const TmuxTerminal& t, const std::string& keys);
@@ -57,8 +57,8 @@ std::string TmuxScreen(const TmuxTerminal& t);
 std::string TmuxRow(const std::string& screen, int row);
 // Polls until the screen holds text (anywhere, or on the row given when
 // row >= 0) or the deadline passes; the last screen goes to *screen.
-bool TmuxWaitFor(const TmuxTerminal& t, const std::string& text, std::string* screen = nullptr,
-                 int row = -1, int milliseconds = WaitMillis);
+bool TmuxWaitFor(const TmuxTerminal& t, const std::string& text, std::string* screen = nullptr, int row = -1,
+                 int milliseconds = WaitMillis);
 // Polls until the screen no longer holds text.
 bool TmuxWaitGone(const TmuxTerminal& t, const std::string& text, int milliseconds = WaitMillis);
 // tmux's own view of the pane through a format ("#{pane_title}",
@@ -80,7 +80,7 @@ void TmuxKill(TmuxTerminal& t);
 // A fresh directory for a test's files, removed with all it holds when the
 // record goes (also when an assertion ends the test early).
 struct TmuxScratch {
-    std::string path;       // empty when it could not be made
+    std::string path;  // empty when it could not be made
     ~TmuxScratch();
 };
 // Makes /tmp/<prefix>XXXXXX. 0 / -1.

@@ -12,8 +12,8 @@
 #include <string>
 
 struct ZipBuilder {
-    std::string data;       // local headers and member data so far
-    std::string central;    // central directory records so far
+    std::string data;     // local headers and member data so far
+    std::string central;  // central directory records so far
     uint64_t count = 0;
 };
 
@@ -50,18 +50,17 @@ inline uint32_t Crc32(const std::string& bytes) {
 
 // What a local header and a central record both hold, from the version
 // needed to the extra field's length: a stored member, no flags.
-inline void PutFields(std::string& s, uint32_t time, uint32_t date, uint32_t crc, uint32_t size,
-                      uint32_t nameLength) {
-    Put16(s, 10);                      // version needed
-    Put16(s, 0);                       // flags
-    Put16(s, 0);                       // stored
+inline void PutFields(std::string& s, uint32_t time, uint32_t date, uint32_t crc, uint32_t size, uint32_t nameLength) {
+    Put16(s, 10);  // version needed
+    Put16(s, 0);   // flags
+    Put16(s, 0);   // stored
     Put16(s, time);
     Put16(s, date);
     Put32(s, crc);
-    Put32(s, size);                    // compressed
+    Put32(s, size);  // compressed
     Put32(s, size);
     Put16(s, nameLength);
-    Put16(s, 0);                       // extra field
+    Put16(s, 0);  // extra field
 }
 
 }  // namespace zipmake_detail
@@ -77,12 +76,12 @@ inline void ZipAdd(ZipBuilder& z, const std::string& name, const std::string& co
     z.data += content;
 
     Put32(z.central, 0x02014B50);
-    Put16(z.central, 0x031E);          // made by: Unix, 3.0
+    Put16(z.central, 0x031E);  // made by: Unix, 3.0
     PutFields(z.central, time, date, crc, uint32_t(content.size()), uint32_t(name.size()));
-    Put16(z.central, 0);               // comment
-    Put16(z.central, 0);               // disk
-    Put16(z.central, 0);               // internal attributes
-    Put32(z.central, 0644u << 16);     // external attributes: a plain file
+    Put16(z.central, 0);            // comment
+    Put16(z.central, 0);            // disk
+    Put16(z.central, 0);            // internal attributes
+    Put32(z.central, 0644u << 16);  // external attributes: a plain file
     Put32(z.central, offset);
     z.central += name;
     z.count++;
@@ -119,6 +118,6 @@ inline std::string ZipFinish(const ZipBuilder& z) {
     Put16(out, shortCount);
     Put32(out, uint32_t(centralSize));
     Put32(out, uint32_t(centralAt));
-    Put16(out, 0);                     // comment
+    Put16(out, 0);  // comment
     return out;
 }

@@ -17,12 +17,11 @@ std::string Link(const std::string& text) { return LM + text + LM; }
 struct CheckCase {
     const char* what;
     std::string bytes;
-    HelpProblemKind kind;     // the first problem expected
+    HelpProblemKind kind;  // the first problem expected
     int value;
 };
 
-TEST(HelpCheck, FindsEachKindOfProblem)
-{
+TEST(HelpCheck, FindsEachKindOfProblem) {
     std::string manyLinks;
     for (int i = 0; i < 51; i++) manyLinks += Link("T") + (i % 10 == 9 ? "\r\n" : " ");
     std::string manyPages = "i";
@@ -41,8 +40,9 @@ TEST(HelpCheck, FindsEachKindOfProblem)
     for (const CheckCase& c : cases) {
         HelpFile help{};
         HelpCheck check{};
-        EXPECT_EQ(CheckHelpBytes(&help, reinterpret_cast<const uint8_t*>(c.bytes.data()),
-                                 long(c.bytes.size()), &check), -1) << c.what;
+        EXPECT_EQ(CheckHelpBytes(&help, reinterpret_cast<const uint8_t*>(c.bytes.data()), long(c.bytes.size()), &check),
+                  -1)
+            << c.what;
         ASSERT_GT(check.count, 0) << c.what;
         EXPECT_EQ(check.problems[0].kind, c.kind) << c.what;
         EXPECT_EQ(check.problems[0].value, c.value) << c.what;
@@ -53,15 +53,12 @@ TEST(HelpCheck, FindsEachKindOfProblem)
     }
 }
 
-TEST(HelpCheck, AGoodFilePasses)
-{
-    std::string bytes = "Index\r\n" + Link("One") + " " + Link("two") + FF + Topic("One") + "1\r\n" +
-                        Link("Two") + FF + Topic("Two") + "a line of exactly 78 columns" +
-                        std::string(50, '.');
+TEST(HelpCheck, AGoodFilePasses) {
+    std::string bytes = "Index\r\n" + Link("One") + " " + Link("two") + FF + Topic("One") + "1\r\n" + Link("Two") + FF +
+                        Topic("Two") + "a line of exactly 78 columns" + std::string(50, '.');
     HelpFile help{};
     HelpCheck check{};
-    EXPECT_EQ(CheckHelpBytes(&help, reinterpret_cast<const uint8_t*>(bytes.data()), long(bytes.size()),
-                             &check), 0);
+    EXPECT_EQ(CheckHelpBytes(&help, reinterpret_cast<const uint8_t*>(bytes.data()), long(bytes.size()), &check), 0);
     EXPECT_EQ(check.total, 0);
     FreeHelpFile(&help);
 }
@@ -72,11 +69,14 @@ struct MarkupCase {
     std::string bytes;
 };
 
-TEST(HelpMarkup, CompilesToTheFileFormat)
-{
+TEST(HelpMarkup, CompilesToTheFileFormat) {
     const MarkupCase cases[] = {
-        {"lines end with CR LF, pages with a break", "a\nb\n@page\nc\n", "a\r\nb\x0c" "c\x0c"},
-        {"blank lines at page edges drop", "\n\na\n\n\n@page\n\nb\n\n", "a\x0c" "b\x0c"},
+        {"lines end with CR LF, pages with a break", "a\nb\n@page\nc\n",
+         "a\r\nb\x0c"
+         "c\x0c"},
+        {"blank lines at page edges drop", "\n\na\n\n\n@page\n\nb\n\n",
+         "a\x0c"
+         "b\x0c"},
         {"links, topics and emphasis", "[[Go]] {{T}}**x**", "\x02Go\x02 \x14T\x14\x05x\x05\x0c"},
         {"a heading is a hidden topic shown emphasised", "= Title\n", "\x14Title\x14\x05Title\x05\x0c"},
         {"escapes", "\\[\\[x\\]\\] \\*\\* \\\\ \\@", "[[x]] ** \\ @\x0c"},
@@ -94,14 +94,16 @@ TEST(HelpMarkup, CompilesToTheFileFormat)
     }
 }
 
-TEST(HelpMarkup, RefusesWhatTheFileCannotHold)
-{
+TEST(HelpMarkup, RefusesWhatTheFileCannotHold) {
     const MarkupCase cases[] = {
         {"an open link", "ok\n[[open\n", ""},
         {"an open topic", "{{open\n", ""},
         {"emphasis left on", "**bold\n", ""},
         {"a tab", "a\tb\n", ""},
-        {"a control byte", "a\x14" "b\n", ""},
+        {"a control byte",
+         "a\x14"
+         "b\n",
+         ""},
         {"a character outside the glyph table", "caf\u00e9\n", ""},
         {"an unknown @ line", "@pagebreak\n", ""},
         {"markup in a heading", "= A [[b]]\n", ""},
@@ -121,4 +123,4 @@ TEST(HelpMarkup, RefusesWhatTheFileCannotHold)
     FinishHelpMarkup(&out);
 }
 
-} // namespace
+}  // namespace

@@ -17,15 +17,13 @@ namespace {
 
 const std::string FF = "\x0c", TM = "\x14", LM = "\x02";
 
-std::string Help()
-{
+std::string Help() {
     std::string s = "Index\r\n" + LM + "First" + LM + "\r\n";
     for (int i = 0; i < 2000; i++) s += "index line " + std::to_string(i) + "\r\n";
     return s + FF + TM + "First" + TM + "First page";
 }
 
-Scenario Tavel()
-{
+Scenario Tavel() {
     Scenario s;
     s.main = TavelMain;
     s.program = "tavel";
@@ -36,8 +34,7 @@ Scenario Tavel()
     return s;
 }
 
-TEST(HelpFileFaults, EveryCallOfTheLoadFailsInTurnWithItsExitCode)
-{
+TEST(HelpFileFaults, EveryCallOfTheLoadFailsInTurnWithItsExitCode) {
     ScenarioResult clean = RunScenario(Tavel());
     ASSERT_SCENARIO_OK(clean);
     ASSERT_EQ(clean.exitStatus, 0);
@@ -67,4 +64,4 @@ TEST(HelpFileFaults, EveryCallOfTheLoadFailsInTurnWithItsExitCode)
     RecordProperty("points", points);
 }
 
-} // namespace
+}  // namespace

@@ -19,8 +19,7 @@ std::string Link(const std::string& text) { return LM + text + LM; }
 struct Loaded {
     HelpFile help{};
     int load = 0, index = 0;
-    explicit Loaded(const std::string& bytes)
-    {
+    explicit Loaded(const std::string& bytes) {
         load = LoadHelpBytes(&help, reinterpret_cast<const uint8_t*>(bytes.data()), long(bytes.size()));
         if (load == 0) index = IndexHelpTopics(&help);
     }
@@ -34,8 +33,7 @@ struct PageCase {
     std::vector<int> lines;
 };
 
-TEST(HelpPages, PageTableFollowsBreaksAndNuls)
-{
+TEST(HelpPages, PageTableFollowsBreaksAndNuls) {
     const PageCase cases[] = {
         {"one page without a final break", "A", {0}, {1}},
         {"two pages of one line", "A" + FF + "B", {0, 2}, {1, 1}},
@@ -56,16 +54,14 @@ TEST(HelpPages, PageTableFollowsBreaksAndNuls)
     }
 }
 
-TEST(HelpPages, AppendsOnlyAMissingFinalBreak)
-{
+TEST(HelpPages, AppendsOnlyAMissingFinalBreak) {
     Loaded without("AB");
     EXPECT_EQ(without.help.length, 3);
     Loaded with("AB" + FF);
     EXPECT_EQ(with.help.length, 3);
 }
 
-TEST(HelpPages, LineStartWalksLineFeedsOfThePage)
-{
+TEST(HelpPages, LineStartWalksLineFeedsOfThePage) {
     Loaded l("x" + FF + "one\r\ntwo\r\nthree");
     const int page = 1, start = l.help.pages[1];
     EXPECT_EQ(HelpLineStart(&l.help, page, 0), start);
@@ -75,8 +71,7 @@ TEST(HelpPages, LineStartWalksLineFeedsOfThePage)
     EXPECT_EQ(HelpLineStart(&l.help, page, -1), start);
 }
 
-TEST(HelpPages, StopsAtTwoHundredPagesAndKeepsTheRestInTheLast)
-{
+TEST(HelpPages, StopsAtTwoHundredPagesAndKeepsTheRestInTheLast) {
     std::string bytes;
     for (int i = 0; i < 205; i++) bytes += "p\r\n" + FF;
     Loaded l(bytes);
@@ -85,8 +80,7 @@ TEST(HelpPages, StopsAtTwoHundredPagesAndKeepsTheRestInTheLast)
     EXPECT_EQ(HelpLineCount(&l.help, HelpPageMax - 1), 7) << "six line feeds of the last six pages";
 }
 
-TEST(HelpPages, CapsTheTextAtSixtyFourThousandBytes)
-{
+TEST(HelpPages, CapsTheTextAtSixtyFourThousandBytes) {
     Loaded l(std::string(70000, 'a'));
     ASSERT_EQ(l.load, 0);
     EXPECT_EQ(l.help.length, HelpTextMax + 1);
@@ -98,15 +92,13 @@ struct FaultCase {
     int load, fault;
 };
 
-std::string Topics(int n)
-{
+std::string Topics(int n) {
     std::string s = "index" + FF;
     for (int i = 0; i < n; i++) s += Topic("t" + std::to_string(i)) + "\r\n";
     return s;
 }
 
-TEST(HelpTopics, FaultsEndWithTheirCodes)
-{
+TEST(HelpTopics, FaultsEndWithTheirCodes) {
     const FaultCase cases[] = {
         {"empty file", "", -1, HelpExitEmpty},
         {"page break inside a name", "A" + TM + "na" + FF + "me" + TM, 0, HelpExitBreakInName},
@@ -129,8 +121,7 @@ TEST(HelpTopics, FaultsEndWithTheirCodes)
     }
 }
 
-TEST(HelpTopics, PageAndLineOfTheClosingMarker)
-{
+TEST(HelpTopics, PageAndLineOfTheClosingMarker) {
     std::string page1;
     for (int i = 0; i < 30; i++) page1 += "line\r\n";
     Loaded l("index" + FF + page1 + Topic("Thirty") + "text" + FF + Topic("Two\r\nlines"));
@@ -144,8 +135,7 @@ TEST(HelpTopics, PageAndLineOfTheClosingMarker)
     EXPECT_EQ(l.help.topics[1].line, 1);
 }
 
-TEST(HelpTopics, NumbersPagesAsThePageTableDoes)
-{
+TEST(HelpTopics, NumbersPagesAsThePageTableDoes) {
     // The NUL makes the break start no page: what follows stays on page 0,
     // its lines counted on from that page's start.
     Loaded l("A\r\n" + FF + std::string(1, '\0') + "\r\n" + Topic("After") + FF + "B" + Topic("Bee"));
@@ -157,10 +147,11 @@ TEST(HelpTopics, NumbersPagesAsThePageTableDoes)
     EXPECT_EQ(HelpLineStart(&l.help, 0, 2), 7);
 }
 
-TEST(HelpTopics, LongNamesKeepFortyCharactersAndMatchWithoutCase)
-{
+TEST(HelpTopics, LongNamesKeepFortyCharactersAndMatchWithoutCase) {
     const std::string name45(45, 'N'), link40(40, 'n');
-    Loaded l("x" + FF + Topic(name45) + Topic("Printing") + Topic("printing") + Topic("\x84" "x"));
+    Loaded l("x" + FF + Topic(name45) + Topic("Printing") + Topic("printing") +
+             Topic("\x84"
+                   "x"));
     ASSERT_EQ(l.index, 0);
     EXPECT_EQ(std::string(l.help.topics[0].name), std::string(40, 'N'));
     EXPECT_EQ(FindHelpTopic(&l.help, link40.c_str()), &l.help.topics[0]);
@@ -184,8 +175,7 @@ struct LinkCase {
     int first, last;
 };
 
-TEST(HelpLinks, ColumnsAreWhereTheTextIsDrawn)
-{
+TEST(HelpLinks, ColumnsAreWhereTheTextIsDrawn) {
     const LinkCase cases[] = {
         {"at the line's start", Link("Go"), 1, 2},
         {"after text", "ab" + Link("cd"), 3, 4},
@@ -207,8 +197,7 @@ TEST(HelpLinks, ColumnsAreWhereTheTextIsDrawn)
     }
 }
 
-TEST(HelpLinks, TextLeavesOutLineAndMarkerBytes)
-{
+TEST(HelpLinks, TextLeavesOutLineAndMarkerBytes) {
     Loaded l(Link("Sea" + EM + "rch\r\n and" + TM + " replace"));
     LinkTable links{};
     ASSERT_EQ(ScanHelpLinks(&l.help, 0, &links), 0);
@@ -217,8 +206,7 @@ TEST(HelpLinks, TextLeavesOutLineAndMarkerBytes)
     EXPECT_EQ(links.links[0].line, 0);
 }
 
-TEST(HelpLinks, FortyCharactersPassFortyOneEndOnlyThatPage)
-{
+TEST(HelpLinks, FortyCharactersPassFortyOneEndOnlyThatPage) {
     Loaded l(Link(std::string(40, 'a')) + FF + Link(std::string(41, 'b')));
     ASSERT_EQ(l.index, 0);
     LinkTable links{};
@@ -228,8 +216,7 @@ TEST(HelpLinks, FortyCharactersPassFortyOneEndOnlyThatPage)
     EXPECT_EQ(l.help.fault, HelpExitLongLink);
 }
 
-TEST(HelpLinks, LinksPastTheTableAreCountedNotKept)
-{
+TEST(HelpLinks, LinksPastTheTableAreCountedNotKept) {
     std::string page;
     for (int i = 0; i < 60; i++) page += Link("L" + std::to_string(i)) + "\r\n";
     Loaded l(page);
@@ -241,16 +228,14 @@ TEST(HelpLinks, LinksPastTheTableAreCountedNotKept)
     EXPECT_EQ(links.links[49].line, 49);
 }
 
-TEST(HelpLinks, AnOpenLinkAtThePageEndIsDropped)
-{
+TEST(HelpLinks, AnOpenLinkAtThePageEndIsDropped) {
     Loaded l("a" + Link("done") + " " + LM + "open");
     LinkTable links{};
     ASSERT_EQ(ScanHelpLinks(&l.help, 0, &links), 0);
     EXPECT_EQ(links.count, 1);
 }
 
-std::string TempFile(const std::string& bytes)
-{
+std::string TempFile(const std::string& bytes) {
     char path[] = "/tmp/helpfile_testXXXXXX";
     int fd = mkstemp(path);
     if (fd >= 0) {
@@ -260,8 +245,7 @@ std::string TempFile(const std::string& bytes)
     return path;
 }
 
-TEST(HelpLoad, FromAFile)
-{
+TEST(HelpLoad, FromAFile) {
     std::string good = TempFile("A" + FF + "B"), empty = TempFile("");
     HelpFile help{};
     EXPECT_EQ(LoadHelpFile(&help, good.c_str()), 0);
@@ -286,4 +270,4 @@ TEST(HelpLoad, FromAFile)
     unlink(big.c_str());
 }
 
-} // namespace
+}  // namespace

@@ -5,8 +5,7 @@
 
 namespace {
 
-TEST(BackHistory, PopOfAnEmptyRingIsTheIndexTop)
-{
+TEST(BackHistory, PopOfAnEmptyRingIsTheIndexTop) {
     BackHistory h{};
     HistoryClear(&h);
     HelpPlace p = HistoryPop(&h);
@@ -15,8 +14,7 @@ TEST(BackHistory, PopOfAnEmptyRingIsTheIndexTop)
     EXPECT_EQ(HistorySize(&h), 0);
 }
 
-TEST(BackHistory, HoldsTheLastNineteenPlaces)
-{
+TEST(BackHistory, HoldsTheLastNineteenPlaces) {
     BackHistory h{};
     HistoryClear(&h);
     for (int i = 1; i <= 25; i++) HistoryPush(&h, HelpPlace{i, 100 + i});
@@ -31,8 +29,7 @@ TEST(BackHistory, HoldsTheLastNineteenPlaces)
     EXPECT_EQ(twentieth.topLine, 0);
 }
 
-TEST(BackHistory, PushAfterPopsReusesSlots)
-{
+TEST(BackHistory, PushAfterPopsReusesSlots) {
     BackHistory h{};
     HistoryClear(&h);
     HistoryPush(&h, HelpPlace{1, 1});
@@ -44,4 +41,4 @@ TEST(BackHistory, PushAfterPopsReusesSlots)
     EXPECT_EQ(HistorySize(&h), 0);
 }
 
-} // namespace
+}  // namespace

@@ -13,8 +13,7 @@
 
 namespace {
 
-std::string ShippedHelp()
-{
+std::string ShippedHelp() {
     const char* bin = getenv("KO_BIN");
     std::string path = std::string(bin ? bin : "bin") + "/ko.hlp";
     std::string bytes;
@@ -27,8 +26,7 @@ std::string ShippedHelp()
     return bytes;
 }
 
-TEST(ShippedHelp, EveryIndexLinkLeadsToItsPage)
-{
+TEST(ShippedHelp, EveryIndexLinkLeadsToItsPage) {
     std::string bytes = ShippedHelp();
     ASSERT_FALSE(bytes.empty()) << "ko.hlp is built beside the programs";
     static HelpFile help;
@@ -70,4 +68,4 @@ TEST(ShippedHelp, EveryIndexLinkLeadsToItsPage)
     FreeHelpFile(&help);
 }
 
-} // namespace
+}  // namespace

@@ -12,8 +12,7 @@ struct L {
     int line, first, last;
 };
 
-LinkTable Table(std::initializer_list<L> entries)
-{
+LinkTable Table(std::initializer_list<L> entries) {
     LinkTable t{};
     for (const L& e : entries) {
         LinkEntry& link = t.links[t.count++];
@@ -25,19 +24,18 @@ LinkTable Table(std::initializer_list<L> entries)
     return t;
 }
 
-PageView View(int lines, int top, int selected)
-{
+PageView View(int lines, int top, int selected) {
     PageView v{};
     ViewOpen(&v, 1, lines, top);
     v.selected = selected;
     return v;
 }
 
-TEST(PageWindow, OpensAtTheRequestedLineOrTheTop)
-{
-    struct { int lines, top, wantTop, wantLast; } cases[] = {
-        {10, 0, 0, 9}, {23, 0, 0, 21}, {30, 29, 29, 29}, {30, 30, 0, 21}, {50, 10, 10, 31},
-        {1, 5, 0, 0},
+TEST(PageWindow, OpensAtTheRequestedLineOrTheTop) {
+    struct {
+        int lines, top, wantTop, wantLast;
+    } cases[] = {
+        {10, 0, 0, 9}, {23, 0, 0, 21}, {30, 29, 29, 29}, {30, 30, 0, 21}, {50, 10, 10, 31}, {1, 5, 0, 0},
     };
     for (auto c : cases) {
         PageView v = View(c.lines, c.top, -1);
@@ -46,8 +44,7 @@ TEST(PageWindow, OpensAtTheRequestedLineOrTheTop)
     }
 }
 
-TEST(PageWindow, ATenLinePageDoesNotMove)
-{
+TEST(PageWindow, ATenLinePageDoesNotMove) {
     PageView v = View(10, 0, -1);
     EXPECT_EQ(ViewLineForward(&v), 0);
     EXPECT_EQ(ViewLineBack(&v), 0);
@@ -57,8 +54,7 @@ TEST(PageWindow, ATenLinePageDoesNotMove)
     EXPECT_EQ(v.lastLine, 9);
 }
 
-TEST(PageWindow, PagingKeepsOneLineOfOverlap)
-{
+TEST(PageWindow, PagingKeepsOneLineOfOverlap) {
     PageView v = View(23, 0, -1);
     ASSERT_EQ(ViewPageForward(&v), 1);
     EXPECT_EQ(v.topLine, 21);
@@ -75,8 +71,7 @@ TEST(PageWindow, PagingKeepsOneLineOfOverlap)
     EXPECT_EQ(w.lastLine, 63);
 }
 
-TEST(PageWindow, FromTheLastLineMinusBringsEarlierLinesBackOneByOne)
-{
+TEST(PageWindow, FromTheLastLineMinusBringsEarlierLinesBackOneByOne) {
     PageView v = View(30, 29, -1);
     EXPECT_EQ(ViewLineForward(&v), 0);
     EXPECT_EQ(ViewPageForward(&v), 0);
@@ -106,8 +101,7 @@ struct RuleCase {
     int next, previous, below, above;
 };
 
-TEST(LinkRules, NextPreviousBelowAbove)
-{
+TEST(LinkRules, NextPreviousBelowAbove) {
     const RuleCase cases[] = {
         {"nothing selected", 0, -1, 0, -1, -1, -1},
         {"first link", 0, 0, 1, 0, 2, -1},
@@ -129,8 +123,7 @@ TEST(LinkRules, NextPreviousBelowAbove)
     }
 }
 
-TEST(LinkRules, NoRuleBelowFromTheWindowsLastLine)
-{
+TEST(LinkRules, NoRuleBelowFromTheWindowsLastLine) {
     LinkTable t = Table({{21, 1, 5}, {22, 1, 5}});
     PageView v = View(40, 0, 0);
     EXPECT_EQ(RuleBelow(&t, &v), -1);
@@ -139,8 +132,7 @@ TEST(LinkRules, NoRuleBelowFromTheWindowsLastLine)
     EXPECT_EQ(RuleBelow(&t, &v), 1);
 }
 
-TEST(LinkRules, NextOnAPageWithoutVisibleLinksSelectsNothing)
-{
+TEST(LinkRules, NextOnAPageWithoutVisibleLinksSelectsNothing) {
     LinkTable none{};
     PageView v = View(10, 0, -1);
     EXPECT_EQ(RuleNext(&none, &v), -1);
@@ -152,8 +144,7 @@ TEST(LinkRules, NextOnAPageWithoutVisibleLinksSelectsNothing)
     EXPECT_EQ(RuleNext(&far, &w), 0);
 }
 
-TEST(LinkRules, ALinkPastTheLastColumnIsNeverSelected)
-{
+TEST(LinkRules, ALinkPastTheLastColumnIsNeverSelected) {
     // Text starts at column 79 (the frame) or 78 (its bracket in the last
     // window column): nothing of it shows. A link from column 76 shows in part.
     struct Case {
@@ -180,8 +171,7 @@ TEST(LinkRules, ALinkPastTheLastColumnIsNeverSelected)
     }
 }
 
-TEST(LinkRules, CellsOfALinkAreItsTextInTheWindow)
-{
+TEST(LinkRules, CellsOfALinkAreItsTextInTheWindow) {
     LinkTable t = Table({{0, 3, 6}, {5, 1, 2}, {6, 79, 78}});
     PageView v = View(30, 0, -1);
     EXPECT_EQ(LinkAtCell(&t, &v, 1, 4), 0);
@@ -196,4 +186,4 @@ TEST(LinkRules, CellsOfALinkAreItsTextInTheWindow)
     EXPECT_EQ(LinkAtCell(&t, &v, 5, 2), 1);
 }
 
-} // namespace
+}  // namespace

@@ -12,8 +12,7 @@
 
 namespace {
 
-TEST(TavelTerminal, FollowsALinkGoesBackAndQuits)
-{
+TEST(TavelTerminal, FollowsALinkGoesBackAndQuits) {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     const char* bin = getenv("KO_BIN");
     ASSERT_NE(bin, nullptr);
@@ -44,8 +43,7 @@ TEST(TavelTerminal, FollowsALinkGoesBackAndQuits)
     EXPECT_EQ(screen.find("ko help: index"), std::string::npos) << "the main screen is back";
 }
 
-TEST(TavelTerminal, ThePointerShowsOnlyWhileTheMouseIsUsed)
-{
+TEST(TavelTerminal, ThePointerShowsOnlyWhileTheMouseIsUsed) {
     // The terminal draws its own pointer: tavel's (a smiling face) shows
     // once the mouse moves and goes when a key is typed.
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
@@ -59,16 +57,15 @@ TEST(TavelTerminal, ThePointerShowsOnlyWhileTheMouseIsUsed)
     // The key line is the last row of the frame that shows the page.
     ASSERT_TRUE(TmuxWaitFor(tmux, "F9: back", &screen, 24)) << screen;
     EXPECT_EQ(screen.find(face), std::string::npos) << "no pointer before the mouse is used\n" << screen;
-    TmuxBytes(tmux, "\x1b[<35;11;6M");     // moved to row 5, column 10, no button
+    TmuxBytes(tmux, "\x1b[<35;11;6M");  // moved to row 5, column 10, no button
     EXPECT_TRUE(TmuxWaitFor(tmux, face, &screen, 5)) << screen;
-    TmuxKeys(tmux, "x");                    // no key of the viewer's
+    TmuxKeys(tmux, "x");  // no key of the viewer's
     EXPECT_TRUE(TmuxWaitGone(tmux, face)) << TmuxScreen(tmux);
     TmuxKeys(tmux, "Escape");
     EXPECT_EQ(TmuxWaitExit(tmux), 0);
 }
 
-TEST(TavelTerminal, WithoutAHelpFileEndsWithCodeOne)
-{
+TEST(TavelTerminal, WithoutAHelpFileEndsWithCodeOne) {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     const char* bin = getenv("KO_BIN");
     ASSERT_NE(bin, nullptr);
@@ -77,4 +74,4 @@ TEST(TavelTerminal, WithoutAHelpFileEndsWithCodeOne)
     EXPECT_EQ(TmuxWaitExit(tmux), 1);
 }
 
-} // namespace
+}  // namespace

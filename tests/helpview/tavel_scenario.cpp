@@ -15,23 +15,20 @@ std::string Topic(const std::string& name) { return TM + name + TM; }
 std::string Link(const std::string& text) { return LM + text + LM; }
 
 // Lines joined as the help file holds them.
-std::string Page(const std::vector<std::string>& lines)
-{
+std::string Page(const std::vector<std::string>& lines) {
     std::string s;
     for (size_t i = 0; i < lines.size(); i++) s += (i ? "\r\n" : "") + lines[i];
     return s;
 }
 
-std::string Numbered(const std::string& prefix, int count)
-{
+std::string Numbered(const std::string& prefix, int count) {
     std::string s;
     for (int i = 0; i < count; i++) s += (i ? "\r\n" : "") + prefix + std::to_string(i);
     return s;
 }
 
 ScenarioResult RunTavel(const std::string& help, std::vector<HeadlessStep> steps, bool mouse = false,
-                   std::vector<std::string> args = {"ko.hlp"})
-{
+                        std::vector<std::string> args = {"ko.hlp"}) {
     Scenario s;
     s.main = TavelMain;
     s.program = "tavel";
@@ -43,21 +40,18 @@ ScenarioResult RunTavel(const std::string& help, std::vector<HeadlessStep> steps
 }
 
 // The window's text of a row, trailing blanks dropped.
-std::string WindowRow(const ScreenShot& shot, int row)
-{
+std::string WindowRow(const ScreenShot& shot, int row) {
     std::string s = shot.Text(row, 1, 78);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
 
 // The index links to three pages; page 1 has a topic halfway down.
-const std::string Help = Page({"Index", Link("First") + " " + Link("Second"), Link("Nowhere")}) + FF +
-                         Topic("First") + EM + "First page" + EM + "\r\n" + Numbered("one ", 40) +
-                         "\r\n" + Topic("Second") + "Second topic\r\n" + Link("First") + FF +
-                         Topic("Third") + "Third page";
+const std::string Help = Page({"Index", Link("First") + " " + Link("Second"), Link("Nowhere")}) + FF + Topic("First") +
+                         EM + "First page" + EM + "\r\n" + Numbered("one ", 40) + "\r\n" + Topic("Second") +
+                         "Second topic\r\n" + Link("First") + FF + Topic("Third") + "Third page";
 
-TEST(TavelScreen, FrameKeyLineAndTheIndexPage)
-{
+TEST(TavelScreen, FrameKeyLineAndTheIndexPage) {
     ScenarioResult r = RunTavel(Help, {Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.exitStatus, 0);
@@ -70,8 +64,9 @@ TEST(TavelScreen, FrameKeyLineAndTheIndexPage)
     EXPECT_EQ(s.Char(12, 0), 0xBA);
     EXPECT_EQ(s.Char(0, 40), 0xCD);
     EXPECT_EQ(s.Attr(0, 0), 0x17);
-    EXPECT_EQ(s.Row(24), " Esc: quit     F10: index    F9: back    PgDn    PgUp    +\x19\x19\x19+    "
-                         "-\x18\x18\x18-         ");
+    EXPECT_EQ(s.Row(24),
+              " Esc: quit     F10: index    F9: back    PgDn    PgUp    +\x19\x19\x19+    "
+              "-\x18\x18\x18-         ");
     EXPECT_EQ(s.Attr(24, 50), 0x70);
     EXPECT_FALSE(s.cursorVisible);
     EXPECT_EQ(WindowRow(s, 1), "Index");
@@ -89,8 +84,7 @@ struct ExitCase {
     int status;
 };
 
-TEST(TavelScreen, FaultsEndWithTheirExitCodes)
-{
+TEST(TavelScreen, FaultsEndWithTheirExitCodes) {
     const ExitCase cases[] = {
         {"no help file named", {}, Help, 1},
         {"a file that cannot be opened", {"missing.hlp"}, Help, 2},
@@ -106,11 +100,10 @@ TEST(TavelScreen, FaultsEndWithTheirExitCodes)
     }
 }
 
-TEST(TavelLinks, TabSelectsEnterFollowsAndBackReturnsToTheSamePlace)
-{
-    ScenarioResult r = RunTavel(Help, {Key("Tab"), Snap(), Key("Tab"), Snap(), Key("Enter"), Snap(),
-                                  Key("PgDn"), Snap(), Key("Tab"), Key("Enter"), Snap(), Key("F9"),
-                                  Snap(), Key("F9"), Snap(), Key("Esc")});
+TEST(TavelLinks, TabSelectsEnterFollowsAndBackReturnsToTheSamePlace) {
+    ScenarioResult r =
+        RunTavel(Help, {Key("Tab"), Snap(), Key("Tab"), Snap(), Key("Enter"), Snap(), Key("PgDn"), Snap(), Key("Tab"),
+                        Key("Enter"), Snap(), Key("F9"), Snap(), Key("F9"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 7u);
     EXPECT_EQ(r.snaps[0].Attr(2, 2), 0x74) << "First selected";
@@ -130,20 +123,18 @@ TEST(TavelLinks, TabSelectsEnterFollowsAndBackReturnsToTheSamePlace)
     EXPECT_EQ(WindowRow(r.snaps[6], 1), "Index");
 }
 
-TEST(TavelLinks, ALinkToNoTopicAndBackOnAnEmptyHistory)
-{
-    ScenarioResult r = RunTavel(Help, {Key("Tab"), Key("Tab"), Key("Tab"), Key("Enter"), Snap(),
-                                  Key("F9"), Snap(), Key("Esc")});
+TEST(TavelLinks, ALinkToNoTopicAndBackOnAnEmptyHistory) {
+    ScenarioResult r =
+        RunTavel(Help, {Key("Tab"), Key("Tab"), Key("Tab"), Key("Enter"), Snap(), Key("F9"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Attr(3, 2), 0x74) << "Nowhere stays selected";
     EXPECT_EQ(WindowRow(r.snaps[0], 1), "Index");
     EXPECT_EQ(WindowRow(r.snaps[1], 1), "Index");
 }
 
-TEST(TavelLinks, ATopicOnTheIndexPageCanBeReached)
-{
-    std::string help = Page({"Index", Link("Lower"), "", Topic("Lower") + "lower part"}) + FF +
-                       Topic("Other") + Link("Lower");
+TEST(TavelLinks, ATopicOnTheIndexPageCanBeReached) {
+    std::string help =
+        Page({"Index", Link("Lower"), "", Topic("Lower") + "lower part"}) + FF + Topic("Other") + Link("Lower");
     // The index itself, then follow from page 1 back to the index topic.
     ScenarioResult r = RunTavel(help, {Key("Tab"), Key("Enter"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
@@ -154,12 +145,14 @@ TEST(TavelLinks, ATopicOnTheIndexPageCanBeReached)
 //   [aaaa]              [bbbbbbbbbb]
 //      [cccc] [dd]              [eeeeeeeeee]
 const std::string Grid = Page({Link("aaaa") + std::string(14, ' ') + Link("bbbbbbbbbb"),
-                               "   " + Link("cccc") + " " + Link("dd") + std::string(14, ' ') +
-                                   Link("eeeeeeeeee")});
+                               "   " + Link("cccc") + " " + Link("dd") + std::string(14, ' ') + Link("eeeeeeeeee")});
 
-TEST(TavelLinks, ArrowKeysFollowTheRules)
-{
-    struct { const char* what; std::vector<const char*> keys; int row, column; } cases[] = {
+TEST(TavelLinks, ArrowKeysFollowTheRules) {
+    struct {
+        const char* what;
+        std::vector<const char*> keys;
+        int row, column;
+    } cases[] = {
         {"Down from nothing selects the first", {"Down"}, 1, 2},
         {"Down finds the overlapping link below", {"Tab", "Down"}, 2, 5},
         {"Up from it returns", {"Tab", "Down", "Up"}, 1, 2},
@@ -187,23 +180,21 @@ TEST(TavelLinks, ArrowKeysFollowTheRules)
     }
 }
 
-TEST(TavelLinks, ALinkPastTheWindowsEdgeIsNotSelectable)
-{
+TEST(TavelLinks, ALinkPastTheWindowsEdgeIsNotSelectable) {
     // Far's text would start in column 79: Tab and Shift+Tab keep to Near.
-    std::string help = Page({std::string(78, 'x') + Link("Far"), Link("Near")}) + FF + Topic("Near") +
-                       "near page" + FF + Topic("Far") + "far page";
-    ScenarioResult r = RunTavel(help, {Key("Tab"), Snap(), Key("Shift+Tab"), Snap(), Key("Tab"), Snap(),
-                                       Key("Enter"), Snap(), Key("Esc")});
+    std::string help = Page({std::string(78, 'x') + Link("Far"), Link("Near")}) + FF + Topic("Near") + "near page" +
+                       FF + Topic("Far") + "far page";
+    ScenarioResult r = RunTavel(
+        help, {Key("Tab"), Snap(), Key("Shift+Tab"), Snap(), Key("Tab"), Snap(), Key("Enter"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(WindowRow(r.snaps[0], 1), std::string(78, 'x')) << "nothing of Far shows";
     for (int i = 0; i < 3; i++) EXPECT_EQ(r.snaps[i].Attr(2, 2), 0x74) << "Near selected at snap " << i;
     EXPECT_EQ(WindowRow(r.snaps[3], 1), "near page");
 }
 
-TEST(TavelScroll, PagingATwentyThreeLinePageKeepsOneLineOfOverlap)
-{
-    ScenarioResult r = RunTavel(Numbered("line ", 23), {Key("PgDn"), Snap(), Key("PgDn"), Snap(),
-                                                   Key("PgUp"), Snap(), Key("Esc")});
+TEST(TavelScroll, PagingATwentyThreeLinePageKeepsOneLineOfOverlap) {
+    ScenarioResult r =
+        RunTavel(Numbered("line ", 23), {Key("PgDn"), Snap(), Key("PgDn"), Snap(), Key("PgUp"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(WindowRow(r.snaps[0], 1), "line 21");
     EXPECT_EQ(WindowRow(r.snaps[0], 2), "line 22");
@@ -213,11 +204,10 @@ TEST(TavelScroll, PagingATwentyThreeLinePageKeepsOneLineOfOverlap)
     EXPECT_EQ(WindowRow(r.snaps[2], 22), "line 21");
 }
 
-TEST(TavelScroll, ALinkToTheLastLineShowsItAloneAndMinusBringsTheRestBack)
-{
+TEST(TavelScroll, ALinkToTheLastLineShowsItAloneAndMinusBringsTheRestBack) {
     std::string help = Link("End") + FF + Numbered("row ", 29) + "\r\n" + Topic("End") + "last";
-    ScenarioResult r = RunTavel(help, {Key("Tab"), Key("Enter"), Snap(), Key("+"), Key("PgDn"), Snap(),
-                                  Key("-"), Snap(), Key("-"), Snap(), Key("Esc")});
+    ScenarioResult r = RunTavel(help, {Key("Tab"), Key("Enter"), Snap(), Key("+"), Key("PgDn"), Snap(), Key("-"),
+                                       Snap(), Key("-"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(WindowRow(r.snaps[0], 1), "last");
     EXPECT_EQ(WindowRow(r.snaps[0], 2), "");
@@ -228,11 +218,9 @@ TEST(TavelScroll, ALinkToTheLastLineShowsItAloneAndMinusBringsTheRestBack)
     EXPECT_EQ(WindowRow(r.snaps[3], 3), "last");
 }
 
-TEST(TavelScroll, PlusAndMinusMoveByALineAndTheSelectionMovesAlong)
-{
+TEST(TavelScroll, PlusAndMinusMoveByALineAndTheSelectionMovesAlong) {
     std::string help = Page({"zero", Link("one")}) + "\r\n" + Numbered("more ", 30);
-    ScenarioResult r = RunTavel(help, {Key("Tab"), Key("+"), Snap(), Key("+"), Snap(), Key("-"), Snap(),
-                                  Key("Esc")});
+    ScenarioResult r = RunTavel(help, {Key("Tab"), Key("+"), Snap(), Key("+"), Snap(), Key("-"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(WindowRow(r.snaps[0], 1), "[one]");
     EXPECT_EQ(r.snaps[0].Attr(1, 2), 0x74);
@@ -242,21 +230,20 @@ TEST(TavelScroll, PlusAndMinusMoveByALineAndTheSelectionMovesAlong)
     EXPECT_EQ(r.snaps[2].Attr(1, 2), 0x74) << "scrolled back in, still selected";
 }
 
-TEST(TavelMouse, ClicksOnLinksKeyLineZonesAndTheRightButton)
-{
+TEST(TavelMouse, ClicksOnLinksKeyLineZonesAndTheRightButton) {
     std::vector<HeadlessStep> steps;
-    Click(steps, 5, 5);          // plain text: nothing
-    Click(steps, 0, 3);          // the frame: nothing
-    Click(steps, 24, 12);        // the key line between zones: nothing
-    Click(steps, 2, 3);          // on First
+    Click(steps, 5, 5);    // plain text: nothing
+    Click(steps, 0, 3);    // the frame: nothing
+    Click(steps, 24, 12);  // the key line between zones: nothing
+    Click(steps, 2, 3);    // on First
     steps.push_back(Snap());
-    Click(steps, 24, 42);        // PgDn zone
+    Click(steps, 24, 42);  // PgDn zone
     steps.push_back(Snap());
-    Click(steps, 10, 10, 1);     // right click: back
+    Click(steps, 10, 10, 1);  // right click: back
     steps.push_back(Snap());
-    Click(steps, 2, 1);          // the bracket is not the link
+    Click(steps, 2, 1);  // the bracket is not the link
     steps.push_back(Snap());
-    Click(steps, 24, 3);         // Esc zone
+    Click(steps, 24, 3);  // Esc zone
     ScenarioResult r = RunTavel(Help, steps, true);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.exitStatus, 0);
@@ -267,12 +254,12 @@ TEST(TavelMouse, ClicksOnLinksKeyLineZonesAndTheRightButton)
     EXPECT_EQ(WindowRow(r.snaps[3], 1), "Index");
 }
 
-TEST(TavelMouse, HoldingOnThePlusZoneRepeatsAndTheWheelScrolls)
-{
+TEST(TavelMouse, HoldingOnThePlusZoneRepeatsAndTheWheelScrolls) {
     std::string help = Numbered("line ", 100);
-    ScenarioResult r = RunTavel(help, {Press(24, 58), Idle(1000), Release(24, 58), Snap(),
-                                  Wheel(10, 10, 3), Snap(), Wheel(10, 10, -2), Snap(), Key("Esc")},
-                           true);
+    ScenarioResult r = RunTavel(help,
+                                {Press(24, 58), Idle(1000), Release(24, 58), Snap(), Wheel(10, 10, 3), Snap(),
+                                 Wheel(10, 10, -2), Snap(), Key("Esc")},
+                                true);
     ASSERT_SCENARIO_OK(r);
     std::string top = WindowRow(r.snaps[0], 1);
     ASSERT_EQ(top.compare(0, 5, "line "), 0);
@@ -283,8 +270,7 @@ TEST(TavelMouse, HoldingOnThePlusZoneRepeatsAndTheWheelScrolls)
     EXPECT_EQ(WindowRow(r.snaps[2], 1), "line " + std::to_string(scrolled + 1));
 }
 
-TEST(TavelHistory, TwentyFiveLinksFollowedNineteenBacks)
-{
+TEST(TavelHistory, TwentyFiveLinksFollowedNineteenBacks) {
     // A chain of pages, each linking to the next.
     std::string help = Link("p1");
     for (int i = 1; i <= 26; i++) {
@@ -309,15 +295,14 @@ TEST(TavelHistory, TwentyFiveLinksFollowedNineteenBacks)
     EXPECT_EQ(WindowRow(r.snaps[2], 1), "[p1]") << "the twentieth shows the index";
 }
 
-TEST(TavelFile, LinksPastFiftyShowButCannotBeChosen)
-{
+TEST(TavelFile, LinksPastFiftyShowButCannotBeChosen) {
     std::string help;
     for (int i = 0; i < 55; i++) help += Link("L" + std::to_string(i)) + (i % 5 == 4 ? "\r\n" : " ");
     help += FF + Topic("L0") + "zero" + FF + Topic("L52") + "fifty-two";
     std::vector<HeadlessStep> steps;
     for (int i = 0; i < 51; i++) steps.push_back(Key("Tab"));
     steps.push_back(Snap());
-    Click(steps, 11, 7);         // on L52, drawn on the eleventh line
+    Click(steps, 11, 7);  // on L52, drawn on the eleventh line
     steps.push_back(Snap());
     steps.push_back(Key("Esc"));
     ScenarioResult r = RunTavel(help, steps, true);
@@ -328,8 +313,7 @@ TEST(TavelFile, LinksPastFiftyShowButCannotBeChosen)
     EXPECT_EQ(WindowRow(r.snaps[1], 1), "[L0] [L1] [L2] [L3] [L4]") << "L52 leads nowhere";
 }
 
-TEST(TavelFile, NulAfterAPageBreakAndTopicsPastThePageTable)
-{
+TEST(TavelFile, NulAfterAPageBreakAndTopicsPastThePageTable) {
     // The NUL keeps "hidden" out of the page table: page 0 ends at the
     // break, and what follows it is never drawn.
     std::string nul = "A" + FF + std::string(1, '\0') + "hidden" + FF + "B";
@@ -343,15 +327,13 @@ TEST(TavelFile, NulAfterAPageBreakAndTopicsPastThePageTable)
     std::string many = "index\r\n" + Numbered("row ", 30) + "\r\n" + Link("Far");
     for (int i = 1; i < 200; i++) many += FF + "page";
     many += FF + Topic("Far") + "far";
-    ScenarioResult s = RunTavel(many, {Key("PgDn"), Key("Tab"), Key("Enter"), Snap(), Key("F9"), Snap(),
-                                      Key("Esc")});
+    ScenarioResult s = RunTavel(many, {Key("PgDn"), Key("Tab"), Key("Enter"), Snap(), Key("F9"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(s);
     EXPECT_EQ(WindowRow(s.snaps[0], 1), "index") << "the page left, from its top";
     EXPECT_EQ(WindowRow(s.snaps[1], 1), "row 20") << "back: where it was left";
 }
 
-TEST(TavelLinks, ALongLinkEndsTheViewerWhenItsPageIsShown)
-{
+TEST(TavelLinks, ALongLinkEndsTheViewerWhenItsPageIsShown) {
     std::string help = Link("Bad") + FF + Topic("Bad") + Link(std::string(41, 'x'));
     ScenarioResult r = RunTavel(help, {Snap(), Key("Tab"), Key("Enter")});
     ASSERT_SCENARIO_OK(r);
@@ -359,4 +341,4 @@ TEST(TavelLinks, ALongLinkEndsTheViewerWhenItsPageIsShown)
     EXPECT_EQ(WindowRow(r.snaps[0], 1), "[Bad]");
 }
 
-} // namespace
+}  // namespace

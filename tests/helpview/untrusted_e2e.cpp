@@ -22,7 +22,9 @@ TEST(TavelUntrustedOutput, HostileTextAndLinksReachTheTerminalAsGlyphsOnly) {
     ASSERT_EQ(TmuxMakeScratch(dir, "tavel-untrusted-e2e-"), 0);
     // A link whose text (and the topic it names) holds a CSI, a C1 CSI, an
     // OSC title, BEL and BS; the pages hold the hostile text.
-    const std::string topic = "go\x1b[31mINJ\x9b" "2J\x1b]0;PWNED\x07\x08";
+    const std::string topic =
+        "go\x1b[31mINJ\x9b"
+        "2J\x1b]0;PWNED\x07\x08";
     const std::string help = "Index\r\n\x02" + topic + "\x02\r\nindex " + HostileText + "\x0c\x14" + topic +
                              "\x14topic " + HostileText + "\r\nend of topic\x0c";
     // The file's name is hostile too (a window title may show it).

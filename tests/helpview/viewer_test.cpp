@@ -16,8 +16,7 @@ struct Screen {
     std::vector<uint8_t> cells = std::vector<uint8_t>(ViewerRows * ViewerColumns * 2, 0);
     uint8_t Char(int r, int c) const { return cells[(r * ViewerColumns + c) * 2]; }
     uint8_t Attr(int r, int c) const { return cells[(r * ViewerColumns + c) * 2 + 1]; }
-    std::string Text(int r, int c, int n) const
-    {
+    std::string Text(int r, int c, int n) const {
         std::string s;
         for (int i = 0; i < n; i++) s += char(Char(r, c + i));
         return s;
@@ -27,8 +26,7 @@ struct Screen {
 struct Drawn {
     HelpFile help{};
     Screen screen;
-    explicit Drawn(const std::string& bytes, int first = 0, int last = 21, int page = 0)
-    {
+    explicit Drawn(const std::string& bytes, int first = 0, int last = 21, int page = 0) {
         LoadHelpBytes(&help, reinterpret_cast<const uint8_t*>(bytes.data()), long(bytes.size()));
         DrawViewerFrame(screen.cells.data(), ViewerColumns);
         DrawHelpLines(&help, page, first, last, 1, screen.cells.data(), ViewerColumns);
@@ -36,8 +34,7 @@ struct Drawn {
     ~Drawn() { FreeHelpFile(&help); }
 };
 
-TEST(ViewerDraw, FrameAndKeyLine)
-{
+TEST(ViewerDraw, FrameAndKeyLine) {
     Screen s;
     DrawViewerFrame(s.cells.data(), ViewerColumns);
     EXPECT_EQ(s.Char(0, 0), 0xC9);
@@ -52,8 +49,7 @@ TEST(ViewerDraw, FrameAndKeyLine)
     EXPECT_EQ(s.Attr(5, 5), 0x17);
 }
 
-TEST(ViewerDraw, LinksEmphasisAndHiddenNames)
-{
+TEST(ViewerDraw, LinksEmphasisAndHiddenNames) {
     Drawn d(TM + "Topic" + TM + "see " + LM + "Go" + LM + " " + EM + "bold" + EM + " plain");
     const Screen& s = d.screen;
     EXPECT_EQ(s.Text(1, 1, 22), "see [Go] bold plain   ");
@@ -66,8 +62,7 @@ TEST(ViewerDraw, LinksEmphasisAndHiddenNames)
     EXPECT_EQ(s.Attr(1, 15), 0x17);
 }
 
-TEST(ViewerDraw, ClipsToTheWindowAndKeepsTheFrame)
-{
+TEST(ViewerDraw, ClipsToTheWindowAndKeepsTheFrame) {
     Drawn d(std::string(77, 'x') + LM + "Long link" + LM + "tail\r\n" + std::string(90, 'y') + LM + "L" + LM);
     const Screen& s = d.screen;
     EXPECT_EQ(s.Char(1, 77), 'x');
@@ -80,8 +75,7 @@ TEST(ViewerDraw, ClipsToTheWindowAndKeepsTheFrame)
     EXPECT_EQ(s.Char(3, 1), ' ') << "nothing wraps onto the next row";
 }
 
-TEST(ViewerDraw, DrawsOnlyTheLinesAskedAndStopsAtThePageBreak)
-{
+TEST(ViewerDraw, DrawsOnlyTheLinesAskedAndStopsAtThePageBreak) {
     std::string page = "zero\r\none\r\ntwo\r\nthree";
     Drawn d(page + FF + "next page", 1, 2);
     EXPECT_EQ(d.screen.Text(1, 1, 4), "one ");
@@ -96,8 +90,7 @@ TEST(ViewerDraw, DrawsOnlyTheLinesAskedAndStopsAtThePageBreak)
     EXPECT_EQ(f.screen.Text(1, 1, 3), "Xbc") << "a carriage return goes back to the first column";
 }
 
-TEST(ViewerDraw, PaintsTheSelectedLinkWithinTheWindow)
-{
+TEST(ViewerDraw, PaintsTheSelectedLinkWithinTheWindow) {
     LinkTable links{};
     links.count = 3;
     links.links[0] = LinkEntry{"a", 0, 3, 6};
@@ -121,15 +114,31 @@ TEST(ViewerDraw, PaintsTheSelectedLinkWithinTheWindow)
     EXPECT_EQ(s.cells, before) << "links out of view and no link paint nothing";
 }
 
-TEST(ViewerKeyLine, ZonesGiveTheirKeys)
-{
-    struct { int column, key; } cases[] = {
-        {0, 0}, {1, ViewerKeyEsc}, {9, ViewerKeyEsc}, {10, 0}, {15, ViewerKeyIndex}, {24, ViewerKeyIndex},
-        {29, ViewerKeyBack}, {36, ViewerKeyBack}, {41, ViewerKeyPgDn}, {44, ViewerKeyPgDn},
-        {49, ViewerKeyPgUp}, {52, ViewerKeyPgUp}, {57, ViewerKeyPlus}, {61, ViewerKeyPlus},
-        {62, 0}, {66, ViewerKeyMinus}, {70, ViewerKeyMinus}, {71, 0}, {79, 0},
+TEST(ViewerKeyLine, ZonesGiveTheirKeys) {
+    struct {
+        int column, key;
+    } cases[] = {
+        {0, 0},
+        {1, ViewerKeyEsc},
+        {9, ViewerKeyEsc},
+        {10, 0},
+        {15, ViewerKeyIndex},
+        {24, ViewerKeyIndex},
+        {29, ViewerKeyBack},
+        {36, ViewerKeyBack},
+        {41, ViewerKeyPgDn},
+        {44, ViewerKeyPgDn},
+        {49, ViewerKeyPgUp},
+        {52, ViewerKeyPgUp},
+        {57, ViewerKeyPlus},
+        {61, ViewerKeyPlus},
+        {62, 0},
+        {66, ViewerKeyMinus},
+        {70, ViewerKeyMinus},
+        {71, 0},
+        {79, 0},
     };
     for (auto c : cases) EXPECT_EQ(KeyLineKey(c.column), c.key) << "column " << c.column;
 }
 
-} // namespace
+}  // namespace

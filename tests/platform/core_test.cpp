@@ -29,22 +29,23 @@ struct Core : ::testing::Test {
 };
 
 TEST_F(Core, ModeGeometryFollowsSizingPolicyAndFonts) {
-    struct Case { VideoSizing sizing; int mode; int font; int vesa; int rows, columns, height; } cases[] = {
-        {VideoSizingFixed, 3, 0, 0, 25, 80, 16},
-        {VideoSizingTerminal, 3, 0, 0, 30, 100, 16},
-        {VideoSizingTerminal, 2, 0, 0, 25, 80, 16},      // other BIOS modes are 80x25
-        {VideoSizingTerminal, 3, 14, 0, 28, 80, 14},
-        {VideoSizingFixed, 3, 8, 0, 50, 80, 8},
-        {VideoSizingFixed, 3, 0, 0x109, 25, 132, 16},
-        {VideoSizingFixed, 3, 0, 0x10C, 60, 132, 16},
+    struct Case {
+        VideoSizing sizing;
+        int mode;
+        int font;
+        int vesa;
+        int rows, columns, height;
+    } cases[] = {
+        {VideoSizingFixed, 3, 0, 0, 25, 80, 16},      {VideoSizingTerminal, 3, 0, 0, 30, 100, 16},
+        {VideoSizingTerminal, 2, 0, 0, 25, 80, 16},  // other BIOS modes are 80x25
+        {VideoSizingTerminal, 3, 14, 0, 28, 80, 14},  {VideoSizingFixed, 3, 8, 0, 50, 80, 8},
+        {VideoSizingFixed, 3, 0, 0x109, 25, 132, 16}, {VideoSizingFixed, 3, 0, 0x10C, 60, 132, 16},
     };
     for (const Case& c : cases) {
         VideoSetModeSizing(c.sizing);
         VideoSetMode(c.mode);
         if (c.font) VideoLoadRomFont(c.font);
-        if (c.vesa) {
-            EXPECT_EQ(VideoVesaSetMode(c.vesa), 0x004F);
-        }
+        if (c.vesa) { EXPECT_EQ(VideoVesaSetMode(c.vesa), 0x004F); }
         EXPECT_EQ(VideoRows(), c.rows) << c.mode << " " << c.font << " " << c.vesa;
         EXPECT_EQ(VideoColumns(), c.columns);
         EXPECT_EQ(VideoCharHeight(), c.height);
@@ -76,13 +77,13 @@ TEST_F(Core, SetModeClearsAndScrollMovesOnlyTheRegion) {
     EXPECT_EQ(Ch(4, 20), 'F');
     EXPECT_EQ(Ch(5, 15), ' ');
     EXPECT_EQ(At(5, 15), 0x17);
-    EXPECT_EQ(Ch(5, 21), 'F');       // outside the region
+    EXPECT_EQ(Ch(5, 21), 'F');  // outside the region
     EXPECT_EQ(Ch(2, 9), 'C');
     VideoScrollDown(1, 0x20, 2, 10, 5, 20);
     EXPECT_EQ(Ch(2, 10), ' ');
     EXPECT_EQ(At(2, 10), 0x20);
     EXPECT_EQ(Ch(3, 10), 'D');
-    VideoScrollUp(0, 0x07, 0, 0, 100, 200);   // 0 lines clears, clipped to the screen
+    VideoScrollUp(0, 0x07, 0, 0, 100, 200);  // 0 lines clears, clipped to the screen
     EXPECT_EQ(Ch(24, 79), ' ');
     VideoSetMode(3);
     EXPECT_EQ(Ch(0, 0), ' ');
@@ -100,12 +101,15 @@ TEST_F(Core, WriteCharAttrStopsAtTheEndOfTheScreen) {
     EXPECT_EQ(r, 24);
     EXPECT_EQ(c, 78);
     VideoSetCursorPosition(-1, 0);
-    VideoWriteCharAttr('y', 0x0A, 5);   // off screen: nothing written
+    VideoWriteCharAttr('y', 0x0A, 5);  // off screen: nothing written
 }
 
 TEST_F(Core, InsertBitFlipsOnPlainAndShiftedInsOnly) {
-    struct Case { KeyStroke k; bool flips; } cases[] = {
-        {K(0xE0, 0x52), true}, {K(0, 0x52), true}, {K(0xE0, 0x52, KbdLeftShift), true},
+    struct Case {
+        KeyStroke k;
+        bool flips;
+    } cases[] = {
+        {K(0xE0, 0x52), true},           {K(0, 0x52), true},          {K(0xE0, 0x52, KbdLeftShift), true},
         {K(0xE0, 0x92, KbdCtrl), false}, {K(0, 0xA2, KbdAlt), false}, {K('0', 0x52), false},
     };
     for (const Case& c : cases) {
@@ -145,7 +149,10 @@ TEST_F(Core, ResizeIsQueuedOnceAndOnlyWhenAsked) {
     KbdSetResizeKey(0);
 }
 
-struct HandlerCall { uint16_t events, buttons; int x, y; };
+struct HandlerCall {
+    uint16_t events, buttons;
+    int x, y;
+};
 HandlerCall gCalls[16];
 int gCallCount = 0;
 void Handler(uint16_t events, uint16_t buttons, int x, int y) {
@@ -162,7 +169,7 @@ TEST_F(Core, TheDriversPointerShowsOnlyWhileTheMouseIsInUse) {
     MouseReport m{5, 10, 0, 0, 0};
     struct Step {
         const char* what;
-        int key;            // 1: a key is typed, else the report m as changed
+        int key;  // 1: a key is typed, else the report m as changed
         int row, column, buttons, wheel;
         bool shown;
     } steps[] = {
@@ -204,12 +211,12 @@ TEST_F(Core, MouseDriverCountsPressesAndCallsTheHandler) {
     PlatformFeedMouse(&m);
     m.buttons = 1;
     m.modifiers = KbdCtrl;
-    PlatformFeedMouse(&m);              // press, no movement
+    PlatformFeedMouse(&m);  // press, no movement
     m.column = 9;
-    PlatformFeedMouse(&m);              // drag
+    PlatformFeedMouse(&m);  // drag
     m.buttons = 0;
-    PlatformFeedMouse(&m);              // release
-    ASSERT_EQ(gCallCount, 2);           // only the two movements
+    PlatformFeedMouse(&m);     // release
+    ASSERT_EQ(gCallCount, 2);  // only the two movements
     EXPECT_EQ(gCalls[0].x, 56);
     EXPECT_EQ(gCalls[0].y, 24);
     EXPECT_EQ(gCalls[1].x, 72);
@@ -219,12 +226,12 @@ TEST_F(Core, MouseDriverCountsPressesAndCallsTheHandler) {
     EXPECT_EQ(count, 1);
     EXPECT_EQ(x, 56);
     MouseDrvPressData(MouseLeft, &status, &count, &x, &y);
-    EXPECT_EQ(count, 0);                // counts restart
+    EXPECT_EQ(count, 0);  // counts restart
     MouseDrvReleaseData(MouseLeft, &status, &count, &x, &y);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(x, 72);
     EXPECT_EQ(status, 0);
-    MouseDrvSetRangeX(0, 79);           // clamps the position into the range
+    MouseDrvSetRangeX(0, 79);  // clamps the position into the range
     MouseDrvGetState(&x, &y, &status);
     EXPECT_EQ(x, 72);
     MouseDrvSetRangeX(0, 39);
@@ -245,7 +252,7 @@ TEST_F(Core, MouseDriverCountsPressesAndCallsTheHandler) {
 
 TEST_F(Core, TicksRunAtEighteenPointTwoASecond) {
     uint32_t t0 = TimerTicks();
-    TimerWait(1000000);   // virtual: no input comes
+    TimerWait(1000000);  // virtual: no input comes
     uint32_t t1 = TimerTicks();
     EXPECT_GE(t1 - t0, 18u);
     EXPECT_LE(t1 - t0, 19u);

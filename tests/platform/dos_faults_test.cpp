@@ -55,32 +55,32 @@ struct DosFaults : ::testing::Test {
 int CallOfKind(DosFaults& t, int kind) {
     char buffer[16];
     switch (kind) {
-    case DosFaultOpen: {
-        int h = DosOpen(t.P("a").c_str(), "rb");
-        if (h >= 0) DosClose(h);
-        return h < 0 ? -1 : 0;
-    }
-    case DosFaultRead: {
-        int h = DosOpen(t.P("a").c_str(), "rb");
-        long n = DosRead(h, buffer, sizeof buffer);
-        DosClose(h);
-        return n < 0 ? -1 : 0;
-    }
-    case DosFaultWrite: {
-        int h = DosOpen(t.P("a").c_str(), "ab");
-        long n = DosWrite(h, "x", 1);
-        DosClose(h);
-        return n < 0 ? -1 : 0;
-    }
-    case DosFaultClose: return DosClose(DosOpen(t.P("a").c_str(), "ab"));
-    case DosFaultRename: return DosRename(t.P("a").c_str(), t.P("b").c_str());
-    case DosFaultDelete: return DosDelete(t.P("a").c_str());
-    case DosFaultChange: return DosSetAttributes(t.P("a").c_str(), DosAttrReadOnly);
-    case DosFaultAlloc: {
-        void* p = HeapAlloc(10);
-        HeapFree(p);
-        return p == nullptr ? -1 : 0;
-    }
+        case DosFaultOpen: {
+            int h = DosOpen(t.P("a").c_str(), "rb");
+            if (h >= 0) DosClose(h);
+            return h < 0 ? -1 : 0;
+        }
+        case DosFaultRead: {
+            int h = DosOpen(t.P("a").c_str(), "rb");
+            long n = DosRead(h, buffer, sizeof buffer);
+            DosClose(h);
+            return n < 0 ? -1 : 0;
+        }
+        case DosFaultWrite: {
+            int h = DosOpen(t.P("a").c_str(), "ab");
+            long n = DosWrite(h, "x", 1);
+            DosClose(h);
+            return n < 0 ? -1 : 0;
+        }
+        case DosFaultClose: return DosClose(DosOpen(t.P("a").c_str(), "ab"));
+        case DosFaultRename: return DosRename(t.P("a").c_str(), t.P("b").c_str());
+        case DosFaultDelete: return DosDelete(t.P("a").c_str());
+        case DosFaultChange: return DosSetAttributes(t.P("a").c_str(), DosAttrReadOnly);
+        case DosFaultAlloc: {
+            void* p = HeapAlloc(10);
+            HeapFree(p);
+            return p == nullptr ? -1 : 0;
+        }
     }
     return 0;
 }
@@ -144,14 +144,14 @@ TEST_F(DosFaults, TheNthCallFailsAndTheCountsSayHowManyAnOperationMade) {
 
 TEST_F(DosFaults, AnyFileCountsEveryKindInOrder) {
     long any = DosFaultCount(DosFaultAnyFile);
-    Put("a", "alpha");   // open, write, close
+    Put("a", "alpha");  // open, write, close
     EXPECT_EQ(DosFaultCount(DosFaultAnyFile) - any, 3);
     DosInjectFault(DosFaultAnyFile, 2, EIO);
     int h = DosOpen(P("a").c_str(), "ab");
     EXPECT_GE(h, 0);
     EXPECT_EQ(DosWrite(h, "x", 1), -1);
     EXPECT_EQ(DosClose(h), 0);
-    void* p = HeapAlloc(4);   // not a file call
+    void* p = HeapAlloc(4);  // not a file call
     EXPECT_NE(p, nullptr);
     HeapFree(p);
 }

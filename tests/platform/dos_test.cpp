@@ -53,8 +53,7 @@ struct Dos : ::testing::Test {
         DosSetCriticalHandler(nullptr);
         DosInjectWriteFailure(0, 0);
         DosInjectDiskLimit(0);
-        for (const char* d : {"LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"})
-            DosSetDevicePath(d, nullptr);
+        for (const char* d : {"LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"}) DosSetDevicePath(d, nullptr);
         ASSERT_EQ(chdir(startDir), 0);
         nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
     }
@@ -120,7 +119,9 @@ std::string Translated(const std::string& raw) {
 }
 
 TEST_F(Dos, TextReadTurnsCrLfIntoLfAndKeepsLoneOnes) {
-    struct Case { std::string raw, text; } cases[] = {
+    struct Case {
+        std::string raw, text;
+    } cases[] = {
         {"a\r\nb", "a\nb"},
         {"a\rb", "a\rb"},
         {"a\n", "a\n"},
@@ -168,13 +169,21 @@ TEST_F(Dos, TextReadAcrossEveryBufferBoundary) {
 }
 
 TEST_F(Dos, TextWriteTurnsLfIntoCrLf) {
-    struct Case { const char* mode; std::string data, disk; } cases[] = {
+    struct Case {
+        const char* mode;
+        std::string data, disk;
+    } cases[] = {
         {"wt", "a\nb", "a\r\nb"},
         {"wt", "\n\n", "\r\n\r\n"},
         {"wt", "a\r\n", "a\r\r\n"},
         {"wb", "a\nb\r\n", "a\nb\r\n"},
-        {"w", "a\n", "a\n"},   // neither t nor b: binary
-        {"wt", std::string(20000, '\n'), [] { std::string s; for (int i = 0; i < 20000; i++) s += "\r\n"; return s; }()},
+        {"w", "a\n", "a\n"},  // neither t nor b: binary
+        {"wt", std::string(20000, '\n'),
+         [] {
+             std::string s;
+             for (int i = 0; i < 20000; i++) s += "\r\n";
+             return s;
+         }()},
         {"wt", std::string(8191, 'x') + "\ny", std::string(8191, 'x') + "\r\ny"},
     };
     for (const Case& c : cases) {
@@ -191,7 +200,12 @@ TEST_F(Dos, TextWriteTurnsLfIntoCrLf) {
 }
 
 TEST_F(Dos, ReadLineKeepsLfAndSplitsLongLines) {
-    struct Case { std::string raw; const char* mode; long size; std::vector<std::string> lines; } cases[] = {
+    struct Case {
+        std::string raw;
+        const char* mode;
+        long size;
+        std::vector<std::string> lines;
+    } cases[] = {
         {"a\r\nb\r\n", "rt", 100, {"a\n", "b\n"}},
         {"a\r\nb", "rb", 100, {"a\r\n", "b"}},
         {"abcdef\n", "rb", 4, {"abc", "def", "\n"}},
@@ -260,15 +274,15 @@ TEST_F(Dos, PositionsCountDiskBytesAndSurviveMixedUse) {
 TEST_F(Dos, OpenAndHandleFailuresNameTheDosError) {
     Put("f", "x");
     mkdir(P("d").c_str(), 0755);
-    struct Case { std::string name; const char* mode; int error; } cases[] = {
-        {P("missing"), "rb", DosErrFileNotFound},
-        {P("d"), "rb", DosErrAccessDenied},
-        {P("f"), "x", DosErrBadAccess},
-        {P("f"), "rq", DosErrBadAccess},
-        {"", "rb", DosErrFileNotFound},
-        {P("nodir/f"), "wb", DosErrPathNotFound},
-        {P("nodir/f"), "rb", DosErrPathNotFound},
-        {P("f/inside"), "wb", DosErrPathNotFound},
+    struct Case {
+        std::string name;
+        const char* mode;
+        int error;
+    } cases[] = {
+        {P("missing"), "rb", DosErrFileNotFound}, {P("d"), "rb", DosErrAccessDenied},
+        {P("f"), "x", DosErrBadAccess},           {P("f"), "rq", DosErrBadAccess},
+        {"", "rb", DosErrFileNotFound},           {P("nodir/f"), "wb", DosErrPathNotFound},
+        {P("nodir/f"), "rb", DosErrPathNotFound}, {P("f/inside"), "wb", DosErrPathNotFound},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DosOpen(c.name.c_str(), c.mode), -1) << c.name << " " << c.mode;
@@ -347,7 +361,12 @@ TEST_F(Dos, DeleteRemovesFilesAndLinksButNeverDirectories) {
     ASSERT_EQ(symlink(P("target").c_str(), P("link").c_str()), 0);
     ASSERT_EQ(symlink(P("dir").c_str(), P("dirlink").c_str()), 0);
     ASSERT_EQ(symlink(P("nowhere").c_str(), P("broken").c_str()), 0);
-    struct Case { const char* name; int result; int error; const char* stays; } cases[] = {
+    struct Case {
+        const char* name;
+        int result;
+        int error;
+        const char* stays;
+    } cases[] = {
         {"file", 0, 0, nullptr},
         {"link", 0, 0, "target"},
         {"dirlink", 0, 0, "dir"},
@@ -364,9 +383,7 @@ TEST_F(Dos, DeleteRemovesFilesAndLinksButNeverDirectories) {
         } else {
             EXPECT_EQ(DosLastError(), c.error) << c.name;
         }
-        if (c.stays != nullptr) {
-            EXPECT_EQ(DosExists(P(c.stays).c_str()), 1) << c.name;
-        }
+        if (c.stays != nullptr) { EXPECT_EQ(DosExists(P(c.stays).c_str()), 1) << c.name; }
     }
     EXPECT_EQ(Get("target"), "keep");
 }
@@ -378,7 +395,11 @@ TEST_F(Dos, RenameRefusesAnExistingNameAndReplaceTakesIt) {
     EXPECT_EQ(DosLastError(), DosErrFileExists);
     EXPECT_EQ(Get("a"), "A");
     EXPECT_EQ(Get("b"), "B");
-    struct Failure { const char* from; const char* to; int error; } failures[] = {
+    struct Failure {
+        const char* from;
+        const char* to;
+        int error;
+    } failures[] = {
         {"missing", "c", DosErrFileNotFound},
         {"a", "nodir/c", DosErrPathNotFound},
         {"nodir/a", "c", DosErrPathNotFound},
@@ -404,7 +425,10 @@ TEST_F(Dos, AttributesMapOntoModeTypeAndName) {
     ASSERT_EQ(mkfifo(P("fifo").c_str(), 0644), 0);
     ASSERT_EQ(symlink(P("nowhere").c_str(), P("broken").c_str()), 0);
     ASSERT_EQ(symlink(P("dir").c_str(), P("dirlink").c_str()), 0);
-    struct Case { std::string name; uint8_t attributes; } cases[] = {
+    struct Case {
+        std::string name;
+        uint8_t attributes;
+    } cases[] = {
         {P("plain"), 0},
         {P("locked"), DosAttrReadOnly},
         {P(".hidden"), DosAttrHidden},
@@ -431,12 +455,18 @@ TEST_F(Dos, SettingReadOnlyFlipsTheOwnerWriteBitAndNothingElse) {
     chmod(P("f").c_str(), 0664);
     Put(".dot", "x");
     chmod(P(".dot").c_str(), 0600);
-    struct Step { const char* name; uint8_t set; int result; int error; mode_t mode; } steps[] = {
+    struct Step {
+        const char* name;
+        uint8_t set;
+        int result;
+        int error;
+        mode_t mode;
+    } steps[] = {
         {"f", DosAttrReadOnly, 0, 0, 0464},
-        {"f", DosAttrReadOnly, 0, 0, 0464},          // already so
+        {"f", DosAttrReadOnly, 0, 0, 0464},  // already so
         {"f", 0, 0, 0, 0664},
         {"f", DosAttrHidden, -1, DosErrBadFunction, 0664},
-        {"f", DosAttrSystem | DosAttrReadOnly, -1, DosErrBadFunction, 0664},   // nothing changes
+        {"f", DosAttrSystem | DosAttrReadOnly, -1, DosErrBadFunction, 0664},  // nothing changes
         {"f", DosAttrArchive, -1, DosErrBadFunction, 0664},
         {"f", DosAttrDirectory, -1, DosErrAccessDenied, 0664},
         {".dot", DosAttrHidden | DosAttrReadOnly, 0, 0, 0400},   // keeps the H it has
@@ -444,9 +474,7 @@ TEST_F(Dos, SettingReadOnlyFlipsTheOwnerWriteBitAndNothingElse) {
     };
     for (const Step& s : steps) {
         EXPECT_EQ(DosSetAttributes(P(s.name).c_str(), s.set), s.result) << s.name << " " << (int)s.set;
-        if (s.result != 0) {
-            EXPECT_EQ(DosLastError(), s.error) << s.name << " " << (int)s.set;
-        }
+        if (s.result != 0) { EXPECT_EQ(DosLastError(), s.error) << s.name << " " << (int)s.set; }
         EXPECT_EQ(Mode(s.name), s.mode) << s.name << " " << (int)s.set;
     }
     uint8_t a;
@@ -460,11 +488,11 @@ uint16_t PackTime(int h, int m, int s) { return (uint16_t)(h << 11 | m << 5 | s 
 
 TEST_F(Dos, FileDatesRoundTripInLocalTime) {
     Put("f", "x");
-    struct Case { uint16_t date, time; } cases[] = {
-        {PackDate(1980, 1, 1), PackTime(0, 0, 0)},
-        {PackDate(1995, 6, 3), PackTime(14, 5, 58)},
-        {PackDate(2024, 2, 29), PackTime(23, 59, 58)},
-        {PackDate(2040, 7, 15), PackTime(12, 0, 2)},
+    struct Case {
+        uint16_t date, time;
+    } cases[] = {
+        {PackDate(1980, 1, 1), PackTime(0, 0, 0)},      {PackDate(1995, 6, 3), PackTime(14, 5, 58)},
+        {PackDate(2024, 2, 29), PackTime(23, 59, 58)},  {PackDate(2040, 7, 15), PackTime(12, 0, 2)},
         {PackDate(2107, 12, 31), PackTime(23, 59, 58)},
     };
     for (const Case& c : cases) {
@@ -497,20 +525,40 @@ TEST_F(Dos, FileDatesRoundTripInLocalTime) {
 // --- Find first / next ------------------------------------------------------
 
 TEST_F(Dos, MatchPatternWithDosWildcards) {
-    struct Case { const char* pattern; const char* name; int match; } cases[] = {
-        {"*", "x", 1},          {"*.*", "README", 1},    {"*.*", "a.b.c", 1},
-        {"notes.*", "notes", 1}, {"notes.*", "notes.txt", 1}, {"notes.*", "notesx", 0},
-        {"*.txt", "a.TXT", 0},  {"*.txt", "a.txt", 1},   {"*.c", "a.cc", 0},
-        {"a?c", "abc", 1},      {"a?c", "ac", 0},        {"?", "", 0},
-        {"*a*b", "xxaxxb", 1},  {"*a*b", "xxaxxbc", 0},  {"**", "", 1},
-        {"", "", 1},            {"", "a", 0},            {"*.*", ".profile", 1},
-        {"[ab]", "a", 0},       {"a*", "A", 0},
+    struct Case {
+        const char* pattern;
+        const char* name;
+        int match;
+    } cases[] = {
+        {"*", "x", 1},
+        {"*.*", "README", 1},
+        {"*.*", "a.b.c", 1},
+        {"notes.*", "notes", 1},
+        {"notes.*", "notes.txt", 1},
+        {"notes.*", "notesx", 0},
+        {"*.txt", "a.TXT", 0},
+        {"*.txt", "a.txt", 1},
+        {"*.c", "a.cc", 0},
+        {"a?c", "abc", 1},
+        {"a?c", "ac", 0},
+        {"?", "", 0},
+        {"*a*b", "xxaxxb", 1},
+        {"*a*b", "xxaxxbc", 0},
+        {"**", "", 1},
+        {"", "", 1},
+        {"", "a", 0},
+        {"*.*", ".profile", 1},
+        {"[ab]", "a", 0},
+        {"a*", "A", 0},
         // Names holding the wildcard characters themselves.
-        {"*", "*name", 1},      {"*.*", "*x.y", 1},      {"a*", "a*b", 1},
-        {"*b", "**b", 1},       {"?", "*", 1},           {"*?", "?", 1},
+        {"*", "*name", 1},
+        {"*.*", "*x.y", 1},
+        {"a*", "a*b", 1},
+        {"*b", "**b", 1},
+        {"?", "*", 1},
+        {"*?", "?", 1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DosMatchPattern(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+    for (const Case& c : cases) EXPECT_EQ(DosMatchPattern(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
 }
 
 TEST_F(Dos, FindFollowsTheMaskRuleInDirectoryOrder) {
@@ -522,7 +570,7 @@ TEST_F(Dos, FindFollowsTheMaskRuleInDirectoryOrder) {
     ASSERT_EQ(symlink(P("nowhere").c_str(), P("broken").c_str()), 0);
     ASSERT_EQ(symlink(P("a.txt").c_str(), P("alias").c_str()), 0);
 
-    std::vector<std::string> order;   // the directory's own order
+    std::vector<std::string> order;  // the directory's own order
     DIR* d = opendir(dir.c_str());
     while (struct dirent* e = readdir(d)) order.push_back(e->d_name);
     closedir(d);
@@ -530,8 +578,7 @@ TEST_F(Dos, FindFollowsTheMaskRuleInDirectoryOrder) {
     auto find = [&](const std::string& pattern, uint8_t mask) {
         std::vector<std::string> names;
         DosFindData f;
-        for (int r = DosFindFirst(pattern.c_str(), mask, &f); r == 0; r = DosFindNext(&f))
-            names.push_back(f.name);
+        for (int r = DosFindFirst(pattern.c_str(), mask, &f); r == 0; r = DosFindNext(&f)) names.push_back(f.name);
         EXPECT_EQ(DosLastError(), DosErrNoMoreFiles) << pattern;
         EXPECT_EQ(f.dir, nullptr) << "a finished search is closed";
         return names;
@@ -543,7 +590,11 @@ TEST_F(Dos, FindFollowsTheMaskRuleInDirectoryOrder) {
                 if (n == w) sorted.push_back(n);
         return sorted;
     };
-    struct Case { std::string pattern; uint8_t mask; std::vector<std::string> names; } cases[] = {
+    struct Case {
+        std::string pattern;
+        uint8_t mask;
+        std::vector<std::string> names;
+    } cases[] = {
         {P("*.*"), 0, {"a.txt", "b.TXT", "README", "alias"}},
         {P("*"), DosAttrDirectory, {"a.txt", "b.TXT", "README", "alias", "sub", ".", ".."}},
         {P("*.*"), 0x37, {"a.txt", "b.TXT", "README", "alias", "sub", ".", "..", ".hidden", "broken"}},
@@ -650,9 +701,12 @@ TEST_F(Dos, StatusTellsLinksKindsAndSameFiles) {
     EXPECT_EQ(s.kind, DosKindLink);
     EXPECT_EQ(DosGetStatus(P("missing").c_str(), &s), -1);
 
-    struct Case { const char* a; const char* b; int same; } cases[] = {
-        {"f", "hard", 1}, {"f", "soft", 1}, {"soft", "hard", 1},
-        {"f", "g", 0},    {"f", "missing", 0}, {"f", "f", 1},
+    struct Case {
+        const char* a;
+        const char* b;
+        int same;
+    } cases[] = {
+        {"f", "hard", 1}, {"f", "soft", 1}, {"soft", "hard", 1}, {"f", "g", 0}, {"f", "missing", 0}, {"f", "f", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(DosSameFile(P(c.a).c_str(), P(c.b).c_str()), c.same) << c.a << " " << c.b;
 
@@ -676,10 +730,12 @@ TEST_F(Dos, StatusTellsLinksKindsAndSameFiles) {
 // --- Devices ----------------------------------------------------------------
 
 TEST_F(Dos, DeviceNames) {
-    struct Case { const char* name; int device; } cases[] = {
-        {"LPT1", 1}, {"lpt2:", 1}, {"Lpt3", 1}, {"COM1", 1}, {"com4:", 1},
-        {"LPT4", 0}, {"LPT0", 0},  {"COM5", 0}, {"LPT", 0},  {"LPT1::", 0},
-        {"LPT1.txt", 0}, {"./LPT1", 0}, {"", 0}, {"PRN", 0},
+    struct Case {
+        const char* name;
+        int device;
+    } cases[] = {
+        {"LPT1", 1}, {"lpt2:", 1}, {"Lpt3", 1},   {"COM1", 1},     {"com4:", 1},  {"LPT4", 0}, {"LPT0", 0},
+        {"COM5", 0}, {"LPT", 0},   {"LPT1::", 0}, {"LPT1.txt", 0}, {"./LPT1", 0}, {"", 0},     {"PRN", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(DosIsDeviceName(c.name), c.device) << c.name;
     EXPECT_EQ(DosSetDevicePath("LPT9", "/tmp/x"), -1);
@@ -765,7 +821,11 @@ TEST_F(Dos, PrinterGoesThroughTheSpoolerWhenThereIsOne) {
 // --- The critical-error hook and fault injection ------------------------------
 
 TEST_F(Dos, CriticalErrorsReachTheHookWithTheNearestCode) {
-    struct Case { int err; int hookCode; int error; } cases[] = {
+    struct Case {
+        int err;
+        int hookCode;
+        int error;
+    } cases[] = {
         {EROFS, DosCritWriteProtect, DosErrWriteProtect},
         {EIO, DosCritWriteFault, DosErrWriteFault},
         {ENXIO, DosCritNotReady, DosErrNotReady},
@@ -824,10 +884,14 @@ TEST_F(Dos, TheNthWriteFailsOnceAndFlushCounts) {
 }
 
 TEST_F(Dos, TheDiskLimitCutsWritesShortWithDiskFull) {
-    struct Case { const char* mode; int64_t limit; std::string first, second, disk; } cases[] = {
+    struct Case {
+        const char* mode;
+        int64_t limit;
+        std::string first, second, disk;
+    } cases[] = {
         {"wb", 10, "123456", "789abc", "123456789a"},
         {"wb", 6, "123456", "7", "123456"},
-        {"wt", 7, "ab\n", "cd\nef", "ab\r\ncd"},   // a CR LF that does not fit is left out whole
+        {"wt", 7, "ab\n", "cd\nef", "ab\r\ncd"},  // a CR LF that does not fit is left out whole
         {"wt", 8, "ab\n", "cd\nef", "ab\r\ncd\r\n"},
     };
     for (const Case& c : cases) {
@@ -854,11 +918,16 @@ TEST_F(Dos, RunProgramGivesStatusSignalOrStartFailure) {
     char exit3[] = "exit 3", killSelf[] = "kill -TERM $$", quoted[] = "test \"$1\" = 'a b'", ab[] = "a b";
     char notThere[] = "ko-no-such-program", tru[] = "true";
     std::string plain = P("plain"), d = dir;
-    struct Case { const char* path; std::vector<char*> argv; int status; int err; } cases[] = {
+    struct Case {
+        const char* path;
+        std::vector<char*> argv;
+        int status;
+        int err;
+    } cases[] = {
         {"/bin/sh", {sh, c, exit3, nullptr}, 3, 0},
         {nullptr, {sh, c, exit3, nullptr}, 3, 0},
         {"sh", {sh, c, killSelf, nullptr}, 128 + SIGTERM, 0},
-        {"sh", {sh, c, quoted, x, ab, nullptr}, 0, 0},   // arguments pass whole, no shell between
+        {"sh", {sh, c, quoted, x, ab, nullptr}, 0, 0},  // arguments pass whole, no shell between
         {nullptr, {tru, nullptr}, 0, 0},
         {nullptr, {notThere, nullptr}, -1, ENOENT},
         {plain.c_str(), {x, nullptr}, -1, EACCES},
@@ -866,9 +935,7 @@ TEST_F(Dos, RunProgramGivesStatusSignalOrStartFailure) {
     };
     for (const Case& k : cases) {
         EXPECT_EQ(DosRunProgram(k.path, k.argv.data()), k.status) << (k.path ? k.path : k.argv[0]);
-        if (k.err != 0) {
-            EXPECT_EQ(DosLastErrno(), k.err) << (k.path ? k.path : k.argv[0]);
-        }
+        if (k.err != 0) { EXPECT_EQ(DosLastErrno(), k.err) << (k.path ? k.path : k.argv[0]); }
     }
     EXPECT_EQ(DosRunProgram("sh", nullptr), -1);
 }
@@ -926,12 +993,13 @@ struct EnvScope {
 
 TEST_F(Dos, CommandInterpreterIsComspecThenShellThenBinSh) {
     EnvScope comspec("COMSPEC"), shell("SHELL");
-    struct Case { const char* comspec; const char* shell; const char* interpreter; } cases[] = {
-        {"/opt/cmd", "/bin/zsh", "/opt/cmd"},
-        {nullptr, "/bin/zsh", "/bin/zsh"},
-        {"", "/bin/zsh", "/bin/zsh"},
-        {nullptr, nullptr, "/bin/sh"},
-        {nullptr, "", "/bin/sh"},
+    struct Case {
+        const char* comspec;
+        const char* shell;
+        const char* interpreter;
+    } cases[] = {
+        {"/opt/cmd", "/bin/zsh", "/opt/cmd"}, {nullptr, "/bin/zsh", "/bin/zsh"}, {"", "/bin/zsh", "/bin/zsh"},
+        {nullptr, nullptr, "/bin/sh"},        {nullptr, "", "/bin/sh"},
     };
     for (const Case& c : cases) {
         comspec.Set(c.comspec);

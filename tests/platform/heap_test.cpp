@@ -18,13 +18,15 @@ struct Heap : ::testing::Test {
 };
 
 TEST_F(Heap, AllocationsCountAgainstTheBudgetWithOverhead) {
-    struct Step { size_t size; bool fits; uint64_t usedAfter; } steps[] = {
-        {500, true, 516},
-        {500, false, 516},    // 516 + 516 > 1000
-        {400, true, 932},
-        {53, false, 932},     // 53 + 16 = 69 > 68 left
-        {52, true, 1000},     // exactly the rest
-        {0, false, 1000},     // even an empty block has its header
+    struct Step {
+        size_t size;
+        bool fits;
+        uint64_t usedAfter;
+    } steps[] = {
+        {500, true, 516}, {500, false, 516},  // 516 + 516 > 1000
+        {400, true, 932}, {53, false, 932},   // 53 + 16 = 69 > 68 left
+        {52, true, 1000},                     // exactly the rest
+        {0, false, 1000},                     // even an empty block has its header
     };
     void* blocks[6] = {};
     int n = 0;
@@ -35,7 +37,7 @@ TEST_F(Heap, AllocationsCountAgainstTheBudgetWithOverhead) {
         EXPECT_EQ(HeapFreeTotal(), 1000 - s.usedAfter);
         if (b != nullptr) {
             EXPECT_EQ(HeapBlockSize(b), s.size);
-            memset(b, 0x5A, s.size);   // the whole block is usable
+            memset(b, 0x5A, s.size);  // the whole block is usable
             blocks[n++] = b;
         }
     }

@@ -13,20 +13,20 @@ namespace {
 std::string EventText(const KeyEvent& e) {
     char buf[64];
     switch (e.kind) {
-    case KeyEventKey:
-        std::snprintf(buf, sizeof buf, "%02x/%02x%s%s%s%s%s", e.key.ascii, e.key.scan,
-                      (e.key.modifiers & (KbdCtrl | KbdAlt | KbdShift | 0x80)) || e.key.pasted ? " " : "",
-                      e.key.modifiers & KbdCtrl ? "C" : "", e.key.modifiers & KbdAlt ? "A" : "",
-                      e.key.modifiers & KbdShift ? "S" : "", e.key.pasted ? "p" : "");
-        return buf;
-    case KeyEventMouse:
-        std::snprintf(buf, sizeof buf, "mouse %d,%d b=%d w=%d%s%s%s%s", e.mouse.row, e.mouse.column,
-                      e.mouse.buttons, e.mouse.wheel, e.mouse.modifiers ? " " : "",
-                      e.mouse.modifiers & KbdCtrl ? "C" : "", e.mouse.modifiers & KbdAlt ? "A" : "",
-                      e.mouse.modifiers & KbdShift ? "S" : "");
-        return buf;
-    case KeyEventPasteStart: return "[paste";
-    case KeyEventPasteEnd: return "paste]";
+        case KeyEventKey:
+            std::snprintf(buf, sizeof buf, "%02x/%02x%s%s%s%s%s", e.key.ascii, e.key.scan,
+                          (e.key.modifiers & (KbdCtrl | KbdAlt | KbdShift | 0x80)) || e.key.pasted ? " " : "",
+                          e.key.modifiers & KbdCtrl ? "C" : "", e.key.modifiers & KbdAlt ? "A" : "",
+                          e.key.modifiers & KbdShift ? "S" : "", e.key.pasted ? "p" : "");
+            return buf;
+        case KeyEventMouse:
+            std::snprintf(buf, sizeof buf, "mouse %d,%d b=%d w=%d%s%s%s%s", e.mouse.row, e.mouse.column,
+                          e.mouse.buttons, e.mouse.wheel, e.mouse.modifiers ? " " : "",
+                          e.mouse.modifiers & KbdCtrl ? "C" : "", e.mouse.modifiers & KbdAlt ? "A" : "",
+                          e.mouse.modifiers & KbdShift ? "S" : "");
+            return buf;
+        case KeyEventPasteStart: return "[paste";
+        case KeyEventPasteEnd: return "paste]";
     }
     return "?";
 }
@@ -69,16 +69,16 @@ TEST(KeyParse, TypedBytes) {
         {"\x01\x1a", "01/1e C, 1a/2c C"},
         {"\x07", "07/22 C"},
         {"\x1c\x1d\x1e\x1f", "1c/2b C, 1d/1b C, 1e/07 C, 1f/0c C"},
-        {"\xc3\xa9", "c3/00, a9/00"},           // e acute: its UTF-8 bytes as typed
+        {"\xc3\xa9", "c3/00, a9/00"},  // e acute: its UTF-8 bytes as typed
         {"\xe2\x96\x91", "e2/00, 96/00, 91/00"},
         {"\xf0\x9f\x98\x80", "f0/00, 9f/00, 98/00, 80/00"},
-        {"\xe2\x82\xac", "e2/00, 82/00, ac/00"},   // also with no code page 437 glyph
-        {"\xc0\xaf", ""},                        // overlong form: dropped
+        {"\xe2\x82\xac", "e2/00, 82/00, ac/00"},                     // also with no code page 437 glyph
+        {"\xc0\xaf", ""},                                            // overlong form: dropped
         {"\xf0\x9f\x98\x80x", "f0/00, 9f/00, 98/00, 80/00, 78/2d"},  // decoding goes on
-        {"\xc3x", "78/2d"},              // truncated character
-        {"\x80\xbf\xffq", "71/10"},      // stray bytes
-        {"\xc0\xafq", "71/10"},          // overlong form
-        {"\xed\xa0\x80q", "71/10"},      // surrogate
+        {"\xc3x", "78/2d"},                                          // truncated character
+        {"\x80\xbf\xffq", "71/10"},                                  // stray bytes
+        {"\xc0\xafq", "71/10"},                                      // overlong form
+        {"\xed\xa0\x80q", "71/10"},                                  // surrogate
     };
     RunTable(cases, sizeof cases / sizeof cases[0]);
     // NUL is Ctrl+2 (Ctrl+Space).
@@ -90,7 +90,9 @@ TEST(KeyParse, EscapeAndAlt) {
         {"\x1b", "1b/01"},
         {"\x1bx", "00/2d A"},
         {"\x1bX", "00/2d AS"},
-        {"\x1b" "1", "00/78 A"},
+        {"\x1b"
+         "1",
+         "00/78 A"},
         {"\x1b!", "00/78 AS"},
         {"\x1b=", "00/83 A"},
         {"\x1b-", "00/82 A"},
@@ -221,8 +223,8 @@ TEST(KeyParse, ExtendedKeyForms) {
         {"\x1b[97;3:2u", "00/1e A"},  // repeat
         {"\x1b[97;3:3u", ""},         // release
         {"\x1b[233u", "c3/00, a9/00"},
-        {"\x1b[57344u", ""},          // private keys we have no PC key for
-        {"\x1b[57441;2u", ""},        // left Shift pressed
+        {"\x1b[57344u", ""},    // private keys we have no PC key for
+        {"\x1b[57441;2u", ""},  // left Shift pressed
         // kitty keypad keys
         {"\x1b[57413u", "2b/4e"},
         {"\x1b[57412u", "2d/4a"},
@@ -248,19 +250,19 @@ TEST(KeyParse, ExtendedKeyForms) {
         {"\x1bOn", "2e/53"},
         {"\x1bO2k", "2b/4e S"},
         // the application keypad with modifiers: each as the key table has it
-        {"\x1bO2n", "2e/53 S"},      // Shift+keypad Del
+        {"\x1bO2n", "2e/53 S"},  // Shift+keypad Del
         {"\x1b[57409;2u", "2e/53 S"},
-        {"\x1bO5n", "00/93 C"},      // Ctrl+Del
-        {"\x1bO3n", "00/a3 A"},      // Alt+Del
+        {"\x1bO5n", "00/93 C"},  // Ctrl+Del
+        {"\x1bO3n", "00/a3 A"},  // Alt+Del
         {"\x1bO6n", "00/93 CS"},
-        {"\x1bO2w", "00/47 S"},      // Shift+keypad 7: Shift+Home
+        {"\x1bO2w", "00/47 S"},  // Shift+keypad 7: Shift+Home
         {"\x1bO2p", "00/52 S"},
         {"\x1bO5w", "00/77 C"},
         {"\x1bO2j", "2a/37 S"},
         {"\x1bO2o", "2f/e0 S"},
         {"\x1bO2M", "0d/e0 S"},
         {"\x1bO5M", "0a/e0 C"},
-        {"\x1bOX", "3d/0d"},         // keypad = and , keep their character with Shift
+        {"\x1bOX", "3d/0d"},  // keypad = and , keep their character with Shift
         {"\x1bO2X", "3d/0d S"},
         {"\x1bO2l", "2c/33 S"},
         {"\x1b[57415;2u", "3d/0d S"},
@@ -275,17 +277,17 @@ TEST(KeyParse, Mouse) {
         {"\x1b[<0;5;3M\x1b[<0;5;3m", "mouse 2,4 b=1 w=0, mouse 2,4 b=0 w=0"},
         {"\x1b[<2;1;1M", "mouse 0,0 b=2 w=0"},
         {"\x1b[<1;1;1M", "mouse 0,0 b=4 w=0"},
-        {"\x1b[<32;9;2M", "mouse 1,8 b=1 w=0"},   // drag: left held
-        {"\x1b[<35;9;2M", "mouse 1,8 b=0 w=0"},   // motion, no button
+        {"\x1b[<32;9;2M", "mouse 1,8 b=1 w=0"},  // drag: left held
+        {"\x1b[<35;9;2M", "mouse 1,8 b=0 w=0"},  // motion, no button
         {"\x1b[<64;3;4M", "mouse 3,2 b=0 w=-1"},
         {"\x1b[<65;3;4M", "mouse 3,2 b=0 w=1"},
-        {"\x1b[<66;3;4M", ""},                    // horizontal wheel
+        {"\x1b[<66;3;4M", ""},  // horizontal wheel
         {"\x1b[<4;2;2M", "mouse 1,1 b=1 w=0 S"},
         {"\x1b[<8;2;2M", "mouse 1,1 b=1 w=0 A"},
         {"\x1b[<16;2;2M", "mouse 1,1 b=1 w=0 C"},
         {"\x1b[<18;2;2m", "mouse 1,1 b=0 w=0 C"},
         {"\x1b[<0;300;200M", "mouse 199,299 b=1 w=0"},
-        {"\x1b[<0;0;3M", ""},                     // column 0 does not exist
+        {"\x1b[<0;0;3M", ""},  // column 0 does not exist
         {"\x1b[<0;5M", ""},
         {"\x1b[<0;5;3;4M", ""},
         {"\x1b[<0;99999999;3M", ""},
@@ -294,10 +296,10 @@ TEST(KeyParse, Mouse) {
         {"\x1b[M !!", "mouse 0,0 b=1 w=0"},
         {"\x1b[M !!\x1b[M#!!", "mouse 0,0 b=1 w=0, mouse 0,0 b=0 w=0"},
         {"\x1b[M\"*%", "mouse 4,9 b=2 w=0"},
-        {"\x1b[M@*%", "mouse 4,9 b=1 w=0"},       // motion with left held
+        {"\x1b[M@*%", "mouse 4,9 b=1 w=0"},  // motion with left held
         {"\x1b[Ma*%", "mouse 4,9 b=0 w=1"},
         {"\x1b[M0*%", "mouse 4,9 b=1 w=0 C"},
-        {"\x1b[M   ", ""},                        // coordinate 0
+        {"\x1b[M   ", ""},  // coordinate 0
         {"\x1b[M \xff\xff", "mouse 222,222 b=1 w=0"},
     };
     RunTable(cases, sizeof cases / sizeof cases[0]);
@@ -323,18 +325,18 @@ TEST(KeyParse, Paste) {
 TEST(KeyParse, UnknownAndOverlongSequencesAreDroppedWhole) {
     const Case cases[] = {
         {"\x1b[99~a", "61/1e"},
-        {"\x1b[?1;2cq", "71/10"},          // a reply to a query
+        {"\x1b[?1;2cq", "71/10"},  // a reply to a query
         {"\x1b[>1;2;3cq", "71/10"},
-        {"\x1b[I\x1b[Oq", "71/10"},        // focus in/out
-        {"\x1b[1;2 Aq", "71/10"},          // intermediate
+        {"\x1b[I\x1b[Oq", "71/10"},  // focus in/out
+        {"\x1b[1;2 Aq", "71/10"},    // intermediate
         {"\x1b[1;2;3;4;5;6;7;8;9Aq", "71/10"},
         {"\x1b[1::::5Aq", "71/10"},
-        {"\x1b[1;999A", ""},               // modifier no terminal sends
-        {"\x1b[12\x01", "01/1e C"},        // broken by a control byte
-        {"\x1b[12\x1bx", "00/2d A"},       // broken by a new ESC
+        {"\x1b[1;999A", ""},          // modifier no terminal sends
+        {"\x1b[12\x01", "01/1e C"},   // broken by a control byte
+        {"\x1b[12\x1bx", "00/2d A"},  // broken by a new ESC
         {"\x1bO12345Pq", "71/10"},
         {"\x1bOzq", "71/10"},
-        {"\x1b[1;5", ""},                  // unfinished: flushed away
+        {"\x1b[1;5", ""},  // unfinished: flushed away
     };
     RunTable(cases, sizeof cases / sizeof cases[0]);
     // A sequence far past the limit is dropped whole, then decoding goes on.

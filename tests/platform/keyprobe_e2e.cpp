@@ -69,9 +69,11 @@ struct Tmux {
     }
     // Server options go before the first pane, or extended keys never reach it.
     bool Start(const std::string& shellCommand) {
-        std::string cmd = Cmd("start-server \\; set -s extended-keys always \\; set -s escape-time 10 \\; "
-                              "set -g default-terminal xterm-256color \\; set -g remain-on-exit on \\; "
-                              "new-session -d -x 80 -y 25 " + ShellQuote(shellCommand));
+        std::string cmd =
+            Cmd("start-server \\; set -s extended-keys always \\; set -s escape-time 10 \\; "
+                "set -g default-terminal xterm-256color \\; set -g remain-on-exit on \\; "
+                "new-session -d -x 80 -y 25 " +
+                ShellQuote(shellCommand));
         return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0;
     }
     void Send(const std::string& key) const { Shell(Cmd("send-keys " + ShellQuote(key)) + " 2>&1"); }
@@ -163,10 +165,10 @@ TEST(KeyprobeE2e, EveryBindingKeyTmuxCanSendArrivesAsItsKeyCode) {
         const char* tmux;
         uint16_t code;
     } extra[] = {
-        {"C-Enter", 0x100A}, {"S-Enter", 0x140D}, {"C-Tab", 0x0194}, {"a", 0x0061}, {"A", 0x0041},
-        {"%", 0x0025}, {"C-a", 0x0001}, {"F12", 0x0186}, {"C-F1", 0x015E}, {"M-Enter", 0x011C},
-        {"S-Up", 0x0648}, {"C-M-x", 0x012D}, {"KP*", 0x1012}, {"KP/", 0x1013},
-        {"KP5", 0x0035}, {"KP.", 0x002E},
+        {"C-Enter", 0x100A}, {"S-Enter", 0x140D}, {"C-Tab", 0x0194}, {"a", 0x0061},
+        {"A", 0x0041},       {"%", 0x0025},       {"C-a", 0x0001},   {"F12", 0x0186},
+        {"C-F1", 0x015E},    {"M-Enter", 0x011C}, {"S-Up", 0x0648},  {"C-M-x", 0x012D},
+        {"KP*", 0x1012},     {"KP/", 0x1013},     {"KP5", 0x0035},   {"KP.", 0x002E},
     };
     for (const auto& e : extra) EXPECT_EQ(SendAndRead(t, e.tmux), KeyLine(e.code)) << e.tmux;
     // A character beyond ASCII arrives as its UTF-8 bytes.
@@ -223,13 +225,15 @@ TEST(KeyprobeE2e, ResizedTerminalIsRedrawnAndKeysGoOn) {
         EXPECT_TRUE(WaitUntil([&] {
             if (small) return Shell(t.Cmd("capture-pane -p")).find("This terminal is 60x15.") != std::string::npos;
             return Shell(t.Cmd("capture-pane -p -S 0 -E 0")).rfind(" keyprobe:", 0) == 0;
-        }))
-            << size << "\n" << Shell(t.Cmd("capture-pane -p"));
+        })) << size
+            << "\n"
+            << Shell(t.Cmd("capture-pane -p"));
     }
     // Back at full size after the notice: the whole title is there again,
     // which only a full repaint brings back (it never changed).
-    EXPECT_TRUE(WaitUntil([&] { return Shell(t.Cmd("capture-pane -p -S 0 -E 0")).find("twice ends") != std::string::npos; }))
-        << Shell(t.Cmd("capture-pane -p"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return Shell(t.Cmd("capture-pane -p -S 0 -E 0")).find("twice ends") != std::string::npos;
+    })) << Shell(t.Cmd("capture-pane -p"));
     // Wider than the frame: the rest of the row is blank. The frame that
     // shows the key's line (and the sentinel's under it) came after the resize.
     Shell(t.Cmd("resize-window -x 100 -y 30"));
@@ -276,10 +280,13 @@ TEST(KeyprobeE2e, TerminalIsRestoredOnEveryWayOut) {
     if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     struct Way {
         const char* name;
-        int signal;        // 0: Ctrl+C twice
+        int signal;  // 0: Ctrl+C twice
         const char* status;
-    } ways[] = {{"normal exit", 0, "0"},          {"SIGTERM", SIGTERM, "143"}, {"SIGHUP", SIGHUP, "129"},
-                {"SIGINT", SIGINT, "130"},          {"a crash (SIGSEGV)", SIGSEGV, "139"}};
+    } ways[] = {{"normal exit", 0, "0"},
+                {"SIGTERM", SIGTERM, "143"},
+                {"SIGHUP", SIGHUP, "129"},
+                {"SIGINT", SIGINT, "130"},
+                {"a crash (SIGSEGV)", SIGSEGV, "139"}};
     for (const Way& w : ways) {
         Tmux t;
         std::string before = t.dir + "/before", after = t.dir + "/after", status = t.dir + "/status";

@@ -92,11 +92,10 @@ std::string Render(RenderState* s, const Frame& fr, int rows, int columns) {
 int ExpectedIndex(int pc) { return (pc & 8) | ((pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2)); }
 
 void ExpectColour(const VTermColor& c, int pc, bool trueColor, const char* what, int r, int col) {
-    static const uint8_t vga[16][3] = {
-        {0, 0, 0}, {0, 0, 0xAA}, {0, 0xAA, 0}, {0, 0xAA, 0xAA}, {0xAA, 0, 0}, {0xAA, 0, 0xAA},
-        {0xAA, 0x55, 0}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF},
-        {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF},
-        {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+    static const uint8_t vga[16][3] = {{0, 0, 0},          {0, 0, 0xAA},       {0, 0xAA, 0},       {0, 0xAA, 0xAA},
+                                       {0xAA, 0, 0},       {0xAA, 0, 0xAA},    {0xAA, 0x55, 0},    {0xAA, 0xAA, 0xAA},
+                                       {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+                                       {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
     if (trueColor) {
         ASSERT_TRUE(VTERM_COLOR_IS_RGB(&c)) << what << " at " << r << "," << col;
         EXPECT_EQ(c.rgb.red, vga[pc][0]) << what << " at " << r << "," << col;
@@ -287,8 +286,7 @@ TEST(Render, RandomFramesAlwaysLeaveTheScreenRight) {
         Term t(25, 80);
         for (int step = 0; step < 60; ++step) {
             int changes = int(rng() % (step % 7 == 0 ? 2000 : 12));
-            for (int i = 0; i < changes; ++i)
-                fr.Put(int(rng() % 25), int(rng() % 80), uint8_t(rng()), uint8_t(rng()));
+            for (int i = 0; i < changes; ++i) fr.Put(int(rng() % 25), int(rng() % 80), uint8_t(rng()), uint8_t(rng()));
             fr.f.cursorRow = int(rng() % 25);
             fr.f.cursorColumn = int(rng() % 80);
             fr.f.cursorVisible = int(rng() % 3 != 0);
@@ -440,18 +438,18 @@ TEST(Render, UserScreenLeavesAndReentersTheAlternateScreen) {
 TEST(Render, EveryResetIsFollowedByBothColours) {
     struct Case {
         uint8_t ch, attr;
-        const char* sgr;       // after the reset and the clear, before the first cell
+        const char* sgr;  // after the reset and the clear, before the first cell
     };
     const Case cases[] = {
-        {' ', 0x07, ""},                      // the clear's own grey on black
+        {' ', 0x07, ""},  // the clear's own grey on black
         {'x', 0x07, ""},
-        {' ', 0x70, "\x1b[47m"},              // a blank keeps the explicit grey fg
+        {' ', 0x70, "\x1b[47m"},  // a blank keeps the explicit grey fg
         {' ', 0x00, ""},
-        {'A', 0x1E, "\x1b[93;44m"},           // yellow on blue
+        {'A', 0x1E, "\x1b[93;44m"},  // yellow on blue
         {' ', 0x4F, "\x1b[41m"},
-        {'W', 0x4F, "\x1b[97;41m"},           // white on red
-        {'-', 0xF0, "\x1b[30;107m"},          // bright background (blink off)
-        {'g', 0x08, "\x1b[90m"},              // dark grey on black
+        {'W', 0x4F, "\x1b[97;41m"},   // white on red
+        {'-', 0xF0, "\x1b[30;107m"},  // bright background (blink off)
+        {'g', 0x08, "\x1b[90m"},      // dark grey on black
     };
     for (const Case& k : cases) {
         Frame fr(25, 80, k.ch, k.attr);
@@ -487,14 +485,18 @@ TEST(Render, TitleTextIsMadeSafe) {
     const Case cases[] = {
         {"ko - letter.txt", "ko - letter.txt"},
         {"", ""},
-        {"a\x1b]0;evil\x07" "b", "a?]0;evil?b"},      // ESC and BEL
-        {"tab\there\nnl\x7f", "tab?here?nl?"},       // C0 and DEL
-        {"c1 \xc2\x9b" "31m", "c1 ?31m"},               // CSI as a UTF-8 C1 character
-        {"raw \x9b\x90", "raw ??"},                  // C1 as bare bytes
+        {"a\x1b]0;evil\x07"
+         "b",
+         "a?]0;evil?b"},                        // ESC and BEL
+        {"tab\there\nnl\x7f", "tab?here?nl?"},  // C0 and DEL
+        {"c1 \xc2\x9b"
+         "31m",
+         "c1 ?31m"},                 // CSI as a UTF-8 C1 character
+        {"raw \x9b\x90", "raw ??"},  // C1 as bare bytes
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\x84", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\x84"},
-        {"over \xc0\xaf long", "over ?? long"},       // an overlong '/'
-        {"cut \xe2\x82", "cut ??"},                  // a character cut off
-        {"sur \xed\xa0\x80", "sur ???"},            // a surrogate
+        {"over \xc0\xaf long", "over ?? long"},  // an overlong '/'
+        {"cut \xe2\x82", "cut ??"},              // a character cut off
+        {"sur \xed\xa0\x80", "sur ???"},         // a surrogate
     };
     char out[RenderTitleMax + 16];
     for (const Case& k : cases) {

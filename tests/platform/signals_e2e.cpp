@@ -22,17 +22,16 @@ namespace {
 struct SignalCase {
     const char* name;
     int sig;
-    bool crash;     // the process is killed by the signal itself, after the copies
+    bool crash;  // the process is killed by the signal itself, after the copies
 };
 
 const SignalCase Signals[] = {
-    {"SIGTERM", SIGTERM, false}, {"SIGQUIT", SIGQUIT, false},     {"SIGUSR1", SIGUSR1, false},
-    {"SIGUSR2", SIGUSR2, false}, {"SIGALRM", SIGALRM, false},     {"SIGVTALRM", SIGVTALRM, false},
-    {"SIGPROF", SIGPROF, false}, {"SIGXCPU", SIGXCPU, false},     {"SIGXFSZ", SIGXFSZ, false},
-    {"SIGRTMIN", 0, false},      {"SIGSEGV", SIGSEGV, true},      {"SIGABRT", SIGABRT, true},
+    {"SIGTERM", SIGTERM, false}, {"SIGQUIT", SIGQUIT, false}, {"SIGUSR1", SIGUSR1, false},
+    {"SIGUSR2", SIGUSR2, false}, {"SIGALRM", SIGALRM, false}, {"SIGVTALRM", SIGVTALRM, false},
+    {"SIGPROF", SIGPROF, false}, {"SIGXCPU", SIGXCPU, false}, {"SIGXFSZ", SIGXFSZ, false},
+    {"SIGRTMIN", 0, false},      {"SIGSEGV", SIGSEGV, true},  {"SIGABRT", SIGABRT, true},
     {"SIGBUS", SIGBUS, true},
 };
-
 
 // The terminal as the program found it: the restoring sequences sent after
 // the signal, and the pty back in cooked mode.
@@ -72,7 +71,7 @@ TEST(Signals, KoSavesItsChangesAndGivesTheTerminalBackOnEach) {
 
 struct ProgramCase {
     const char* program;
-    const char* shown;      // on its first screen
+    const char* shown;  // on its first screen
 };
 
 TEST(Signals, TheDirectoryToolAndTheHelpViewerGiveTheTerminalBackOnEach) {

@@ -43,9 +43,9 @@ bool SameTermios(const termios& a, const termios& b) {
 bool IsRaw(const termios& t) { return !(t.c_lflag & (ICANON | ECHO | ISIG)) && !(t.c_oflag & OPOST); }
 
 uint64_t Millis() {
-    return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count());
+    return uint64_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 // The terminal side: the master of a pty, everything read from it, and a
@@ -173,8 +173,7 @@ int ProgramSide() {
 
     // Typed by the other side: a, Ctrl+Right, a click, x, a lone ESC.
     uint64_t end = Millis() + WaitMillis;
-    while (b->pump(100000) == 0 && Millis() < end) {
-    }
+    while (b->pump(100000) == 0 && Millis() < end) {}
     KeyStroke k{};
     int x, y, buttons;
     MouseDrvGetState(&x, &y, &buttons);
@@ -230,8 +229,8 @@ TEST(TerminalBackend, OnAPseudoTerminal) {
     pty.Fork(ProgramSide);
     ASSERT_TRUE(pty.Drain(WaitMillis, "\x1b[>1u")) << "the backend did not start";
     std::string start = pty.output;
-    for (const char* seq : {"\x1b[?1049h", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1003h", "\x1b[?1006h",
-                            "\x1b[?2004h", "\x1b[>4;1m"})
+    for (const char* seq :
+         {"\x1b[?1049h", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1003h", "\x1b[?1006h", "\x1b[?2004h", "\x1b[>4;1m"})
         EXPECT_NE(start.find(seq), std::string::npos) << testing::PrintToString(seq);
     ASSERT_TRUE(pty.Type(std::string("a\x1b[1;5C\x1b[<0;5;3M\x1b[<0;5;3mx\x1b")));
     int status = pty.Wait(WaitMillis);
@@ -262,8 +261,8 @@ TEST(TerminalBackend, OnAPseudoTerminal) {
     size_t last = out.rfind("\x1b[<u");
     ASSERT_NE(last, std::string::npos);
     std::string tail = out.substr(last);
-    for (const char* seq : {"\x1b[>4m", "\x1b[?2004l", "\x1b[?1006l", "\x1b[?1003l", "\x1b[?1002l", "\x1b[?1000l",
-                            "\x1b[?25h", "\x1b>"})
+    for (const char* seq :
+         {"\x1b[>4m", "\x1b[?2004l", "\x1b[?1006l", "\x1b[?1003l", "\x1b[?1002l", "\x1b[?1000l", "\x1b[?25h", "\x1b>"})
         EXPECT_NE(tail.find(seq), std::string::npos) << testing::PrintToString(seq);
     // The main screen last, then the window title from before the start.
     EXPECT_EQ(tail.size() - tail.rfind("\x1b[?1049l"), 15u);
@@ -344,9 +343,9 @@ TEST(TerminalBackend, HangupEndsTheProgram) {
 int SignalBeforeWaitSide() {
     if (PlatformStart() != 0) return 2;
     Report(true, "started");
-    raise(SIGTERM);   // handled now: the flag is set, nothing has looked at it
+    raise(SIGTERM);  // handled now: the flag is set, nothing has looked at it
     uint64_t start = Millis();
-    PlatformCurrentBackend()->pump(-1);   // a wait that no input will end
+    PlatformCurrentBackend()->pump(-1);  // a wait that no input will end
     Report(Millis() - start < uint64_t(WaitMillis) / 2, "woke");
     PlatformPoll();
     return 3;

@@ -13,7 +13,7 @@ namespace {
 struct DecodeCase {
     const char* what;
     std::string bytes;
-    int length;       // 0: not a valid sequence
+    int length;  // 0: not a valid sequence
     uint32_t code;
 };
 
@@ -82,14 +82,26 @@ TEST(Utf8Decode, NeverReadsPastTheAvailableBytes) {
 TEST(Utf8Encode, EachFormAtItsEdgesAndNothingForNonCharacters) {
     const struct {
         uint32_t code;
-        const char* bytes;   // null: no form
+        const char* bytes;  // null: no form
     } cases[] = {
-        {0, ""},   // NUL: one byte, checked by its length below
-        {0x41, "A"}, {0x7F, "\x7f"}, {0x80, "\xc2\x80"}, {0xE9, "\xc3\xa9"}, {0x7FF, "\xdf\xbf"},
-        {0x800, "\xe0\xa0\x80"}, {0x4E2D, "\xe4\xb8\xad"}, {0xD7FF, "\xed\x9f\xbf"},
-        {0xE000, "\xee\x80\x80"}, {0xFFFF, "\xef\xbf\xbf"}, {0x10000, "\xf0\x90\x80\x80"},
-        {0x1F600, "\xf0\x9f\x98\x80"}, {0x10FFFF, "\xf4\x8f\xbf\xbf"},
-        {0xD800, nullptr}, {0xDFFF, nullptr}, {0x110000, nullptr}, {0xFFFFFFFF, nullptr},
+        {0, ""},  // NUL: one byte, checked by its length below
+        {0x41, "A"},
+        {0x7F, "\x7f"},
+        {0x80, "\xc2\x80"},
+        {0xE9, "\xc3\xa9"},
+        {0x7FF, "\xdf\xbf"},
+        {0x800, "\xe0\xa0\x80"},
+        {0x4E2D, "\xe4\xb8\xad"},
+        {0xD7FF, "\xed\x9f\xbf"},
+        {0xE000, "\xee\x80\x80"},
+        {0xFFFF, "\xef\xbf\xbf"},
+        {0x10000, "\xf0\x90\x80\x80"},
+        {0x1F600, "\xf0\x9f\x98\x80"},
+        {0x10FFFF, "\xf4\x8f\xbf\xbf"},
+        {0xD800, nullptr},
+        {0xDFFF, nullptr},
+        {0x110000, nullptr},
+        {0xFFFFFFFF, nullptr},
     };
     for (const auto& c : cases) {
         uint8_t out[4] = {0xAA, 0xAA, 0xAA, 0xAA};
@@ -100,9 +112,7 @@ TEST(Utf8Encode, EachFormAtItsEdgesAndNothingForNonCharacters) {
         }
         int expected = c.code == 0 ? 1 : (int)strlen(c.bytes);
         ASSERT_EQ(n, expected) << std::hex << c.code;
-        if (c.code != 0) {
-            EXPECT_EQ(std::string((const char*)out, (size_t)n), c.bytes) << std::hex << c.code;
-        }
+        if (c.code != 0) { EXPECT_EQ(std::string((const char*)out, (size_t)n), c.bytes) << std::hex << c.code; }
         uint32_t back = 0xDEADBEEF;
         EXPECT_EQ(Utf8Decode(out, n, &back), n) << std::hex << c.code;
         EXPECT_EQ(back, c.code);
@@ -113,7 +123,7 @@ TEST(Utf8Decode, ControlsAreC0DelAndC1) {
     struct {
         uint32_t code;
         bool control;
-    } cases[] = {{0, true}, {0x1F, true}, {0x20, false}, {0x7E, false}, {0x7F, true},
+    } cases[] = {{0, true},    {0x1F, true}, {0x20, false}, {0x7E, false},  {0x7F, true},
                  {0x80, true}, {0x9F, true}, {0xA0, false}, {0x4E2D, false}};
     for (auto& c : cases) EXPECT_EQ(UnicodeControl(c.code), c.control) << std::hex << c.code;
 }

@@ -130,27 +130,31 @@ long SoakStepCount(long fallback) {
 namespace {
 
 enum SessionEnd : int {
-    EndRunning = 0, EndFailed = 1, EndExited = 2, EndRanOut = 3, EndUnfenced = 4,
+    EndRunning = 0,
+    EndFailed = 1,
+    EndExited = 2,
+    EndRanOut = 3,
+    EndUnfenced = 4,
 };
 
 constexpr int MessageMax = 24000;
-constexpr int StallSeconds = 60;    // no step handed over for this long: a hang
+constexpr int StallSeconds = 60;  // no step handed over for this long: a hang
 
 // The page the child writes and the parent reads.
 struct SharedPage {
-    volatile long step;         // the next step, counted over the whole run
+    volatile long step;  // the next step, counted over the whole run
     volatile long checks;
-    volatile int end;           // SessionEnd
+    volatile int end;  // SessionEnd
     char message[MessageMax];
 };
 
 // Child side.
 SharedPage* gPage = nullptr;
 const SoakProgram* gProgram = nullptr;
-long gFirstStep = 0;            // the run's step of the session's first stream step
-long gPrefix = 0;               // session start steps before it
-std::string gScratch;           // the scratch directory, ending in "/"
-const std::vector<HeadlessStep>* gStream = nullptr;   // the run's steps
+long gFirstStep = 0;                                 // the run's step of the session's first stream step
+long gPrefix = 0;                                    // session start steps before it
+std::string gScratch;                                // the scratch directory, ending in "/"
+const std::vector<HeadlessStep>* gStream = nullptr;  // the run's steps
 
 long AbsoluteStep() {
     long n = HeadlessNextStep();
@@ -371,8 +375,8 @@ SoakResult RunSoak(const SoakProgram& program, uint64_t seed, long count) {
         return result;
     }
     gPage = (SharedPage*)page;
-    std::string rerun = SoakFormat("seed %llu (rerun: KO_SOAK_SEED=%llu KO_SOAK_STEPS=%ld)",
-                                   (unsigned long long)seed, (unsigned long long)seed, count);
+    std::string rerun = SoakFormat("seed %llu (rerun: KO_SOAK_SEED=%llu KO_SOAK_STEPS=%ld)", (unsigned long long)seed,
+                                   (unsigned long long)seed, count);
     long first = 0;
     while (first < count) {
         memset(page, 0, sizeof(SharedPage));
@@ -436,8 +440,8 @@ SoakResult RunSoak(const SoakProgram& program, uint64_t seed, long count) {
         result.checks += gPage->checks;
         long step = gPage->step;
         std::string where = SoakFormat("%s: %s, step %ld", program.name, rerun.c_str(), step);
-        std::string context = "\nthe steps up to it:\n" + Recent(all.steps, step) +
-                              (errors.empty() ? "" : "stderr:\n" + errors);
+        std::string context =
+            "\nthe steps up to it:\n" + Recent(all.steps, step) + (errors.empty() ? "" : "stderr:\n" + errors);
         int end = gPage->end;
         if (end == EndUnfenced) {
             result.skipped = true;

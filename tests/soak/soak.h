@@ -28,20 +28,20 @@
 struct SoakRandom {
     uint64_t state;
     uint64_t Next();
-    int Below(int n);                       // 0 .. n - 1
-    int Between(int low, int high);         // low .. high
+    int Below(int n);                // 0 .. n - 1
+    int Between(int low, int high);  // low .. high
     bool Chance(int percent);
 };
 
 struct SoakSteps {
     std::vector<HeadlessStep> steps;
-    uint8_t buttons = 0;                    // mouse buttons held so far
+    uint8_t buttons = 0;  // mouse buttons held so far
 
     // A key name as KeyStrokeFromName reads it; false (nothing added) for a
     // combination the keyboard cannot give.
     bool Key(const char* name);
-    void Char(char c);                      // one typed character
-    void Paste(const char* text);           // bracketed: one pasted stroke per byte
+    void Char(char c);             // one typed character
+    void Paste(const char* text);  // bracketed: one pasted stroke per byte
     void Mouse(int row, int column, uint8_t buttons, uint8_t modifiers = 0, int wheel = 0);
     void Click(int row, int column, int button = 0, uint8_t modifiers = 0);
     void Idle(int milliseconds);
@@ -49,10 +49,10 @@ struct SoakSteps {
 };
 
 struct SoakProgram {
-    const char* name = "";                  // argv[0], and for messages
+    const char* name = "";  // argv[0], and for messages
     int (*main)(int argc, char** argv) = nullptr;
     std::vector<std::string> args;
-    std::vector<std::pair<std::string, std::string>> files;   // made in the scratch directory
+    std::vector<std::pair<std::string, std::string>> files;  // made in the scratch directory
     std::vector<std::string> directories;
     int rows = 25, columns = 80;
     // Steps every session starts with (say, splitting the windows).
@@ -71,10 +71,10 @@ struct SoakProgram {
 
 struct SoakResult {
     bool ok = false;
-    bool skipped = false;       // the child could not be fenced in
-    std::string failure;        // with seed, step and how to rerun
+    bool skipped = false;  // the child could not be fenced in
+    std::string failure;   // with seed, step and how to rerun
     int sessions = 0;
-    long checks = 0;            // checks run, all sessions together
+    long checks = 0;  // checks run, all sessions together
     long steps = 0;
 };
 

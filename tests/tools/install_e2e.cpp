@@ -36,14 +36,19 @@ bool Exists(const std::string& path) {
 }
 
 const char* const InstalledFiles[] = {
-    "bin/ko", "bin/MOSK", "bin/tavel", "share/ko/ko.hlp",
-    "share/man/man1/ko.1", "share/man/man1/MOSK.1", "share/man/man1/tavel.1",
+    "bin/ko",
+    "bin/MOSK",
+    "bin/tavel",
+    "share/ko/ko.hlp",
+    "share/man/man1/ko.1",
+    "share/man/man1/MOSK.1",
+    "share/man/man1/tavel.1",
 };
 
 struct LayoutCase {
     const char* what;
-    bool staged;     // DESTDIR=<scratch>/stage, --prefix FinalPrefix
-    bool symlink;    // ko run through <scratch>/links/ko, only that directory on PATH
+    bool staged;   // DESTDIR=<scratch>/stage, --prefix FinalPrefix
+    bool symlink;  // ko run through <scratch>/links/ko, only that directory on PATH
 };
 
 constexpr const char* FinalPrefix = "/opt/ko-install-e2e";
@@ -102,7 +107,7 @@ TEST(InstallTerminal, InstalledSuiteFindsItsHelpAndToolAndUninstallsCleanly) {
         const std::string& top = scratch.path;
         std::string destdir = c.staged ? top + "/stage" : "";
         std::string prefix = c.staged ? FinalPrefix : top + "/prefix";
-        std::string root = destdir + prefix;   // where the files really are
+        std::string root = destdir + prefix;  // where the files really are
         std::string install = "DESTDIR=" + ShellQuote(destdir) + " cmake --install " + ShellQuote(build) +
                               " --prefix " + ShellQuote(prefix) + " >/dev/null";
         ASSERT_EQ(system(install.c_str()), 0) << c.what << "\n" << install;

@@ -65,8 +65,10 @@ void MouseLines() {
         uint16_t event;
         const char* text;
     } kNames[] = {
-        {MouseEventLeftDown, "press left"}, {MouseEventLeftUp, "release left"},
-        {MouseEventRightDown, "press right"}, {MouseEventRightUp, "release right"},
+        {MouseEventLeftDown, "press left"},
+        {MouseEventLeftUp, "release left"},
+        {MouseEventRightDown, "press right"},
+        {MouseEventRightUp, "release right"},
     };
     for (int i = 0; i < gMouseCount; ++i) {
         const MouseEvent& e = gMouse[i];

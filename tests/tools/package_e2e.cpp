@@ -54,9 +54,15 @@ std::string Dpkg(const std::string& root, const std::string& what) {
 }
 
 const char* const PackagedFiles[] = {
-    "./usr/bin/ko", "./usr/bin/MOSK", "./usr/bin/tavel", "./usr/share/ko/ko.hlp",
-    "./usr/share/man/man1/ko.1.gz", "./usr/share/man/man1/MOSK.1.gz", "./usr/share/man/man1/tavel.1.gz",
-    "./usr/share/doc/ko/copyright", "./usr/share/doc/ko/changelog.Debian.gz",
+    "./usr/bin/ko",
+    "./usr/bin/MOSK",
+    "./usr/bin/tavel",
+    "./usr/share/ko/ko.hlp",
+    "./usr/share/man/man1/ko.1.gz",
+    "./usr/share/man/man1/MOSK.1.gz",
+    "./usr/share/man/man1/tavel.1.gz",
+    "./usr/share/doc/ko/copyright",
+    "./usr/share/doc/ko/changelog.Debian.gz",
 };
 
 TEST(DebianPackage, BuildsInstallsRunsAndGoes) {
@@ -70,9 +76,9 @@ TEST(DebianPackage, BuildsInstallsRunsAndGoes) {
 
     // Standard output is the package's path; what the tools say goes apart.
     const std::string said = dir.path + "/deb.err";
-    std::string built = ShellOutput("sh " + ShellQuote(source + "/scripts/deb.sh") + " " +
-                                    ShellQuote(BuildDirectory()) + " " + ShellQuote(dir.path + "/out") + " 2>" +
-                                    ShellQuote(said) + "; echo status=$?");
+    std::string built =
+        ShellOutput("sh " + ShellQuote(source + "/scripts/deb.sh") + " " + ShellQuote(BuildDirectory()) + " " +
+                    ShellQuote(dir.path + "/out") + " 2>" + ShellQuote(said) + "; echo status=$?");
     ASSERT_NE(built.find("status=0"), std::string::npos) << built << ShellOutput("cat " + ShellQuote(said));
     const std::string deb = built.substr(0, built.find('\n'));
     EXPECT_NE(deb.find("/ko_" + version + "_"), std::string::npos) << deb;
@@ -113,13 +119,12 @@ TEST(DebianPackage, BuildsInstallsRunsAndGoes) {
     const std::string bin = root + "/usr/bin/";
     EXPECT_EQ(ShellOutput(ShellQuote(bin + "ko") + " --version"), std::string("ko ") + KO_VERSION + "\n");
     EXPECT_EQ(ShellOutput(ShellQuote(bin + "MOSK") + " --version"), std::string("MOSK (ko ") + KO_VERSION + ")\n");
-    EXPECT_EQ(ShellOutput(ShellQuote(bin + "tavel") + " --version"),
-              std::string("tavel (ko ") + KO_VERSION + ")\n");
+    EXPECT_EQ(ShellOutput(ShellQuote(bin + "tavel") + " --version"), std::string("tavel (ko ") + KO_VERSION + ")\n");
     for (const char* page : {"ko", "MOSK", "tavel"}) {
         const std::string path = root + "/usr/share/man/man1/" + page + ".1.gz";
         if (!Have("man")) break;
-        std::string shown = ShellOutput("MANWIDTH=80 MAN_KEEP_FORMATTING= man --warnings -l " + ShellQuote(path) +
-                                        " 2>&1 | col -b");
+        std::string shown =
+            ShellOutput("MANWIDTH=80 MAN_KEEP_FORMATTING= man --warnings -l " + ShellQuote(path) + " 2>&1 | col -b");
         EXPECT_NE(shown.find("NAME"), std::string::npos) << page << "\n" << shown.substr(0, 400);
         EXPECT_NE(shown.find(std::string("ko ") + KO_VERSION), std::string::npos) << page;
         EXPECT_EQ(shown.find("warning"), std::string::npos) << page << "\n" << shown;

@@ -67,8 +67,8 @@ bool ReadPng(const std::string& d, Picture* p) {
         if (type == "IHDR") {
             p->width = Be32(d, at + 8);
             p->height = Be32(d, at + 12);
-            EXPECT_EQ(d[at + 16], 8);   // bits
-            EXPECT_EQ(d[at + 17], 2);   // RGB
+            EXPECT_EQ(d[at + 16], 8);  // bits
+            EXPECT_EQ(d[at + 17], 2);  // RGB
         } else if (type == "IDAT") {
             idat += d.substr(at + 8, n);
         } else if (type == "IEND") {
@@ -98,8 +98,7 @@ TEST(Screenshot, CellsBecomeGlyphsInTheirColours) {
     WriteFont(dir.path + "/f.psf");
     // Exact colours: an ink cell, a blank on a background, a half-inked
     // cell in the defaults, an untouched cell; the cursor hidden.
-    std::string program =
-        "printf '\\033[?25l\\033[38;2;255;0;0mh\\033[48;2;0;0;255m \\033[0mv'; sleep 20";
+    std::string program = "printf '\\033[?25l\\033[38;2;255;0;0mh\\033[48;2;0;0;255m \\033[0mv'; sleep 20";
     std::string out = dir.path + "/shot.png";
     std::string command = ShellQuote(tool) + " --size 2x5 --font " + ShellQuote(dir.path + "/f.psf") + " " +
                           ShellQuote(out) + " -- sh -c " + ShellQuote(program) + "; echo status=$?";
@@ -110,11 +109,11 @@ TEST(Screenshot, CellsBecomeGlyphsInTheirColours) {
     ASSERT_EQ(p.height, 32u);
     for (int y = 0; y < 16; y++)
         for (int x = 0; x < 8; x++) {
-            ASSERT_TRUE(Same(p.At(x, y), 255, 0, 0)) << x << "," << y;           // 'h': all ink, red
-            ASSERT_TRUE(Same(p.At(8 + x, y), 0, 0, 255)) << x << "," << y;       // blank on blue
-            const uint8_t* v = p.At(16 + x, y);                                  // 'v': ink left
+            ASSERT_TRUE(Same(p.At(x, y), 255, 0, 0)) << x << "," << y;      // 'h': all ink, red
+            ASSERT_TRUE(Same(p.At(8 + x, y), 0, 0, 255)) << x << "," << y;  // blank on blue
+            const uint8_t* v = p.At(16 + x, y);                             // 'v': ink left
             ASSERT_TRUE(x < 4 ? Same(v, 0xAA, 0xAA, 0xAA) : Same(v, 0, 0, 0)) << x << "," << y;
-            ASSERT_TRUE(Same(p.At(24 + x, 16 + y), 0, 0, 0)) << x << "," << y;   // untouched
+            ASSERT_TRUE(Same(p.At(24 + x, 16 + y), 0, 0, 0)) << x << "," << y;  // untouched
         }
 }
 
@@ -124,15 +123,13 @@ TEST(Screenshot, KeyScriptSendsWhatATerminalSends) {
     TmuxScratch dir;
     ASSERT_EQ(TmuxMakeScratch(dir, "ko-screenshot-"), 0);
     WriteFont(dir.path + "/f.psf");
-    const std::string want =
-        "a{\x1bw\x1bW\x1b[1;2B\x1b[B\x1bOP\x1b[15;5~\x01\r\x1b[<35;4;3M";
+    const std::string want = "a{\x1bw\x1bW\x1b[1;2B\x1b[B\x1bOP\x1b[15;5~\x01\r\x1b[<35;4;3M";
     // Keys go once the program has shown something: here, once the terminal is raw.
     std::string program = "stty raw -echo; printf R; head -c " + std::to_string(want.size()) + " > keys.bin; sleep 20";
-    std::string command = ShellQuote(tool) + " --dir " + ShellQuote(dir.path) + " --font " +
-                          ShellQuote(dir.path + "/f.psf") +
-                          " --keys 'a{{{Alt+W}{Shift+Alt+W}{Shift+Down}{Down}{F1}{Ctrl+F5}{Ctrl+A}{Enter}{mouse 2 3}' " +
-                          ShellQuote(dir.path + "/shot.png") + " -- sh -c " + ShellQuote(program) +
-                          "; echo status=$?";
+    std::string command =
+        ShellQuote(tool) + " --dir " + ShellQuote(dir.path) + " --font " + ShellQuote(dir.path + "/f.psf") +
+        " --keys 'a{{{Alt+W}{Shift+Alt+W}{Shift+Down}{Down}{F1}{Ctrl+F5}{Ctrl+A}{Enter}{mouse 2 3}' " +
+        ShellQuote(dir.path + "/shot.png") + " -- sh -c " + ShellQuote(program) + "; echo status=$?";
     EXPECT_EQ(ShellOutput(command), "status=0\n");
     EXPECT_EQ(ReadAll(dir.path + "/keys.bin"), want);
     // A name it does not know is refused, and no picture is taken.

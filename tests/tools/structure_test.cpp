@@ -108,12 +108,12 @@ TEST_F(StructureScript, CountsArrowsLoopsAndCodeLiterals) {
     std::string out = Run("");
     for (int i = 0; i < 5; i++)
         EXPECT_TRUE(Has(out, "\n" + std::string(kFigures[i]) + " " + std::to_string(kCounts[i]) + " "))
-            << kFigures[i] << "\n" << out;
+            << kFigures[i] << "\n"
+            << out;
     EXPECT_TRUE(Has(out, "  top      -> bottom      2\n")) << out;
     EXPECT_TRUE(Has(out, "  bottom   -> top         1 ^\n")) << out;
     EXPECT_TRUE(Has(out, "  loop 1: 4 files")) << out;
-    EXPECT_TRUE(Has(out, "editor/bottom/a.h -> editor/top/b.h  and  editor/top/b.cpp -> editor/bottom/a.h"))
-        << out;
+    EXPECT_TRUE(Has(out, "editor/bottom/a.h -> editor/top/b.h  and  editor/top/b.cpp -> editor/bottom/a.h")) << out;
     EXPECT_TRUE(Has(out, "  editor/top                12\n")) << out;
     EXPECT_TRUE(Has(out, "  editor/bottom              1\n")) << out;
     EXPECT_TRUE(Has(out, "\nstatus 0\n")) << out;
@@ -143,7 +143,8 @@ TEST_F(StructureScript, CheckFailsOnlyAboveALimit) {
         out = Run("--check");
         EXPECT_TRUE(Has(out, "structure: " + std::string(kFigures[i]) + " is " + std::to_string(kCounts[i]) +
                                  ", above its limit " + std::to_string(kCounts[i] - 1)))
-            << kFigures[i] << "\n" << out;
+            << kFigures[i] << "\n"
+            << out;
         EXPECT_TRUE(Has(out, "\nstatus 1\n")) << kFigures[i] << "\n" << out;
     }
 

@@ -37,10 +37,10 @@
 namespace {
 
 constexpr int kMaxRows = 100, kMaxColumns = 250;
-constexpr int kQuietMillis = 150;       // the program is done when quiet this long
-constexpr int kStepMillis = 3000;       // the most one step may take
-constexpr int kStartMillis = 10000;     // the most a program may take to show anything
-constexpr long kFontMax = 1 << 22;      // bytes of a font file, unpacked
+constexpr int kQuietMillis = 150;    // the program is done when quiet this long
+constexpr int kStepMillis = 3000;    // the most one step may take
+constexpr int kStartMillis = 10000;  // the most a program may take to show anything
+constexpr long kFontMax = 1 << 22;   // bytes of a font file, unpacked
 
 double NowMillis() {
     struct timespec ts;
@@ -53,10 +53,10 @@ double NowMillis() {
 struct Font {
     int width = 8, height = 16, bytesPerRow = 1;
     long glyphBytes = 16;
-    std::vector<uint8_t> glyphs;       // count * glyphBytes
+    std::vector<uint8_t> glyphs;  // count * glyphBytes
     int count = 0;
-    std::vector<int32_t> byCode;       // Unicode (BMP) -> glyph, -1 none
-    int fallback = 0;                  // glyph for a character it lacks
+    std::vector<int32_t> byCode;  // Unicode (BMP) -> glyph, -1 none
+    int fallback = 0;             // glyph for a character it lacks
 };
 
 // A triangle pointing left over the middle half of the cell's height.
@@ -76,15 +76,15 @@ void AddShapes(Font* font) {
         bool (*ink)(int x, int y, int w, int h);
     };
     static const Shape kShapes[] = {
-        {0x2580, [](int, int y, int, int h) { return y < h / 2; }},                   // upper half
-        {0x2584, [](int, int y, int, int h) { return y >= h / 2; }},                  // lower half
-        {0x258C, [](int x, int, int w, int) { return x < w / 2; }},                   // left half
-        {0x2590, [](int x, int, int w, int) { return x >= w / 2; }},                  // right half
-        {0x2588, [](int, int, int, int) { return true; }},                            // full block
-        {0x2593, [](int x, int y, int, int) { return (x + 2 * y) % 4 != 0; }},        // dark shade
-        {0x2592, [](int x, int y, int, int) { return (x + y) % 2 == 0; }},            // medium shade
-        {0x2591, [](int x, int y, int, int) { return (x + 2 * y) % 4 == 0; }},        // light shade
-        {0x25AC, [](int, int y, int, int h) { return y >= h / 2 && y < h * 3 / 4; }}, // black rectangle
+        {0x2580, [](int, int y, int, int h) { return y < h / 2; }},                        // upper half
+        {0x2584, [](int, int y, int, int h) { return y >= h / 2; }},                       // lower half
+        {0x258C, [](int x, int, int w, int) { return x < w / 2; }},                        // left half
+        {0x2590, [](int x, int, int w, int) { return x >= w / 2; }},                       // right half
+        {0x2588, [](int, int, int, int) { return true; }},                                 // full block
+        {0x2593, [](int x, int y, int, int) { return (x + 2 * y) % 4 != 0; }},             // dark shade
+        {0x2592, [](int x, int y, int, int) { return (x + y) % 2 == 0; }},                 // medium shade
+        {0x2591, [](int x, int y, int, int) { return (x + 2 * y) % 4 == 0; }},             // light shade
+        {0x25AC, [](int, int y, int, int h) { return y >= h / 2 && y < h * 3 / 4; }},      // black rectangle
         {0x25BA, [](int x, int y, int w, int h) { return Pointer(w - 1 - x, y, w, h); }},  // right-pointing
         {0x25C4, [](int x, int y, int w, int h) { return Pointer(x, y, w, h); }},          // left-pointing
     };
@@ -111,7 +111,7 @@ int LoadFont(const char* path, Font* font) {
     font->byCode.assign(0x10000, -1);
     size_t at;
     bool table = false, utf8 = false;
-    if (data.size() >= 4 && data[0] == 0x36 && data[1] == 0x04) {           // PSF 1
+    if (data.size() >= 4 && data[0] == 0x36 && data[1] == 0x04) {  // PSF 1
         font->count = (data[2] & 1) ? 512 : 256;
         table = (data[2] & 2) != 0;
         font->height = data[3];
@@ -244,7 +244,9 @@ int OnTermProp(VTermProp prop, VTermValue* val, void* user) {
 
 // Reads what the program wrote, for up to waitMillis; 1 when something came.
 int Pump(Session& s, int waitMillis) {
-    struct pollfd p {s.fd, POLLIN, 0};
+    struct pollfd p {
+        s.fd, POLLIN, 0
+    };
     if (poll(&p, 1, waitMillis) <= 0) return 0;
     char buf[65536];
     ssize_t n = read(s.fd, buf, sizeof buf);
@@ -288,18 +290,18 @@ std::string KeyBytes(const std::string& name) {
     }
     struct Named {
         const char* name;
-        const char* plain;    // without modifiers
-        const char* csi;      // "CSI 1;m X" or "CSI n;m ~" form: the final part
-        int number;           // 1 for letter forms, n for tilde forms
+        const char* plain;  // without modifiers
+        const char* csi;    // "CSI 1;m X" or "CSI n;m ~" form: the final part
+        int number;         // 1 for letter forms, n for tilde forms
     };
     static const Named kNamed[] = {
-        {"Up", "\x1b[A", "A", 1},      {"Down", "\x1b[B", "B", 1},     {"Right", "\x1b[C", "C", 1},
-        {"Left", "\x1b[D", "D", 1},    {"Home", "\x1b[H", "H", 1},     {"End", "\x1b[F", "F", 1},
-        {"PgUp", "\x1b[5~", "~", 5},   {"PgDn", "\x1b[6~", "~", 6},    {"Ins", "\x1b[2~", "~", 2},
-        {"Del", "\x1b[3~", "~", 3},    {"F1", "\x1bOP", "P", 1},       {"F2", "\x1bOQ", "Q", 1},
-        {"F3", "\x1bOR", "R", 1},      {"F4", "\x1bOS", "S", 1},       {"F5", "\x1b[15~", "~", 15},
-        {"F6", "\x1b[17~", "~", 17},   {"F7", "\x1b[18~", "~", 18},    {"F8", "\x1b[19~", "~", 19},
-        {"F9", "\x1b[20~", "~", 20},   {"F10", "\x1b[21~", "~", 21},   {"F11", "\x1b[23~", "~", 23},
+        {"Up", "\x1b[A", "A", 1},     {"Down", "\x1b[B", "B", 1},   {"Right", "\x1b[C", "C", 1},
+        {"Left", "\x1b[D", "D", 1},   {"Home", "\x1b[H", "H", 1},   {"End", "\x1b[F", "F", 1},
+        {"PgUp", "\x1b[5~", "~", 5},  {"PgDn", "\x1b[6~", "~", 6},  {"Ins", "\x1b[2~", "~", 2},
+        {"Del", "\x1b[3~", "~", 3},   {"F1", "\x1bOP", "P", 1},     {"F2", "\x1bOQ", "Q", 1},
+        {"F3", "\x1bOR", "R", 1},     {"F4", "\x1bOS", "S", 1},     {"F5", "\x1b[15~", "~", 15},
+        {"F6", "\x1b[17~", "~", 17},  {"F7", "\x1b[18~", "~", 18},  {"F8", "\x1b[19~", "~", 19},
+        {"F9", "\x1b[20~", "~", 20},  {"F10", "\x1b[21~", "~", 21}, {"F11", "\x1b[23~", "~", 23},
         {"F12", "\x1b[24~", "~", 24},
     };
     for (const Named& k : kNamed) {

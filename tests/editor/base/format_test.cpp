@@ -19,16 +19,16 @@ TEST(FormatInto, IntegerConversions) {
         {"%02x", 10, "0a"},
         {"%04x", 0x1F, "001f"},
         {"%x", -1, "ffff"},
-        {"%x", 0x12345, "2345"},          // the low 16 bits only
+        {"%x", 0x12345, "2345"},  // the low 16 bits only
         {"%3d", 65, " 65"},
         {"%d", -32768, "-32768"},
-        {"%d", 1000000, "1000000"},       // 32-bit values print whole
+        {"%d", 1000000, "1000000"},  // 32-bit values print whole
         {"%d", -2147483647 - 1, "-2147483648"},
-        {"%04d", -5, "00-5"},             // the fill goes before the sign
+        {"%04d", -5, "00-5"},  // the fill goes before the sign
         {"%-4d|", 7, "7   |"},
-        {"%-04d|", 7, "7   |"},           // '0' not right after '%' is a width digit
-        {"%0-4d|", 7, "7000|"},           // zero fill also after left-aligned text
-        {"%2d", 12345, "12345"},          // wider text is never cut
+        {"%-04d|", 7, "7   |"},   // '0' not right after '%' is a width digit
+        {"%0-4d|", 7, "7000|"},   // zero fill also after left-aligned text
+        {"%2d", 12345, "12345"},  // wider text is never cut
         {"%c", 'A', "A"},
         {"%3c", 'z', "  z"},
         {"%d", 0, "0"},
@@ -73,7 +73,7 @@ TEST(FormatInto, UnknownConversionEndsWithError) {
         {"%ld", " ERROR"},
         {"x%u", "x ERROR"},
         {"%.2d", " ERROR"},
-        {"%--5d", " ERROR"},        // a second '-' is an error
+        {"%--5d", " ERROR"},  // a second '-' is an error
         {"ends with %", "ends with  ERROR"},
         {"%d then %q %d", "7 then  ERROR"},
     };
@@ -89,9 +89,9 @@ TEST(FormatInto, SizedFormNeverPassesItsSize) {
     char out[8];
     memset(out, 'Z', sizeof out);
     int n = FormatIntoSized(out, 6, "%s-%d", "abcdef", 42);
-    EXPECT_EQ(n, 9);                 // the count of the whole result
+    EXPECT_EQ(n, 9);  // the count of the whole result
     EXPECT_STREQ(out, "abcde");
-    EXPECT_EQ(out[6], 'Z');          // nothing written past the size
+    EXPECT_EQ(out[6], 'Z');  // nothing written past the size
     EXPECT_EQ(FormatIntoSized(out, 1, "%5d", 3), 5);
     EXPECT_STREQ(out, "");
     // A huge width is bounded and still stays inside the destination.

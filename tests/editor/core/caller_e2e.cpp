@@ -33,8 +33,7 @@ TEST(KoAsEditor, GitCommitTakesTheMessageTyped) {
     ShellOutput(git + "add a.txt");
 
     TmuxTerminal t;
-    ASSERT_EQ(TmuxStart(t, "ko-git-e2e",
-                        "GIT_EDITOR=" + ShellQuote(ko) + " git commit -q; echo status=$?; sleep 30",
+    ASSERT_EQ(TmuxStart(t, "ko-git-e2e", "GIT_EDITOR=" + ShellQuote(ko) + " git commit -q; echo status=$?; sleep 30",
                         dir.path),
               0);
     std::string screen;
@@ -70,8 +69,8 @@ TEST(KoAsEditor, ACrontabStyleScriptReadsTheFileBack) {
     const std::string bin = ko.substr(0, ko.rfind('/'));
     struct Case {
         const char* what;
-        const char* keys;     // tmux keys after the line is typed (or not)
-        const char* question; // answered with y
+        const char* keys;      // tmux keys after the line is typed (or not)
+        const char* question;  // answered with y
         bool types;
         const char* said;
     } const cases[] = {
@@ -83,10 +82,10 @@ TEST(KoAsEditor, ACrontabStyleScriptReadsTheFileBack) {
         ASSERT_EQ(TmuxMakeScratch(dir, "ko-crontab-e2e-"), 0);
         std::ofstream(dir.path + "/edit-table") << CrontabScript;
         TmuxTerminal t;
-        ASSERT_EQ(TmuxStart(t, "ko-crontab-e2e",
-                            "PATH=" + ShellQuote(bin) + ":$PATH EDITOR=ko sh edit-table; echo status=$?; sleep 30",
-                            dir.path),
-                  0);
+        ASSERT_EQ(
+            TmuxStart(t, "ko-crontab-e2e",
+                      "PATH=" + ShellQuote(bin) + ":$PATH EDITOR=ko sh edit-table; echo status=$?; sleep 30", dir.path),
+            0);
         std::string screen;
         ASSERT_TRUE(TmuxWaitFor(t, "# m h dom mon dow command", &screen)) << c.what << "\n" << screen;
         ASSERT_TRUE(TmuxWaitFor(t, "Ins", &screen, 24)) << screen;
@@ -109,8 +108,8 @@ TEST(KoAsEditor, StandardInputWithoutATerminalIsAnError) {
     const std::string ko = ProgramPath("ko");
     ASSERT_NE(ko, "") << "ko is not in KO_BIN";
     // A session of its own has no controlling terminal: /dev/tty cannot open.
-    std::string out = ShellOutput("printf 'text\\n' | setsid -w " + ShellQuote(ko) +
-                                  " - 2>&1 >/dev/null </dev/null; echo status=$?");
+    std::string out =
+        ShellOutput("printf 'text\\n' | setsid -w " + ShellQuote(ko) + " - 2>&1 >/dev/null </dev/null; echo status=$?");
     EXPECT_NE(out.find("no terminal"), std::string::npos) << out;
     EXPECT_NE(out.find("status=1"), std::string::npos) << out;
 }

@@ -31,20 +31,15 @@ std::string StatusLine(const ScreenShot& f) { return f.Text(24, 0, 80); }
 
 struct GoToCase {
     const char* answer;
-    const char* status;     // the status line's line part afterwards
-    int firstRowLine;       // the line number shown on screen row 1
+    const char* status;  // the status line's line part afterwards
+    int firstRowLine;    // the line number shown on screen row 1
 };
 
 TEST(GoToLineScenario, GoesOnlyToLinesThatExist) {
     const GoToCase cases[] = {
-        {"30", "L:30 ", 17},     // shown about five eighths down: first line 16
-        {"1", "L:1 ", 1},
-        {"   +50", "L:50 ", 37},
-        {"0", "L:1 ", 1},
-        {"-3", "L:1 ", 1},
-        {"51", "L:1 ", 1},
-        {"7x9", "L:7 ", 1},
-        {"", "L:1 ", 1},
+        {"30", "L:30 ", 17},  // shown about five eighths down: first line 16
+        {"1", "L:1 ", 1},    {"   +50", "L:50 ", 37}, {"0", "L:1 ", 1}, {"-3", "L:1 ", 1},
+        {"51", "L:1 ", 1},   {"7x9", "L:7 ", 1},      {"", "L:1 ", 1},
     };
     for (const GoToCase& c : cases) {
         ScenarioResult r = RunKo(Lines(50), {Key("Ctrl+G"), Text(c.answer), Key("Enter"), Snap()});
@@ -52,7 +47,8 @@ TEST(GoToLineScenario, GoesOnlyToLinesThatExist) {
         const ScreenShot& f = r.snaps[0];
         EXPECT_NE(StatusLine(f).find(c.status), std::string::npos) << c.answer << "\n" << f.Dump();
         EXPECT_EQ(f.Text(1, 0, 8), "line " + std::to_string(c.firstRowLine) + (c.firstRowLine < 10 ? "  " : " "))
-            << c.answer << "\n" << f.Dump();
+            << c.answer << "\n"
+            << f.Dump();
     }
 }
 
@@ -66,9 +62,8 @@ TEST(GoToLineScenario, PromptShowsAndEscLeavesEverything) {
 }
 
 TEST(GoToLineScenario, GoBackExchangesWithTheSavedPosition) {
-    ScenarioResult r = RunKo(Lines(50), {Key("Ctrl+G"), Text("30"), Key("Enter"), Key("Alt+G"), Snap(),
-                                       Key("Alt+G"), Snap(), Key("Ctrl+G"), Text("5"), Key("Enter"),
-                                       Key("Alt+G"), Snap()});
+    ScenarioResult r = RunKo(Lines(50), {Key("Ctrl+G"), Text("30"), Key("Enter"), Key("Alt+G"), Snap(), Key("Alt+G"),
+                                         Snap(), Key("Ctrl+G"), Text("5"), Key("Enter"), Key("Alt+G"), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_NE(StatusLine(r.snaps[0]).find("L:1 "), std::string::npos) << r.snaps[0].Dump();
     EXPECT_NE(StatusLine(r.snaps[1]).find("L:30 "), std::string::npos) << r.snaps[1].Dump();
@@ -78,8 +73,8 @@ TEST(GoToLineScenario, GoBackExchangesWithTheSavedPosition) {
 
 TEST(GoToLineScenario, AltMTypesTheMarkedText) {
     std::string text = "42 is the answer\n" + Lines(49);
-    ScenarioResult r = RunKo(text, {Key("Shift+Right"), Key("Shift+Right"), Key("Ctrl+G"), Key("Alt+M"),
-                                    Snap(), Key("Enter"), Snap()});
+    ScenarioResult r = RunKo(
+        text, {Key("Shift+Right"), Key("Shift+Right"), Key("Ctrl+G"), Key("Alt+M"), Snap(), Key("Enter"), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Text(11, 30, 3), "42 ") << r.snaps[0].Dump();
     EXPECT_NE(StatusLine(r.snaps[1]).find("L:42 "), std::string::npos) << r.snaps[1].Dump();
@@ -93,19 +88,15 @@ TEST(GoToLineScenario, GoBackAtStartStaysAtTheTop) {
 
 struct TabCase {
     std::vector<HeadlessStep> keys;
-    const char* shownNext;      // the pre-filled answer when asked again
+    const char* shownNext;  // the pre-filled answer when asked again
 };
 
 TEST(TabSpacingScenario, AcceptsOneToEightyElseOne) {
     const TabCase cases[] = {
-        {{Text("5"), Key("Enter")}, "5"},
-        {{Text("80"), Key("Enter")}, "80"},
-        {{Text("0"), Key("Enter")}, "1"},
-        {{Text("81"), Key("Enter")}, "1"},
-        {{Text("abc"), Key("Enter")}, "1"},
-        {{Text("-4"), Key("Enter")}, "1"},
-        {{Text("9"), Key("Esc")}, "3"},
-        {{Key("End"), Text("0"), Key("Enter")}, "30"},
+        {{Text("5"), Key("Enter")}, "5"},   {{Text("80"), Key("Enter")}, "80"},
+        {{Text("0"), Key("Enter")}, "1"},   {{Text("81"), Key("Enter")}, "1"},
+        {{Text("abc"), Key("Enter")}, "1"}, {{Text("-4"), Key("Enter")}, "1"},
+        {{Text("9"), Key("Esc")}, "3"},     {{Key("End"), Text("0"), Key("Enter")}, "30"},
     };
     for (const TabCase& c : cases) {
         std::vector<HeadlessStep> steps = {Key("Alt+T"), Snap()};
@@ -136,7 +127,7 @@ struct ToggleCase {
 
 TEST(ToggleScenario, SwitchTogglesShowOnTheStatusLine) {
     const ToggleCase cases[] = {
-        {"Alt+I", 71, "  "},        // Auto indent starts on
+        {"Alt+I", 71, "  "},  // Auto indent starts on
         {"Shift+Alt+P", 69, "W "},
         {"Alt+B", 67, "B "},
         {"Shift+Alt+O", 65, "O "},
@@ -157,8 +148,8 @@ TEST(ToggleScenario, InsertKeyFlipsInsAndOvr) {
 }
 
 TEST(ToggleScenario, ReadOnlyIsSetAtOnceAndClearedOnlyOnYes) {
-    ScenarioResult r = RunKo("x\n", {Key("Shift+Alt+O"), Snap(), Key("Shift+Alt+O"), Snap(), Text("n"),
-                                   Snap(), Key("Shift+Alt+O"), Text("y"), Snap()});
+    ScenarioResult r = RunKo("x\n", {Key("Shift+Alt+O"), Snap(), Key("Shift+Alt+O"), Snap(), Text("n"), Snap(),
+                                     Key("Shift+Alt+O"), Text("y"), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Text(24, 65, 2), "O ");
     EXPECT_TRUE(r.snaps[1].Contains("Do you want to remove readonly status?"));
@@ -192,8 +183,8 @@ TEST(ReadInsertScenario, InsertsAtTheCursorAndMarksTheFileChanged) {
     s.main = KoMain;
     s.args = {"a.txt"};
     s.files = {{"a.txt", "1234\n"}, {"b.txt", "x\r\ny"}};
-    s.steps = {Key("Alt+R"), Snap(), Text("b.txt"), Key("Enter"), Snap(), Key("Alt+R"), Key("Esc"), Snap(),
-               Key("Alt+Q"), Text("y")};
+    s.steps = {Key("Alt+R"), Snap(),     Text("b.txt"), Key("Enter"), Snap(),
+               Key("Alt+R"), Key("Esc"), Snap(),        Key("Alt+Q"), Text("y")};
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("File to insert at cursor?  (Alt-D for directory)")) << r.snaps[0].Dump();

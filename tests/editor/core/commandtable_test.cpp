@@ -132,8 +132,7 @@ TEST(CommandTable, RowsAreNamedAndNoTwoShareAnAction) {
         ASSERT_NE(row.name, nullptr) << std::hex << row.code;
         std::string name = row.name;
         EXPECT_FALSE(name.empty()) << std::hex << row.code;
-        for (char ch : name)
-            EXPECT_TRUE(islower((unsigned char)ch) || ch == ' ' || ch == '-') << name;
+        for (char ch : name) EXPECT_TRUE(islower((unsigned char)ch) || ch == ' ' || ch == '-') << name;
         if (!row.action) continue;
         // A row copied without changing its action runs another command.
         EXPECT_TRUE(actions.insert(row.action).second) << std::hex << row.code << " " << name;

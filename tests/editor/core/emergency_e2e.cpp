@@ -89,8 +89,8 @@ std::string NumberedLines(int count, const char* eol) {
 
 // Starts ko on the one file name in directory and types typed at its
 // start; false (the screen in *screen) when that never shows.
-bool StartAndType(PtyProgram& p, const std::string& directory, const std::string& name,
-                  const std::string& typed, std::string* screen) {
+bool StartAndType(PtyProgram& p, const std::string& directory, const std::string& name, const std::string& typed,
+                  std::string* screen) {
     if (PtyStart(p, {ProgramPath("ko"), name}, directory) != 0) return false;
     if (!PtyWaitFor(p, "1/1 " + name, screen)) return false;
     PtySend(p, typed);
@@ -100,7 +100,7 @@ bool StartAndType(PtyProgram& p, const std::string& directory, const std::string
 // Keys as the terminal sends them.
 const char AltKey = '\x1b';
 std::string Alt(char c) { return std::string(1, AltKey) + c; }
-const char ShiftAltO[] = "\x1b[111;4u";   // the read-only toggle (kitty key form)
+const char ShiftAltO[] = "\x1b[111;4u";  // the read-only toggle (kitty key form)
 
 // How ko is made to end.
 enum EndKind {
@@ -113,7 +113,7 @@ struct Ending {
     const char* what;
     EndKind kind;
     int signal;
-    std::vector<int> statuses;   // any of these
+    std::vector<int> statuses;  // any of these
 };
 
 // The file set every ending is tried on: four files, three of them
@@ -125,7 +125,7 @@ struct Ending {
 //   d.txt        unchanged             -> nothing
 struct FourFiles {
     TmuxScratch dir;
-    std::string outside;   // where the planted links point
+    std::string outside;  // where the planted links point
 
     int Make() {
         if (TmuxMakeScratch(dir, "ko-emergency-e2e-") != 0) return -1;
@@ -147,7 +147,7 @@ struct FourFiles {
     bool Edit(PtyProgram& p, std::string* screen) {
         PtySend(p, "A1");
         if (!PtyWaitFor(p, "A1alpha", screen)) return false;
-        PtySend(p, Alt('='));   // the next file
+        PtySend(p, Alt('='));  // the next file
         if (!PtyWaitFor(p, "2/4 b.txt", screen)) return false;
         PtySend(p, "B2");
         if (!PtyWaitFor(p, "B2bravo", screen)) return false;
@@ -360,7 +360,7 @@ TEST(KoEmergencySave, SignalsDuringTheSaveNeitherCutItShortNorRestartIt) {
     int more = 0;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMillis);
     while (!p.ended && std::chrono::steady_clock::now() < end) {
-        kill(p.pid, SIGHUP);   // a zombie until reaped: never another process
+        kill(p.pid, SIGHUP);  // a zombie until reaped: never another process
         more++;
         PtyPump(p, 0);
         usleep(200);
@@ -382,12 +382,15 @@ TEST(KoEmergencySave, ASignalDuringAQuestionOrAChildStillSaves) {
     struct Case {
         const char* what;
         const char* keys;
-        const char* shows;      // on the screen once the wait has begun
-        const char* answer;     // sent after it, "" none
+        const char* shows;   // on the screen once the wait has begun
+        const char* answer;  // sent after it, "" none
     };
     const Case cases[] = {
         {"a question", "\x1bq", "Quit without saving?", ""},
-        {"a child program", "\x1b" "d", "Shell to DOS?", "y"},
+        {"a child program",
+         "\x1b"
+         "d",
+         "Shell to DOS?", "y"},
     };
     for (const Case& c : cases) {
         TmuxScratch dir;
@@ -404,9 +407,7 @@ TEST(KoEmergencySave, ASignalDuringAQuestionOrAChildStillSaves) {
         PtySend(p, c.keys);
         ASSERT_TRUE(PtyWaitFor(p, c.shows, &screen)) << c.what << "\n" << screen;
         PtySend(p, c.answer);
-        if (c.answer[0]) {
-            ASSERT_TRUE(WaitUntilExists(dir.path + "/child.started")) << c.what;
-        }
+        if (c.answer[0]) { ASSERT_TRUE(WaitUntilExists(dir.path + "/child.started")) << c.what; }
         ASSERT_EQ(kill(p.pid, SIGTERM), 0);
         EXPECT_EQ(PtyWaitExit(p), 128 + SIGTERM) << c.what;
         EXPECT_EQ(Read(dir.path + "/r.txt.save"), "Rrescue me\n") << c.what;

@@ -19,13 +19,12 @@
 
 namespace {
 
-
 struct PlaceCase {
     const char* what;
-    bool directoryGone;     // the file's directory is removed before the end
-    int blocked;            // of state, home, temporary: how many are no directory
+    bool directoryGone;  // the file's directory is removed before the end
+    int blocked;         // of state, home, temporary: how many are no directory
     int sig;
-    const char* savedIn;    // where the copy goes ("" none), below the scratch directory
+    const char* savedIn;  // where the copy goes ("" none), below the scratch directory
 };
 
 TEST(EmergencyPlaces, TheCopyGoesWhereItCanAndStandardErrorSaysWhere) {
@@ -79,7 +78,8 @@ TEST(EmergencyPlaces, TheCopyGoesWhereItCanAndStandardErrorSaysWhere) {
             EXPECT_GT(said, restored) << c.what << ": said before the terminal was back";
         } else {
             EXPECT_NE(after.find("ko: sub/a.txt: changes could not be written\r\n"), std::string::npos)
-                << c.what << "\n" << GlyphsOf(after);
+                << c.what << "\n"
+                << GlyphsOf(after);
         }
     }
 }

@@ -25,8 +25,7 @@ TEST(KoTerminal, StartsOnAFileAndLeavesWithAltQ) {
 
     TmuxTerminal t;
     ASSERT_EQ(TmuxStart(t, "ko-start-e2e",
-                        "echo shell before; " + ShellQuote(ko) + " notes.txt; echo status=$?; sleep 30",
-                        dir.path),
+                        "echo shell before; " + ShellQuote(ko) + " notes.txt; echo status=$?; sleep 30", dir.path),
               0);
     // The first frame may reach the pane in pieces: the last of what is
     // checked, the end of the status line, is waited for.

@@ -68,7 +68,7 @@ TEST(StartScenario, WithoutNamesAsksForOneAndCreatesIt) {
     EXPECT_TRUE(r.snaps[0].Contains("File to edit ?  (Alt-D for directory)")) << r.snaps[0].Dump();
     EXPECT_TRUE(r.snaps[1].Contains("noname.txt does not exist. Create it?")) << r.snaps[1].Dump();
     EXPECT_EQ(r.snaps[2].Text(24, 0, 16), "1/1 noname.txt  ");
-    EXPECT_FALSE(r.HasFile("noname.txt"));   // nothing is written until saved
+    EXPECT_FALSE(r.HasFile("noname.txt"));  // nothing is written until saved
 }
 
 TEST(StartScenario, DecliningTheOnlyFileEndsTheEditor) {
@@ -83,9 +83,9 @@ TEST(StartScenario, DecliningTheOnlyFileEndsTheEditor) {
 
 struct OptionPlaceCase {
     const char* what;
-    const char* local;      // ko.opt in the current directory, or null
-    const char* user;       // ko.opt in the configuration directory, or null
-    bool badLine;           // the local file stops with "Error in option file"
+    const char* local;  // ko.opt in the current directory, or null
+    const char* user;   // ko.opt in the configuration directory, or null
+    bool badLine;       // the local file stops with "Error in option file"
     uint8_t textColour;
 };
 
@@ -128,9 +128,9 @@ TEST(StartScenario, WriteOptionsAtEndWritesTheCurrentDirectory) {
 
 struct MacroStartCase {
     const char* what;
-    const char* options;        // ko.opt in the current directory
-    bool buttonShown;           // the macro file's button label on the top row
-    bool writtenHere;           // ko.mac written into the current directory at exit
+    const char* options;  // ko.opt in the current directory
+    bool buttonShown;     // the macro file's button label on the top row
+    bool writtenHere;     // ko.mac written into the current directory at exit
 };
 
 TEST(StartScenario, MacroFileFromTheConfigurationDirectoryBySwitches) {
@@ -169,7 +169,7 @@ TEST(StartScenario, QuitAsksAndNoKeepsEditing) {
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("Quit without saving?"));
-    EXPECT_TRUE(r.snaps[1].Contains("Quit without saving?"));   // Esc asks again
+    EXPECT_TRUE(r.snaps[1].Contains("Quit without saving?"));  // Esc asks again
     EXPECT_FALSE(r.snaps[2].Contains("Quit without saving?"));
     EXPECT_EQ(r.snaps[2].Text(1, 0, 1), "x");
 }
@@ -266,7 +266,7 @@ TEST(StartScenario, TerminatedModifiedFilesGoBesideTheirOwn) {
     EXPECT_EQ(r.File("a.txt"), "text\n");                  // never over the file itself
     EXPECT_EQ(r.File("a.txt.save"), "an older rescue\n");  // nor over anything else
     EXPECT_EQ(r.File("a.txt.save.1"), "!text\n");
-    EXPECT_FALSE(r.HasFile("b.txt.save"));                  // not modified
+    EXPECT_FALSE(r.HasFile("b.txt.save"));  // not modified
 }
 
 // Types into both files, then runs what a hang-up runs with the first
@@ -316,8 +316,7 @@ TEST(StartScenario, SmallTerminalDoesNotCrash) {
     Scenario s = OnFile(Lines(40));
     s.rows = 12;
     s.columns = 40;
-    s.steps = {Key("Alt+V"), Key("Alt+H"), Key("Ctrl+G"), Text("30"), Key("Enter"), Snap(),
-               Key("Alt+Q"), Text("y")};
+    s.steps = {Key("Alt+V"), Key("Alt+H"), Key("Ctrl+G"), Text("30"), Key("Enter"), Snap(), Key("Alt+Q"), Text("y")};
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.exitStatus, 0);

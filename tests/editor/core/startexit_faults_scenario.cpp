@@ -30,10 +30,10 @@ Scenario StartEditExit() {
     s.args = {"a.txt"};
     s.files = {{"a.txt", OldText}, {"ko.opt", OldOptions}, {"ko.mac", OldMacros}};
     s.steps = {Snap()};
-    for (int i = 0; i < 3; i++) s.steps.push_back(Key("Home"));   // boxes of start-up, if any
+    for (int i = 0; i < 3; i++) s.steps.push_back(Key("Home"));  // boxes of start-up, if any
     for (const HeadlessStep& k : {Text("x"), Key("Shift+Alt+S"), Snap(), Key("Alt+Q"), Text("y"), Snap()})
         s.steps.push_back(k);
-    for (int i = 0; i < 3; i++) s.steps.push_back(Key("Home"));   // boxes of the exit, if any
+    for (int i = 0; i < 3; i++) s.steps.push_back(Key("Home"));  // boxes of the exit, if any
     return s;
 }
 
@@ -92,8 +92,8 @@ TEST(StartExitFaults, EveryCallOfTheExitFailsInTurnAndIsSaid) {
     for (int kind = 0; kind < DosFaultAnyFile; kind++) {
         long calls = CallsBetween(clean.r, kind, 1, -1);
         for (long n = 1; n <= calls; n++, points++) {
-            std::string what = std::string("exit ") + FaultKindName(kind) + " " + std::to_string(n) + " of " +
-                               std::to_string(calls);
+            std::string what =
+                std::string("exit ") + FaultKindName(kind) + " " + std::to_string(n) + " of " + std::to_string(calls);
             Scenario s = StartEditExit();
             s.faults = {{kind, n, ENOSPC, 1}};
             ScenarioResult r = RunScenario(s);
@@ -106,7 +106,8 @@ TEST(StartExitFaults, EveryCallOfTheExitFailsInTurnAndIsSaid) {
                 const ScreenShot& box = r.snaps[2];
                 EXPECT_TRUE((box.Contains("Error writing") || box.Contains("Can't open")) &&
                             (box.Contains("ko.opt") || box.Contains("ko.mac")))
-                    << what << "\n" << box.Dump();
+                    << what << "\n"
+                    << box.Dump();
             }
         }
     }

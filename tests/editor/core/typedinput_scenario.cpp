@@ -34,8 +34,8 @@ TEST(TypingBeyondTheEnd, PadsTheLineInsteadOfDroppingTheCharacter) {
     s.main = KoMain;
     s.args = {"a.txt"};
     s.files = {{"a.txt", "abcdef\n"}};
-    s.steps = {Key("End"), Key("Shift+F1"), Key("Home"), Key("Ctrl+Del"), Key("Alt+F1"),
-               Text("x"), Key("Shift+Alt+S"), Key("Alt+Q"), Text("y")};
+    s.steps = {Key("End"), Key("Shift+F1"),    Key("Home"),  Key("Ctrl+Del"), Key("Alt+F1"),
+               Text("x"),  Key("Shift+Alt+S"), Key("Alt+Q"), Text("y")};
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("a.txt"), "      x\n");

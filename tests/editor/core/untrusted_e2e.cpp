@@ -25,7 +25,7 @@ std::string Base64(const std::string& bytes) {
         uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
         for (int k = 18; k >= 0; k -= 6) out += kDigits[(v >> k) & 63];
     }
-    return out;   // whole groups only: a prefix of the encoding of more
+    return out;  // whole groups only: a prefix of the encoding of more
 }
 
 // How the directory tool shows a marked entry: the glyph of byte 4.
@@ -46,7 +46,9 @@ TEST(KoUntrustedOutput, HostileTextAndNamesReachTheTerminalAsGlyphsOnly) {
     TmuxScratch dir;
     ASSERT_EQ(TmuxMakeScratch(dir, "ko-untrusted-e2e-"), 0);
     const std::string name = HostileName, fresh = std::string("new") + HostileName;
-    const std::string other = "o\x1b[31mINJ\x9d" "0;\x07";
+    const std::string other =
+        "o\x1b[31mINJ\x9d"
+        "0;\x07";
     std::ofstream(dir.path + "/" + name) << "first " << HostileText << "\nsecond\n";
     std::ofstream(dir.path + "/" + other) << "other\n";
 
@@ -84,11 +86,19 @@ TEST(KoUntrustedOutput, HostileTextAndNamesReachTheTerminalAsGlyphsOnly) {
 
     // Save As to a name typed with C1 characters and BEL, in a directory
     // that does not exist: the message names it.
-    PtySend(p, "\x1b" "A");
+    PtySend(p,
+            "\x1b"
+            "A");
     ASSERT_TRUE(PtyWaitFor(p, "New name for this file", &screen)) << screen;
-    PtySend(p, "nodir/\xc2\x9b\xc2\x9d\xc2\x85" "c\r");
+    PtySend(p,
+            "nodir/\xc2\x9b\xc2\x9d\xc2\x85"
+            "c\r");
     ASSERT_TRUE(PtyWaitFor(p, "Can't open nodir/", &screen)) << screen;
-    EXPECT_TRUE(PtyWaitFor(p, "Can't open " + GlyphsOf("nodir/\xc2\x9b\xc2\x9d\xc2\x85" "c"), &screen)) << screen;
+    EXPECT_TRUE(PtyWaitFor(p,
+                           "Can't open " + GlyphsOf("nodir/\xc2\x9b\xc2\x9d\xc2\x85"
+                                                    "c"),
+                           &screen))
+        << screen;
     PtySend(p, "\x1b");
     ASSERT_TRUE(PtyWaitGone(p, "Can't open nodir/", &screen)) << screen;
 
@@ -96,7 +106,9 @@ TEST(KoUntrustedOutput, HostileTextAndNamesReachTheTerminalAsGlyphsOnly) {
     // the last entry marked) comes back into the prompt, and opens.
     PtySend(p, "\x1bl");
     ASSERT_TRUE(PtyWaitFor(p, "File to open?", &screen)) << screen;
-    PtySend(p, "\x1b" "d");
+    PtySend(p,
+            "\x1b"
+            "d");
     ASSERT_TRUE(PtyWaitFor(p, "Sort Name", &screen)) << screen;
     PtySend(p, "\x1b[F+");
     ASSERT_TRUE(PtyWaitFor(p, MarkGlyph, &screen)) << "the entry marked\n" << screen;
@@ -124,9 +136,29 @@ TEST(KoUntrustedOutput, TheCheckFindsEveryHostileFormRaw) {
     EXPECT_EQ(ForeignOutput(own), "");
     EXPECT_EQ(RawHostile(own), "");
     const char* const hostile[] = {
-        "\x1b]0;PWNED\x07", "\x1b]2;PWNED\x1b\\", "\x1b[31mINJ", "\x1b[2JINJ", "\x9b" "2J", "\x9d" "0;x\x9c",
-        "\x07", "\x08", "\x0e", "\x85", "\x1b" "c", "\x1bP1$r\x1b\\", "\xc2\x9b" "2J", "\x1b]2;a\x07" "b\x07",
-        "\x1b]2;\xc2\x9b\x07", "\x1b]52;c;a\x1b[2J\x07", "\x1b[9;1t", "\x1b[6n",
+        "\x1b]0;PWNED\x07",
+        "\x1b]2;PWNED\x1b\\",
+        "\x1b[31mINJ",
+        "\x1b[2JINJ",
+        "\x9b"
+        "2J",
+        "\x9d"
+        "0;x\x9c",
+        "\x07",
+        "\x08",
+        "\x0e",
+        "\x85",
+        "\x1b"
+        "c",
+        "\x1bP1$r\x1b\\",
+        "\xc2\x9b"
+        "2J",
+        "\x1b]2;a\x07"
+        "b\x07",
+        "\x1b]2;\xc2\x9b\x07",
+        "\x1b]52;c;a\x1b[2J\x07",
+        "\x1b[9;1t",
+        "\x1b[6n",
     };
     for (const char* h : hostile) {
         std::string out = own + h + own;

@@ -26,9 +26,9 @@ std::vector<std::string> Numbered(int n) {
 TEST_F(BookmarkFollow, FollowLineDeletionsAndSplits) {
     struct Case {
         const char* what;
-        int32_t line;            // the bookmark's line before
+        int32_t line;  // the bookmark's line before
         void (*change)();
-        int32_t after;           // its line after
+        int32_t after;  // its line after
     } cases[] = {
         {"three lines above", 8, [] { DeleteLines(2, 4); }, 5},
         {"on the first deleted line", 5, [] { DeleteLines(5, 7); }, 5},
@@ -43,8 +43,8 @@ TEST_F(BookmarkFollow, FollowLineDeletionsAndSplits) {
     for (const Case& c : cases) {
         Load(Numbered(10));
         Bookmarks[0] = Bookmark{0, c.line, 3};
-        Bookmarks[1] = Bookmark{1, c.line, 3};     // another file: stays
-        Bookmarks[2] = Bookmark{0, -1, 0};         // unset: stays unset
+        Bookmarks[1] = Bookmark{1, c.line, 3};  // another file: stays
+        Bookmarks[2] = Bookmark{0, -1, 0};      // unset: stays unset
         c.change();
         EXPECT_EQ(Bookmarks[0].line, c.after) << c.what;
         EXPECT_EQ(Bookmarks[0].column, 3) << c.what;

@@ -17,8 +17,8 @@ using namespace editscenario;
 
 struct CharacterLine {
     const char* what;
-    std::vector<std::string> characters;   // the line, character by character
-    const char* options;                   // ko.opt: the character set
+    std::vector<std::string> characters;  // the line, character by character
+    const char* options;                  // ko.opt: the character set
 };
 
 std::string Repeated(const char* key, size_t n) {
@@ -38,7 +38,8 @@ TEST(CharactersScenario, EveryCharacterIsSteppedOverAndDeletedWhole) {
         {"CJK", {"\xe4\xb8\xad", "\xe6\x96\x87", "x"}, utf8},
         {"emoji with a skin tone", {"a", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", "b"}, utf8},
         {"a family joined by ZWJ",
-         {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7", "."}, utf8},
+         {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7", "."},
+         utf8},
         {"a flag", {"\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa", "z"}, utf8},
         {"a tab is one character", {"\t", "\xc3\xa9", "\t"}, utf8},
         {"bad bytes one by one",
@@ -97,8 +98,12 @@ TEST(CharactersScenario, UpAndDownNeverStopInsideACharacter) {
          "\xe4\xb8\xadx\xe6\x96\x87\nabcd\n"},
         {"down onto a letter with its mark", "abc\ne\xcc\x81z\n", Script("{Right}{Right}{Down}x"),
          "abc\nxe\xcc\x81z\n"},
-        {"a whole character away it stays", "ab\n\xc3\xa9" "cd\n", Script("{Right}{Right}{Down}x"),
-         "ab\n\xc3\xa9x" "cd\n"},
+        {"a whole character away it stays",
+         "ab\n\xc3\xa9"
+         "cd\n",
+         Script("{Right}{Right}{Down}x"),
+         "ab\n\xc3\xa9x"
+         "cd\n"},
     });
 }
 
@@ -106,12 +111,22 @@ TEST(CharactersScenario, UpAndDownNeverStopInsideACharacter) {
 // whole character under the cursor, whatever the byte lengths of the two.
 TEST(CharactersScenario, OvertypeReplacesWholeCharacters) {
     ExpectUtf8Edits({
-        {"ASCII over an accent", "\xc3\xa9" "b\n", {Key("Ins"), Text("x")}, "xb\n"},
-        {"an accent over ASCII", "ab\n", {Key("Ins"), Text("\xc3\xa9")}, "\xc3\xa9" "b\n"},
+        {"ASCII over an accent",
+         "\xc3\xa9"
+         "b\n",
+         {Key("Ins"), Text("x")},
+         "xb\n"},
+        {"an accent over ASCII",
+         "ab\n",
+         {Key("Ins"), Text("\xc3\xa9")},
+         "\xc3\xa9"
+         "b\n"},
         {"over CJK and a letter", "\xe4\xb8\xadx\n", {Key("Ins"), Text("ab")}, "ab\n"},
         {"over a letter with its mark", "e\xcc\x81z\n", {Key("Ins"), Text("\xd0\x96")}, "\xd0\x96z\n"},
-        {"an emoji over an emoji with a tone", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd!\n",
-         {Key("Ins"), Text("\xf0\x9f\x98\x80")}, "\xf0\x9f\x98\x80!\n"},
+        {"an emoji over an emoji with a tone",
+         "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd!\n",
+         {Key("Ins"), Text("\xf0\x9f\x98\x80")},
+         "\xf0\x9f\x98\x80!\n"},
         {"past the end it appends", "a\n", {Key("Ins"), Key("End"), Text("\xc3\xa9")}, "a\xc3\xa9\n"},
     });
 }

@@ -65,7 +65,17 @@ TEST_F(CursorEdit, TypingGoesWhereTheWindowRecordSays) {
         {"overtype on the second row", "one\ntwo\n", 1, 0, 0, false, 'T', {"one", "Two"}, 1, 0},
         {"overtype at the line end appends", "ab\n", 0, 2, 0, false, 'c', {"abc"}, 3, 0},
         {"beyond the line end pads", "ab\n", 0, 5, 0, true, 'X', {"ab   X"}, 6, 0},
-        {"overtype of a byte 0", "abc\n", 0, 1, 0, false, 0, {"a\xFA" "c"}, 2, 0},
+        {"overtype of a byte 0",
+         "abc\n",
+         0,
+         1,
+         0,
+         false,
+         0,
+         {"a\xFA"
+          "c"},
+         2,
+         0},
         {"scrolled sideways", "abcdefghijklmnop\n", 0, 5, 10, false, '*', {"abcdefghijklmno*"}, 6, 10},
         {"at the last column the view scrolls", nullptr, 0, WindowRight, 0, false, 'Y', {}, WindowRight, 1},
     };
@@ -100,14 +110,25 @@ TEST_F(CursorEdit, SplitAndJoinKeepLineEndsAndTheCursor) {
         std::vector<LineEnd> ends;
         int32_t line_after, column_after;
     } cases[] = {
-        {"Enter inside a CR LF line", 0, 2, Enter, {"ab", "cd", "ef", "gh"},
-         {LineEndOfFile, LineEndCrLf, LineEndLf, LineEndCr}, 1, 0},
-        {"Enter beyond the line end", 1, 6, Enter, {"abcd", "ef", "", "gh"},
-         {LineEndCrLf, LineEndOfFile, LineEndLf, LineEndCr}, 2, 0},
+        {"Enter inside a CR LF line",
+         0,
+         2,
+         Enter,
+         {"ab", "cd", "ef", "gh"},
+         {LineEndOfFile, LineEndCrLf, LineEndLf, LineEndCr},
+         1,
+         0},
+        {"Enter beyond the line end",
+         1,
+         6,
+         Enter,
+         {"abcd", "ef", "", "gh"},
+         {LineEndCrLf, LineEndOfFile, LineEndLf, LineEndCr},
+         2,
+         0},
         {"Delete at the line end", 1, 2, DeleteAtCursor, {"abcd", "efgh"}, {LineEndCrLf, LineEndCr}, 1, 2},
         {"Backspace at the line start", 2, 0, Backspace, {"abcd", "efgh"}, {LineEndCrLf, LineEndCr}, 1, 2},
-        {"Backspace inside the line", 0, 3, Backspace, {"abd", "ef", "gh"},
-         {LineEndCrLf, LineEndLf, LineEndCr}, 0, 2},
+        {"Backspace inside the line", 0, 3, Backspace, {"abd", "ef", "gh"}, {LineEndCrLf, LineEndLf, LineEndCr}, 0, 2},
     };
     for (const Case& c : cases) {
         LoadText("abcd\r\nef\ngh\r");

@@ -36,8 +36,17 @@ TEST_F(LineInsertTest, PiecesGoWhereSplitsWouldPutThem) {
         {"at column 0", {"abc"}, 0, 0, "x\ny", BreakLineFeed, {"x", "yabc"}, {1, 1}},
         {"in the middle of a file", {"l0", "l1", "l2"}, 1, 1, "A\nB", BreakLineFeed, {"l0", "lA", "B1", "l2"}, {2, 1}},
         {"many lines", {"<>"}, 0, 1, "1\n2\n3\n4\n5\n6", BreakLineFeed, {"<1", "2", "3", "4", "5", "6>"}, {5, 1}},
-        {"NUL stands as 250", {"[]"}, 0, 1, nul + "\n" + nul, BreakLineFeed,
-         {"[a\xFA" "b", "a\xFA" "b]"}, {1, 3}},
+        {"NUL stands as 250",
+         {"[]"},
+         0,
+         1,
+         nul + "\n" + nul,
+         BreakLineFeed,
+         {"[a\xFA"
+          "b",
+          "a\xFA"
+          "b]"},
+         {1, 3}},
     };
     for (const InsertCase& c : cases) {
         Load(c.lines);

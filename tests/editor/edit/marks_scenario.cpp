@@ -18,7 +18,7 @@ TEST(MarksScenario, EveryMarkingCommandFollowsItsRules) {
     const std::string text = "one two three\nfour five\nsix\n";
     const struct {
         const char* name;
-        std::string script;     // from (0, 0); the marking keys, then Ctrl+C
+        std::string script;  // from (0, 0); the marking keys, then Ctrl+C
         const char* copied;
     } cases[] = {
         {"mark right from column 2", "{Right}{Right}" + Repeat("Shift+Right", 3), "e t"},
@@ -35,7 +35,8 @@ TEST(MarksScenario, EveryMarkingCommandFollowsItsRules) {
         {"mark a page up", "{Down}{Down}{Right}{Right}{Shift+PgUp}", "e two three\nfour five\nsi"},
         {"mark to the window's top", "{Down}" + Repeat("Right", 5) + "{Shift+Ctrl+Up}", "wo three\nfour "},
         {"mark to the window's bottom", Repeat("Right", 4) + "{Shift+Ctrl+Down}", "two three\nfour five\nsix"},
-        {"marks add up while extended", Repeat("Right", 4) + "{Shift+Right}{Shift+Right}{Shift+Down}", "two three\nfour f"},
+        {"marks add up while extended", Repeat("Right", 4) + "{Shift+Right}{Shift+Right}{Shift+Down}",
+         "two three\nfour f"},
         {"a plain motion finishes, a marking command starts anew", "{Shift+Right}{Right}{Shift+Right}", "e"},
         {"nothing marked copies nothing", "{Shift+Right}{Ctrl+C}{End}", ""},
     };
@@ -58,9 +59,8 @@ TEST(MarksScenario, MarkRightShowsTheMarkAndLeavesTheCursorAfterIt) {
 }
 
 TEST(MarksScenario, MarkDownStaysBeyondAShortLineUntilTheNextMotion) {
-    ScenarioResult r = RunEdit("0123456789abcdef\nxyz\n",
-                               Join(Script(Repeat("Right", 10) + "{Shift+Down}"),
-                                    Join({Snap()}, Script("{Ctrl+C}{End}{Ctrl+V}"))));
+    ScenarioResult r = RunEdit("0123456789abcdef\nxyz\n", Join(Script(Repeat("Right", 10) + "{Shift+Down}"),
+                                                               Join({Snap()}, Script("{Ctrl+C}{End}{Ctrl+V}"))));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), 11) << r.snaps[0].Dump();
     EXPECT_EQ(Written(r), "0123456789abcdef\nxyzabcdef\nxyz\n");
@@ -71,8 +71,8 @@ TEST(MarksScenario, StreamCutAndPaste) {
         const char* name;
         std::string text, script, out, cut;
     } cases[] = {
-        {"a line cut by mark up", "line 1\nline 2\nline 3\nline 4\nline 5\n",
-         Repeat("Down", 4) + "{Shift+Up}{Ctrl+X}", "line 1\nline 2\nline 3\nline 5\n", "line 4\n"},
+        {"a line cut by mark up", "line 1\nline 2\nline 3\nline 4\nline 5\n", Repeat("Down", 4) + "{Shift+Up}{Ctrl+X}",
+         "line 1\nline 2\nline 3\nline 5\n", "line 4\n"},
         {"and pasted at the top", "line 1\nline 2\nline 3\nline 4\nline 5\n",
          Repeat("Down", 4) + "{Shift+Up}{Ctrl+X}{Ctrl+Home}{Ctrl+V}", "line 4\nline 1\nline 2\nline 3\nline 5\n",
          "line 4\n"},
@@ -92,27 +92,25 @@ TEST(MarksScenario, StreamCutAndPaste) {
 }
 
 TEST(MarksScenario, BlockCopyPadsShortLinesAndBlockPastePadsTheTarget) {
-    const std::string text =
-        "aaaa\nbbbb\n0123456789ABCDEFGHIJ\nklmnop\nKLMNOPQRSTUVWXYZ0123\n";
+    const std::string text = "aaaa\nbbbb\n0123456789ABCDEFGHIJ\nklmnop\nKLMNOPQRSTUVWXYZ0123\n";
     // Block mode; mark (2, 5) to (4, 8); copy; to column 10 of line 0 (beyond
     // its end: a marking motion, then Esc); paste.
     std::string script = "{Alt+B}{Down}{Down}" + Repeat("Right", 5) + "{Shift+Down}{Shift+Down}" +
-                         Repeat("Shift+Right", 4) + "{Ctrl+C}{Ctrl+Home}" + Repeat("Shift+Right", 10) +
-                         "{Esc}{Ctrl+V}";
+                         Repeat("Shift+Right", 4) + "{Ctrl+C}{Ctrl+Home}" + Repeat("Shift+Right", 10) + "{Esc}{Ctrl+V}";
     ScenarioResult r = RunEdit(text, Join(Script(script), {Snap()}), WithBlockCut);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("cut.txt"), "5678\np   \nPQRS");
-    EXPECT_EQ(Written(r),
-              "aaaa      5678\nbbbb      p   \n0123456789PQRSABCDEFGHIJ\nklmnop\nKLMNOPQRSTUVWXYZ0123\n");
+    EXPECT_EQ(Written(r), "aaaa      5678\nbbbb      p   \n0123456789PQRSABCDEFGHIJ\nklmnop\nKLMNOPQRSTUVWXYZ0123\n");
     EXPECT_EQ(StatusNumber(r.snaps[0], "L:"), 4) << r.snaps[0].Dump();
     EXPECT_EQ(StatusNumber(r.snaps[0], "C:"), 15);
 }
 
 TEST(MarksScenario, BlockPasteOnTheLastLineAddsLines) {
-    ScenarioResult r = RunEdit("12\n34\nzz\n", Join(Script("{Alt+B}{Shift+Down}{Shift+Right}{Shift+Right}{Ctrl+C}"
-                                                          "{Ctrl+End}{Ctrl+V}"),
-                                                   {Snap()}),
-                       WithBlockCut);
+    ScenarioResult r = RunEdit("12\n34\nzz\n",
+                               Join(Script("{Alt+B}{Shift+Down}{Shift+Right}{Shift+Right}{Ctrl+C}"
+                                           "{Ctrl+End}{Ctrl+V}"),
+                                    {Snap()}),
+                               WithBlockCut);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("cut.txt"), "12\n34");
     EXPECT_EQ(Written(r), "12\n34\nzz12\n  34\n\n");
@@ -121,9 +119,9 @@ TEST(MarksScenario, BlockPasteOnTheLastLineAddsLines) {
 }
 
 TEST(MarksScenario, BlockCutRemovesTheRectangle) {
-    ScenarioResult r = RunEdit("abcdef\nab\nabcdef\n",
-                               Script("{Alt+B}{Right}{Shift+Down}{Shift+Down}" + Repeat("Shift+Right", 3) + "{Ctrl+X}"),
-                               WithBlockCut);
+    ScenarioResult r =
+        RunEdit("abcdef\nab\nabcdef\n",
+                Script("{Alt+B}{Right}{Shift+Down}{Shift+Down}" + Repeat("Shift+Right", 3) + "{Ctrl+X}"), WithBlockCut);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("cut.txt"), "bcd\nb  \nbcd");
     EXPECT_EQ(Written(r), "aef\na\naef\n");
@@ -135,12 +133,12 @@ TEST(MarksScenario, CutBufferGrowsToTheMarkAndShrinksBack) {
     // Thirty lines of 99 marked with their line breaks: 2970 characters on
     // 31 lines, so 3002 bytes, all pasted back; then a cut of 10 characters
     // shrinks it, and those come back.
-    ScenarioResult r = RunEdit(big + "rest of it\n",
-                               Join(Join(Script(Repeat("Shift+Down", 30) + "{Ctrl+X}"), {Snap()}),
-                                    Join(Join(Script("{Ctrl+V}{Home}" + Repeat("Shift+Right", 10) + "{Ctrl+X}"),
-                                              {Snap()}),
-                                         Script("{Ctrl+V}"))),
-                               WithCut);
+    ScenarioResult r =
+        RunEdit(big + "rest of it\n",
+                Join(Join(Script(Repeat("Shift+Down", 30) + "{Ctrl+X}"), {Snap()}),
+                     Join(Join(Script("{Ctrl+V}{Home}" + Repeat("Shift+Right", 10) + "{Ctrl+X}"), {Snap()}),
+                          Script("{Ctrl+V}"))),
+                WithCut);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Text(1, 0, 11), "rest of it ") << r.snaps[0].Dump();
     EXPECT_EQ(r.snaps[1].Text(r.snaps[1].cursorRow, 0, 11), std::string(11, ' ')) << r.snaps[1].Dump();
@@ -155,10 +153,9 @@ TEST(MarksScenario, AMarkStartingBeyondItsLineCopiesWhole) {
     // short of its text, and the cut buffer is sized to the text.
     std::string middle;
     for (int i = 0; i < 5; i++) middle += std::string(500, 'b') + "\n";
-    ScenarioResult r = RunEdit("\n" + middle + std::string(500, 'c') + "\n",
-                               Script(Repeat("Shift+Right", 10) + "{Esc}" + Repeat("Shift+Down", 6) +
-                                      "{Ctrl+C}{Ctrl+End}{Ctrl+V}"),
-                               WithCut);
+    ScenarioResult r = RunEdit(
+        "\n" + middle + std::string(500, 'c') + "\n",
+        Script(Repeat("Shift+Right", 10) + "{Esc}" + Repeat("Shift+Down", 6) + "{Ctrl+C}{Ctrl+End}{Ctrl+V}"), WithCut);
     ASSERT_SCENARIO_OK(r);
     std::string copied = "\n" + middle + std::string(10, 'c');
     EXPECT_EQ(r.File("cut.txt"), copied);
@@ -217,16 +214,18 @@ TEST(MarksScenario, MouseMarking) {
         const char* out;
     } cases[] = {
         {"drag marks from the press to before the pointer",
-         {Press(1, 2), Move(1, 4), Move(1, 6), Release(1, 6), Key("Ctrl+X")}, "abgh\n"},
+         {Press(1, 2), Move(1, 4), Move(1, 6), Release(1, 6), Key("Ctrl+X")},
+         "abgh\n"},
         // Backwards the end rule keeps the anchor's own character.
         {"drag backwards", {Press(1, 6), Move(1, 3), Move(1, 2), Release(1, 2), Key("Ctrl+X")}, "abh\n"},
         {"shift+release extends from the cursor",
-         {Press(1, 1), Release(1, 1), Press(1, 5, 0, "Shift"), Release(1, 5, 0, "Shift"), Key("Ctrl+X")}, "afgh\n"},
+         {Press(1, 1), Release(1, 1), Press(1, 5, 0, "Shift"), Release(1, 5, 0, "Shift"), Key("Ctrl+X")},
+         "afgh\n"},
         {"shift+release before the mark moves its start",
          {Key("End"), Key("Shift+Left"), Press(1, 2, 0, "Shift"), Release(1, 2, 0, "Shift"), Key("Ctrl+X")},
          "ab\n"},
-        {"extend to the cursor", {Key("Shift+Right"), Key("Right"), Key("Right"), Key("Shift+Keypad Enter"),
-                                  Key("Ctrl+X")},
+        {"extend to the cursor",
+         {Key("Shift+Right"), Key("Right"), Key("Right"), Key("Shift+Keypad Enter"), Key("Ctrl+X")},
          "defgh\n"},
     };
     for (const auto& c : cases) {
@@ -237,8 +236,8 @@ TEST(MarksScenario, MouseMarking) {
 }
 
 TEST(MarksScenario, EscRemovesTheMark) {
-    ScenarioResult r = RunEdit("abcdefgh\n", Join(Script("{Shift+Right}{Shift+Right}"),
-                                                  Join({Snap()}, Join(Script("{Esc}"), {Snap()}))));
+    ScenarioResult r = RunEdit(
+        "abcdefgh\n", Join(Script("{Shift+Right}{Shift+Right}"), Join({Snap()}, Join(Script("{Esc}"), {Snap()}))));
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(Marked(r.snaps[0], 1, 0)) << r.snaps[0].Dump();
     EXPECT_FALSE(Marked(r.snaps[1], 1, 0)) << r.snaps[1].Dump();
@@ -274,8 +273,9 @@ TEST(MarksScenario, ACutBufferThatCannotGrowKeepsEverything) {
 }
 
 TEST(MarksScenario, ABlockPasteThatCannotAddLinesStopsOnALineThatExists) {
-    std::vector<HeadlessStep> steps = Script("{Alt+B}{Shift+Down}{Shift+Down}{Shift+Down}{Shift+Right}{Shift+Right}"
-                                             "{Ctrl+C}{Ctrl+End}");
+    std::vector<HeadlessStep> steps = Script(
+        "{Alt+B}{Shift+Down}{Shift+Down}{Shift+Down}{Shift+Right}{Shift+Right}"
+        "{Ctrl+C}{Ctrl+End}");
     steps.push_back(Snap());
     steps.push_back(Key("Ctrl+V"));
     // The line store's own messages first, then the paste's; a snapshot of each.

@@ -19,8 +19,8 @@ struct MotionCase {
     const char* name;
     std::string text;
     std::string script;
-    int line, column;       // the status line's L: and C: afterwards (from 1)
-    int screenRow;          // the cursor's screen row, -1: not checked
+    int line, column;  // the status line's L: and C: afterwards (from 1)
+    int screenRow;     // the cursor's screen row, -1: not checked
 };
 
 TEST(MotionScenario, MotionsStopWhereTheyShould) {
@@ -46,8 +46,7 @@ TEST(MotionScenario, MotionsStopWhereTheyShould) {
         {"page up at the top moves only the cursor", Lines(100), Repeat("Down", 10) + "{PgUp}", 1, 1, 1},
         {"page down", Lines(100), "{PgDn}", 23, 1, 1},
         {"half page down keeps the text line", Lines(100), Repeat("Down", 15) + "{Alt+PgDn}", 16, 1, 5},
-        {"half page up keeps the text line", Lines(100), "{PgDn}{PgDn}" + Repeat("Down", 3) + "{Alt+PgUp}", 48, 1,
-         15},
+        {"half page up keeps the text line", Lines(100), "{PgDn}{PgDn}" + Repeat("Down", 3) + "{Alt+PgUp}", 48, 1, 15},
         {"bottom of window", Lines(100), "{PgDn}{Ctrl+Down}", 45, 1, 23},
         {"bottom of window in a short file", Lines(5), "{Ctrl+Down}", 5, 1, 5},
         {"middle of window", Lines(100), "{PgDn}{Keypad 5}", 34, 1, 12},
@@ -65,9 +64,7 @@ TEST(MotionScenario, MotionsStopWhereTheyShould) {
         const ScreenShot& f = r.snaps[0];
         EXPECT_EQ(StatusNumber(f, "L:"), c.line) << c.name << "\n" << f.Dump();
         EXPECT_EQ(StatusNumber(f, "C:"), c.column) << c.name << "\n" << f.Dump();
-        if (c.screenRow >= 0) {
-            EXPECT_EQ(f.cursorRow, c.screenRow) << c.name << "\n" << f.Dump();
-        }
+        if (c.screenRow >= 0) { EXPECT_EQ(f.cursorRow, c.screenRow) << c.name << "\n" << f.Dump(); }
     }
 }
 
@@ -92,8 +89,9 @@ TEST(MotionScenario, ScrollingShowsTheTextMoved) {
 TEST(MotionScenario, HorizontalScrollMovesTheViewAndComesBackOnShortLines) {
     std::string longLine(120, 'x');
     longLine[100] = 'Y';
-    ScenarioResult r = RunEdit("abc\n" + longLine + "\n",
-                               Join(Script("{Alt+Left}"), Join({Snap()}, Join(Script("{Down}{End}{Alt+Right}"), {Snap()}))));
+    ScenarioResult r =
+        RunEdit("abc\n" + longLine + "\n",
+                Join(Script("{Alt+Left}"), Join({Snap()}, Join(Script("{Down}{End}{Alt+Right}"), {Snap()}))));
     ASSERT_SCENARIO_OK(r);
     // Offset + 1 on a short line: the view moves one column, the cursor keeps its cell.
     EXPECT_EQ(r.snaps[0].Text(1, 0, 3), "bc ") << r.snaps[0].Dump();
@@ -106,11 +104,11 @@ TEST(MotionScenario, HorizontalScrollMovesTheViewAndComesBackOnShortLines) {
 
 TEST(MotionScenario, ClickPlacesTheCursorWithinTheLine) {
     std::vector<HeadlessStep> steps;
-    Click(steps, 3, 30);        // line 3 ("line 3"): stops at its end
+    Click(steps, 3, 30);  // line 3 ("line 3"): stops at its end
     steps.push_back(Snap());
     Click(steps, 2, 2);
     steps.push_back(Snap());
-    Click(steps, 20, 2);        // below the last line: the last line
+    Click(steps, 20, 2);  // below the last line: the last line
     steps.push_back(Snap());
     ScenarioResult r = RunEdit(Lines(5), steps);
     ASSERT_SCENARIO_OK(r);

@@ -14,8 +14,8 @@ struct EditCase {
     const char* name;
     std::string text;
     std::string script;
-    std::string out;        // the file's lines afterwards
-    int line, column;       // L: and C: afterwards (from 1); 0: not checked
+    std::string out;   // the file's lines afterwards
+    int line, column;  // L: and C: afterwards (from 1); 0: not checked
 };
 
 void RunCases(const EditCase* cases, size_t n) {
@@ -47,20 +47,21 @@ TEST(TypingScenario, InsertAndOvertype) {
 }
 
 TEST(TypingScenario, WordWrapAtTheWrapColumn) {
-    const std::string words = A64 + " bbbbbb";        // 71 characters
+    const std::string words = A64 + " bbbbbb";  // 71 characters
     const EditCase cases[] = {
         {"the word being typed moves down", words + "\n", "{Shift+Alt+P}{End}c", A64 + " \nbbbbbbc\n", 2, 8},
         {"a blank at the wrap column is dropped", A71 + "\n", "{Shift+Alt+P}{End} x", A71 + "\nx\n", 2, 2},
         {"a long word moves down whole", A71 + "\n", "{Shift+Alt+P}{End}a", "\n" + A72 + "\n", 2, 73},
         {"and again with the next character", A71 + "\n", "{Shift+Alt+P}{End}ab", "\n\n" + A72 + "b\n", 3, 74},
-        {"the new line is indented like the old", "    " + std::string(60, 'a') + " bbbbbb\n",
-         "{Shift+Alt+P}{End}c", "    " + std::string(60, 'a') + " \n    bbbbbbc\n", 2, 12},
+        {"the new line is indented like the old", "    " + std::string(60, 'a') + " bbbbbb\n", "{Shift+Alt+P}{End}c",
+         "    " + std::string(60, 'a') + " \n    bbbbbbc\n", 2, 12},
         {"no wrap when it is off", A71 + "\n", "{End}ab", A71 + "ab\n", 1, 74},
         // The indent of the new line passes the wrap column itself: it is
         // typed without wrapping again, so Enter makes one line.
         {"an indent wider than the wrap column", std::string(75, ' ') + "x\n", "{Shift+Alt+P}{End} ",
          std::string(75, ' ') + "x\n" + std::string(75, ' ') + "\n", 2, 76},
-        {"no wrap in the middle of a line", A71 + "\n", "{Shift+Alt+P}{Right}x", "a" + std::string("x") + std::string(70, 'a') + "\n", 1, 3},
+        {"no wrap in the middle of a line", A71 + "\n", "{Shift+Alt+P}{Right}x",
+         "a" + std::string("x") + std::string(70, 'a') + "\n", 1, 3},
     };
     RunCases(cases, sizeof cases / sizeof cases[0]);
 }
@@ -69,13 +70,13 @@ TEST(TypingScenario, EnterWithAutoIndent) {
     const EditCase cases[] = {
         {"the rest moves down, indented", "   abcdef\n", Repeat("Right", 6) + "{Enter}", "   abc\n   def\n", 2, 4},
         {"at column 0 no indent", "   abc\n", "{Enter}", "\n   abc\n", 2, 1},
-        {"in overtype the indent overwrites", "   abcdef\n", "{Ins}" + Repeat("Right", 6) + "{Enter}",
-         "   abc\n   \n", 2, 4},
+        {"in overtype the indent overwrites", "   abcdef\n", "{Ins}" + Repeat("Right", 6) + "{Enter}", "   abc\n   \n",
+         2, 4},
         {"auto indent off", "   abcdef\n", "{Alt+I}" + Repeat("Right", 6) + "{Enter}", "   abc\ndef\n", 2, 1},
-        {"beyond the end splits at the end", "ab\nabcdef\n", "{Down}{End}{Shift+Up}{Esc}{Enter}x",
-         "ab\nx\nabcdef\n", 2, 2},
-        {"on the last row the view scrolls", std::string(30, '\n'), Repeat("Down", 22) + "{Enter}", std::string(31, '\n'),
-         24, 1},
+        {"beyond the end splits at the end", "ab\nabcdef\n", "{Down}{End}{Shift+Up}{Esc}{Enter}x", "ab\nx\nabcdef\n", 2,
+         2},
+        {"on the last row the view scrolls", std::string(30, '\n'), Repeat("Down", 22) + "{Enter}",
+         std::string(31, '\n'), 24, 1},
     };
     RunCases(cases, sizeof cases / sizeof cases[0]);
 }
@@ -100,18 +101,12 @@ TEST(TypingScenario, TabAndBackTab) {
 TEST(TypingScenario, TheTabKeyTypesATabWhereTabsMatter) {
     const struct {
         const char* name;
-        const char* options;   // ko.opt, or null
+        const char* options;  // ko.opt, or null
         const char* after;
     } cases[] = {
-        {"a.txt", nullptr, "a  b\n"},
-        {"a.txt", "stk=1\n", "a\tb\n"},
-        {"Makefile", nullptr, "a\tb\n"},
-        {"makefile", nullptr, "a\tb\n"},
-        {"GNUmakefile", nullptr, "a\tb\n"},
-        {"rules.mk", nullptr, "a\tb\n"},
-        {"sub/Makefile", nullptr, "a\tb\n"},
-        {"Makefile.txt", nullptr, "a  b\n"},
-        {".mk", nullptr, "a  b\n"},
+        {"a.txt", nullptr, "a  b\n"},        {"a.txt", "stk=1\n", "a\tb\n"},      {"Makefile", nullptr, "a\tb\n"},
+        {"makefile", nullptr, "a\tb\n"},     {"GNUmakefile", nullptr, "a\tb\n"},  {"rules.mk", nullptr, "a\tb\n"},
+        {"sub/Makefile", nullptr, "a\tb\n"}, {"Makefile.txt", nullptr, "a  b\n"}, {".mk", nullptr, "a  b\n"},
     };
     for (const auto& c : cases) {
         Files files = {{c.name, "ab\n"}};
@@ -170,7 +165,8 @@ TEST(TypingScenario, TypingOverAMark) {
 }
 
 TEST(TypingScenario, TypingOutsideRemovesTheMark) {
-    ScenarioResult r = RunEdit("hello world\n", Join(Script(Repeat("Shift+Right", 3)), Join({Snap()}, Script("{End}X"))));
+    ScenarioResult r =
+        RunEdit("hello world\n", Join(Script(Repeat("Shift+Right", 3)), Join({Snap()}, Script("{End}X"))));
     ASSERT_SCENARIO_OK(r);
     uint8_t marked = r.snaps[0].Attr(1, 0);
     EXPECT_NE(marked, r.snaps[0].Attr(1, 5)) << "the mark shows";
@@ -209,11 +205,10 @@ TEST(TypingScenario, PastedTextGoesInAsItStands) {
 TEST(TypingScenario, OutOfMemoryLeavesTheTextAsItWas) {
     // A full line cannot grow: the character is not inserted, the cursor
     // still advances. A split cannot get its line: text and cursor stay.
-    const std::string full = "abcdefghijklmnopqrst";     // 20: its capacity
+    const std::string full = "abcdefghijklmnopqrst";  // 20: its capacity
     ScenarioResult r = RunEdit(full + "\nsecond\n",
-                               {Key("End"), Snap(), Text("x"), Snap(), Key("Esc"), Snap(), Key("Down"),
-                                Key("Home"), Key("Right"), Snap(), Key("Enter"), Snap(), Key("Esc"), Key("Esc"),
-                                Snap()},
+                               {Key("End"), Snap(), Text("x"), Snap(), Key("Esc"), Snap(), Key("Down"), Key("Home"),
+                                Key("Right"), Snap(), Key("Enter"), Snap(), Key("Esc"), Key("Esc"), Snap()},
                                JustExit, {NoRoomAt(0), NoRoomAt(3)});
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[1].Contains("Out of memory m.s.n.")) << r.snaps[1].Dump();

@@ -16,8 +16,8 @@ std::string Lines(int n) {
 }
 
 TEST(WiredScenario, TypingAndCuttingInTheEditor) {
-    ScenarioResult r = RunEdit("hello world\n", Join(Script("{End}!{Home}{Shift+Ctrl+Right}{Ctrl+X}{End}{Ctrl+V}"),
-                                                     {Snap()}));
+    ScenarioResult r =
+        RunEdit("hello world\n", Join(Script("{End}!{Home}{Shift+Ctrl+Right}{Ctrl+X}{End}{Ctrl+V}"), {Snap()}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Text(1, 0, 13), "world!hello  ") << r.snaps[0].Dump();
     EXPECT_EQ(Written(r), "world!hello \n");
@@ -35,8 +35,8 @@ TEST(WiredScenario, TheWheelScrollsThreeLinesANotch) {
 TEST(WiredScenario, DraggingPastTheBottomScrollsAndMarks) {
     // Pressed on line 3, dragged down and twice past the window's bottom:
     // the text scrolls two lines and the mark reaches line 25.
-    ScenarioResult r = RunEdit(Lines(100), {Press(3, 0), Move(10, 0), Move(24, 0), Move(24, 1), Snap(),
-                                            Release(23, 1), Key("Ctrl+X"), Key("Ctrl+Home"), Snap()});
+    ScenarioResult r = RunEdit(Lines(100), {Press(3, 0), Move(10, 0), Move(24, 0), Move(24, 1), Snap(), Release(23, 1),
+                                            Key("Ctrl+X"), Key("Ctrl+Home"), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Text(1, 0, 7), "line 3 ") << r.snaps[0].Dump();
     EXPECT_EQ(StatusNumber(r.snaps[0], "L:"), 25) << r.snaps[0].Dump();

@@ -22,13 +22,13 @@ TEST(BackupName, FollowsTheExtensionsFirstCharacter) {
     const NameCase cases[] = {
         {"letter.txt", 1, "letter.tb1"},
         {"letter.txt", 9, "letter.tb9"},
-        {"letter.tex", 2, "letter.tb2"},          // shares the names of .txt
+        {"letter.tex", 2, "letter.tb2"},  // shares the names of .txt
         {"README", 1, "README.b1"},
-        {".bashrc", 3, ".bashrc.b3"},             // a leading dot is no extension
+        {".bashrc", 3, ".bashrc.b3"},  // a leading dot is no extension
         {".config.yml", 1, ".config.yb1"},
-        {"archive.tar.gz", 1, "archive.tar.gb1"}, // the last dot counts
-        {"name.", 1, "name.b1"},                  // an empty extension
-        {"dir.v2/README", 1, "dir.v2/README.b1"}, // dots of the directory do not count
+        {"archive.tar.gz", 1, "archive.tar.gb1"},  // the last dot counts
+        {"name.", 1, "name.b1"},                   // an empty extension
+        {"dir.v2/README", 1, "dir.v2/README.b1"},  // dots of the directory do not count
         {"/home/u/notes.md", 4, "/home/u/notes.mb4"},
         {"a/.hidden", 1, "a/.hidden.b1"},
     };
@@ -44,7 +44,7 @@ TEST(BackupName, RefusesWhatDoesNotFit) {
     char out[12];
     EXPECT_EQ(BackupName("letter.txt", 0, out, sizeof out), -1);
     EXPECT_EQ(BackupName("letter.txt", 10, out, sizeof out), -1);
-    EXPECT_EQ(BackupName("letter.txt", 1, out, 10), -1);   // needs 11 bytes
+    EXPECT_EQ(BackupName("letter.txt", 1, out, 10), -1);  // needs 11 bytes
     EXPECT_EQ(BackupName("letter.txt", 1, out, 11), 10);
     EXPECT_EQ(BackupName("longer-name.txt", 1, out, sizeof out), -1);
 }
@@ -75,7 +75,7 @@ TEST_F(Rotation, EachGenerationMovesOneStepOlder) {
     EXPECT_FALSE(DosExists("a.txt"));
     EXPECT_EQ(FileBytes("a.tb1"), "now");
     EXPECT_EQ(FileBytes("a.tb2"), "one");
-    EXPECT_EQ(FileBytes("a.tb3"), "two");   // the oldest is gone
+    EXPECT_EQ(FileBytes("a.tb3"), "two");  // the oldest is gone
     EXPECT_FALSE(DosExists("a.tb4"));
 }
 
@@ -93,7 +93,7 @@ TEST_F(Rotation, MissingGenerationsAreSkippedAndAGivenSourceBecomesTheFirst) {
 TEST_F(Rotation, ABackupThatCannotBeReplacedFails) {
     SettingValues[SettingBackupGenerations] = 1;
     WorkDirectory::Write("a.txt", "now");
-    ASSERT_EQ(DosMakeDirectory("a.tb1"), 0);   // cannot be deleted as a file
+    ASSERT_EQ(DosMakeDirectory("a.tb1"), 0);  // cannot be deleted as a file
     EXPECT_EQ(MakeBackups("a.txt"), -1);
     EXPECT_EQ(FileBytes("a.txt"), "now");
 }

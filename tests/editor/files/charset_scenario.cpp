@@ -13,20 +13,23 @@
 namespace {
 
 constexpr int StatusRow = 24;
-constexpr int CharsetColumn = 80 - 16;   // the cell left of the flags
+constexpr int CharsetColumn = 80 - 16;  // the cell left of the flags
 
 struct ReadCase {
     const char* what;
-    std::string bytes;      // of a.txt
-    const char* options;    // ko.opt, or null
-    char shown;             // 'U' or ' '
+    std::string bytes;    // of a.txt
+    const char* options;  // ko.opt, or null
+    char shown;           // 'U' or ' '
 };
 
 TEST(CharsetScenario, DecidedWhenTheFileIsRead) {
     const ReadCase cases[] = {
         {"ASCII is UTF-8", "plain text\n", nullptr, 'U'},
         {"an empty file is UTF-8", "", nullptr, 'U'},
-        {"accents in UTF-8", "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln \xe2\x80\x94 caf\xc3\xa9\n", nullptr, 'U'},
+        {"accents in UTF-8",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e aus K\xc3\xb6ln \xe2\x80\x94 caf\xc3\xa9\n",
+         nullptr, 'U'},
         {"CJK and emoji", "\xe4\xb8\xad\xe6\x96\x87 \xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd\r\n", nullptr, 'U'},
         {"code page accents", "caf\x82 \xb3\xc4\xb3\n", nullptr, ' '},
         {"one bad byte on the last line", "good\nline \xe9t\xe9\n", nullptr, ' '},
@@ -47,7 +50,7 @@ TEST(CharsetScenario, DecidedWhenTheFileIsRead) {
         s.files = {{"a.txt", c.bytes}};
         if (c.options) s.files.push_back({"ko.opt", c.options});
         bool nuls = c.bytes.find('\0') != std::string::npos;
-        if (nuls) s.steps.push_back(Key("Enter"));   // the NUL message
+        if (nuls) s.steps.push_back(Key("Enter"));  // the NUL message
         s.steps.push_back(Snap());
         s.steps.push_back(Key("Alt+Q"));
         s.steps.push_back(Text("y"));
@@ -72,7 +75,8 @@ TEST(CharsetScenario, ANewFileTakesTheSetting) {
         ScenarioResult r = RunScenario(s);
         ASSERT_SCENARIO_OK(r) << (c.options ? c.options : "default");
         EXPECT_EQ((char)r.snaps[0].Char(StatusRow, CharsetColumn), c.shown)
-            << (c.options ? c.options : "default") << "\n" << r.snaps[0].Dump();
+            << (c.options ? c.options : "default") << "\n"
+            << r.snaps[0].Dump();
     }
 }
 
@@ -81,7 +85,9 @@ TEST(CharsetScenario, ANewFileTakesTheSetting) {
 TEST(CharsetScenario, TheSwitchFlipsTheCurrentFileAndKeepsItsBytes) {
     // No line end after the last line: Write gives the lines with the line
     // ends between them.
-    const std::string utf8 = "Gr\xc3\xbc\xc3\x9f" "e\n\xe4\xb8\xad\t\xf0\x9f\x98\x80";
+    const std::string utf8 =
+        "Gr\xc3\xbc\xc3\x9f"
+        "e\n\xe4\xb8\xad\t\xf0\x9f\x98\x80";
     const std::string pc437 = "caf\x82\r\n\xb3\xc4\xb3";
     Scenario s;
     s.main = KoMain;
@@ -89,14 +95,24 @@ TEST(CharsetScenario, TheSwitchFlipsTheCurrentFileAndKeepsItsBytes) {
     s.files = {{"u.txt", utf8}, {"p.txt", pc437}};
     // u.txt is current after loading both.
     s.steps = {Snap(),
-               Key("Shift+Alt+E"), Snap(),
-               Key("Shift+Alt+W"), Text("u-out.txt"), Key("Enter"),
-               Key("Alt+="), Snap(),     // p.txt
-               Key("Shift+Alt+E"), Snap(),
-               Key("Shift+Alt+W"), Text("p-out.txt"), Key("Enter"),
-               Key("Alt+-"), Snap(),     // u.txt again: as it was left
-               Key("Shift+Alt+E"), Snap(),
-               Key("Alt+Q"), Text("y")};
+               Key("Shift+Alt+E"),
+               Snap(),
+               Key("Shift+Alt+W"),
+               Text("u-out.txt"),
+               Key("Enter"),
+               Key("Alt+="),
+               Snap(),  // p.txt
+               Key("Shift+Alt+E"),
+               Snap(),
+               Key("Shift+Alt+W"),
+               Text("p-out.txt"),
+               Key("Enter"),
+               Key("Alt+-"),
+               Snap(),  // u.txt again: as it was left
+               Key("Shift+Alt+E"),
+               Snap(),
+               Key("Alt+Q"),
+               Text("y")};
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 6u);
@@ -120,7 +136,7 @@ TEST(CharsetScenario, AfterTheSwitchTheCursorIsAtTheStartOfACharacter) {
     Scenario s;
     s.main = KoMain;
     s.args = {"a.txt"};
-    s.files = {{"a.txt", "\xc3\xa9x\xff\n"}};   // PC 437 by its last byte
+    s.files = {{"a.txt", "\xc3\xa9x\xff\n"}};  // PC 437 by its last byte
     s.steps = {Key("Right"), Key("Shift+Alt+E"), Text("y"), Key("Shift+Alt+S"), Key("Alt+Q"), Text("y")};
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);

@@ -28,10 +28,10 @@ ScenarioResult RunWithShell(const char* shell, std::vector<HeadlessStep> steps) 
 }
 
 struct AfterShellCase {
-    const char* shell;      // what the shell does to the file
-    const char* answer;     // to the question, "" when none comes
-    const char* onDisk;     // a.txt at the end
-    const char* shown;      // the buffer's first line at the end
+    const char* shell;   // what the shell does to the file
+    const char* answer;  // to the question, "" when none comes
+    const char* onDisk;  // a.txt at the end
+    const char* shown;   // the buffer's first line at the end
 };
 
 TEST(ChangedOnDiskScenario, TheQuestionComesWhenTheShellChangedTheFile) {
@@ -56,10 +56,10 @@ TEST(ChangedOnDiskScenario, TheQuestionComesWhenTheShellChangedTheFile) {
 }
 
 struct ReloadCase {
-    const char* typed;      // before the reload: "" leaves the buffer as saved
-    const char* answer;     // to the reload question, "" when none comes
-    const char* shown;      // the first line afterwards
-    bool changed;           // the status line shows Chg afterwards
+    const char* typed;   // before the reload: "" leaves the buffer as saved
+    const char* answer;  // to the reload question, "" when none comes
+    const char* shown;   // the first line afterwards
+    bool changed;        // the status line shows Chg afterwards
 };
 
 TEST(ReloadScenario, ReadsTheFileAgainAskingFirstWhenTheBufferHoldsChanges) {
@@ -81,8 +81,7 @@ TEST(ReloadScenario, ReadsTheFileAgainAskingFirstWhenTheBufferHoldsChanges) {
         ASSERT_SCENARIO_OK(r);
         EXPECT_EQ(r.snaps[0].Contains(ReloadQuestion), c.answer[0] != 0) << r.snaps[0].Dump();
         const ScreenShot& after = r.snaps[1];
-        EXPECT_EQ(after.Text(1, 0, (int)std::string(c.shown).size() + 1), std::string(c.shown) + " ")
-            << after.Dump();
+        EXPECT_EQ(after.Text(1, 0, (int)std::string(c.shown).size() + 1), std::string(c.shown) + " ") << after.Dump();
         EXPECT_EQ(after.Text(24, 0, 80).find("Chg") != std::string::npos, c.changed) << after.Dump();
         EXPECT_EQ(r.File("a.txt"), "theirs\n");
     }
@@ -96,8 +95,8 @@ TEST(ReloadScenario, AfterAReloadTheFileIsTheVersionReadAndTheCursorStaysInIt) {
     s.args = {"a.txt"};
     s.files = {{"a.txt", "1\n2\n3\n4\n5\n6\n"}};
     s.env = {{"COMSPEC", "printf 'one\\n' > a.txt"}};
-    s.steps = {Key("Ctrl+End"), Key("Alt+D"), Text("y"), Text("n"), Key("Shift+Alt+R"), Snap(),
-               Key("Home"), Text("w"), Key("Shift+Alt+S"), Snap(), Key("Alt+Q"), Text("y")};
+    s.steps = {Key("Ctrl+End"), Key("Alt+D"), Text("y"),          Text("n"), Key("Shift+Alt+R"), Snap(),
+               Key("Home"),     Text("w"),    Key("Shift+Alt+S"), Snap(),    Key("Alt+Q"),       Text("y")};
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Text(1, 0, 4), "one ") << r.snaps[0].Dump();

@@ -20,7 +20,7 @@ namespace {
 using namespace filetest;
 
 const char* const Mine = "mine\n";
-const char* const Theirs = "theirs\n";   // what the other program leaves
+const char* const Theirs = "theirs\n";  // what the other program leaves
 const std::string Question = "a.txt was changed on disk since it was read. Save over it?";
 const std::string GoneNotice =
     "a.txt is no longer on disk (deleted or renamed since it was read).\nSaving it writes a new file.";
@@ -50,33 +50,33 @@ enum Change { Nothing, SameSizeInPlace, OnlyTheNanoseconds, ReplacedByRename, Ap
 void MakeChange(Change change) {
     timespec read = MtimeOf("a.txt");
     switch (change) {
-    case Nothing: break;
-    case SameSizeInPlace: {
-        int fd = open("a.txt", O_WRONLY);
-        ASSERT_EQ(write(fd, "MINE", 4), 4);
-        close(fd);
-        read.tv_sec += 1;   // the size is the same: only the time tells
-        SetMtime("a.txt", read);
-        break;
-    }
-    case OnlyTheNanoseconds:
-        read.tv_nsec = read.tv_nsec == 999999999 ? read.tv_nsec - 1 : read.tv_nsec + 1;
-        SetMtime("a.txt", read);
-        break;
-    case ReplacedByRename:
-        WorkDirectory::Write("a.new", Mine);   // the same bytes, another inode
-        SetMtime("a.new", read);
-        ASSERT_EQ(rename("a.new", "a.txt"), 0);
-        break;
-    case Appended: {
-        int fd = open("a.txt", O_WRONLY | O_APPEND);
-        ASSERT_EQ(write(fd, "more\n", 5), 5);
-        close(fd);
-        SetMtime("a.txt", read);
-        break;
-    }
-    case Deleted: ASSERT_EQ(unlink("a.txt"), 0); break;
-    case RenamedAway: ASSERT_EQ(rename("a.txt", "moved.txt"), 0); break;
+        case Nothing: break;
+        case SameSizeInPlace: {
+            int fd = open("a.txt", O_WRONLY);
+            ASSERT_EQ(write(fd, "MINE", 4), 4);
+            close(fd);
+            read.tv_sec += 1;  // the size is the same: only the time tells
+            SetMtime("a.txt", read);
+            break;
+        }
+        case OnlyTheNanoseconds:
+            read.tv_nsec = read.tv_nsec == 999999999 ? read.tv_nsec - 1 : read.tv_nsec + 1;
+            SetMtime("a.txt", read);
+            break;
+        case ReplacedByRename:
+            WorkDirectory::Write("a.new", Mine);  // the same bytes, another inode
+            SetMtime("a.new", read);
+            ASSERT_EQ(rename("a.new", "a.txt"), 0);
+            break;
+        case Appended: {
+            int fd = open("a.txt", O_WRONLY | O_APPEND);
+            ASSERT_EQ(write(fd, "more\n", 5), 5);
+            close(fd);
+            SetMtime("a.txt", read);
+            break;
+        }
+        case Deleted: ASSERT_EQ(unlink("a.txt"), 0); break;
+        case RenamedAway: ASSERT_EQ(rename("a.txt", "moved.txt"), 0); break;
     }
 }
 
@@ -99,8 +99,8 @@ protected:
 struct ChangeCase {
     const char* what;
     Change change;
-    bool asks;          // the question comes
-    bool saysGone;      // the notice that the file is gone comes
+    bool asks;      // the question comes
+    bool saysGone;  // the notice that the file is gone comes
 };
 
 const ChangeCase ChangeCases[] = {
@@ -130,9 +130,7 @@ TEST_F(ChangedOnDisk, TheSaveAsksOnlyWhenTheFileChangedAndEachAnswerDoesWhatItSa
             EXPECT_EQ(r, saved ? 0 : -2);
             EXPECT_EQ(f->modified, saved ? 0 : 1);
             EXPECT_EQ(FileBytes("a.txt"), saved ? std::string(Mine) : before);
-            if (c.change == RenamedAway) {
-                EXPECT_EQ(FileBytes("moved.txt"), Mine);
-            }
+            if (c.change == RenamedAway) { EXPECT_EQ(FileBytes("moved.txt"), Mine); }
             // After a save the file is this editor's version: the next save
             // asks nothing and says nothing; after a No, it asks again.
             Asked.clear();

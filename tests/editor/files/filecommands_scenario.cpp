@@ -16,8 +16,7 @@ namespace {
 using Files = std::vector<std::pair<std::string, std::string>>;
 
 // Runs ko on args with files, the steps, then Alt+Q and y.
-ScenarioResult RunKo(std::vector<std::string> args, Files files, std::vector<HeadlessStep> steps,
-                     bool quit = true) {
+ScenarioResult RunKo(std::vector<std::string> args, Files files, std::vector<HeadlessStep> steps, bool quit = true) {
     Scenario s;
     s.main = KoMain;
     s.args = std::move(args);
@@ -40,8 +39,7 @@ std::vector<HeadlessStep> Answer(std::vector<HeadlessStep> steps, const char* na
 }
 
 TEST(SaveScenario, WritesTheEditedTextAndClearsTheChangeMark) {
-    ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "hello\nworld\n"}},
-                             {Text("x"), Snap(), Key("Shift+Alt+S"), Snap()});
+    ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "hello\nworld\n"}}, {Text("x"), Snap(), Key("Shift+Alt+S"), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("a.txt"), "xhello\nworld\n");
     EXPECT_NE(Status(r.snaps[0]).find("Chg"), std::string::npos) << r.snaps[0].Dump();
@@ -56,18 +54,17 @@ TEST(SaveScenario, AnUnchangedNewBufferWritesNothing) {
 
 TEST(SaveScenario, TheLastLineEndsAsReadUnlessEolAtEofAddsALineEnd) {
     for (const char* option : {"seo=0\n", "seo=1\n"}) {
-        ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "one\ntwo\nthree"}, {"ko.opt", option}},
-                                 {Text("1"), Key("Shift+Alt+S")});
+        ScenarioResult r =
+            RunKo({"a.txt"}, {{"a.txt", "one\ntwo\nthree"}, {"ko.opt", option}}, {Text("1"), Key("Shift+Alt+S")});
         ASSERT_SCENARIO_OK(r);
         EXPECT_EQ(r.File("a.txt"), option[4] == '1' ? "1one\ntwo\nthree\n" : "1one\ntwo\nthree") << option;
     }
 }
 
 TEST(SaveScenario, BackupsRotateOverThreeGenerations) {
-    ScenarioResult r = RunKo({"a.txt"},
-                             {{"a.txt", "v0\n"}, {"a.tb1", "old 1\n"}, {"a.tb2", "old 2\n"},
-                              {"ko.opt", "sbs=1\ntbg=3\n"}},
-                             {Text("1"), Key("Shift+Alt+S"), Text("2"), Key("Shift+Alt+S")});
+    ScenarioResult r =
+        RunKo({"a.txt"}, {{"a.txt", "v0\n"}, {"a.tb1", "old 1\n"}, {"a.tb2", "old 2\n"}, {"ko.opt", "sbs=1\ntbg=3\n"}},
+              {Text("1"), Key("Shift+Alt+S"), Text("2"), Key("Shift+Alt+S")});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("a.txt"), "12v0\n");
     EXPECT_EQ(r.File("a.tb1"), "1v0\n");
@@ -91,19 +88,18 @@ TEST(ExitScenario, SavesEveryModifiedFileAndSkipsReadOnlyOnes) {
 }
 
 TEST(SaveAsScenario, SavesUnderTheNewNameAndKeepsTheOld) {
-    ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "text\n"}},
-                             Answer({Key("Shift+Alt+A"), Snap()}, "b.txt"));
+    ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "text\n"}}, Answer({Key("Shift+Alt+A"), Snap()}, "b.txt"));
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("New name for this file ?  (Alt-D for directory)")) << r.snaps[0].Dump();
-    EXPECT_EQ(r.File("b.txt"), "text\n");   // saved although not modified
+    EXPECT_EQ(r.File("b.txt"), "text\n");  // saved although not modified
     EXPECT_EQ(r.File("a.txt"), "text\n");
     EXPECT_NE(Status(r.screen).find("b.txt"), std::string::npos) << r.screen.Dump();
 }
 
 struct ExistingCase {
     const char* answer;
-    const char* bText;      // b.txt afterwards
-    const char* said;       // a message shown, or ""
+    const char* bText;  // b.txt afterwards
+    const char* said;   // a message shown, or ""
 };
 
 TEST(SaveAsScenario, AnExistingNameIsOverwrittenOnlyWithO) {
@@ -122,13 +118,10 @@ TEST(SaveAsScenario, AnExistingNameIsOverwrittenOnlyWithO) {
         }
         ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "text\n"}, {"b.txt", "other\n"}}, steps);
         ASSERT_SCENARIO_OK(r) << c.answer;
-        EXPECT_TRUE(r.snaps[0].Contains("File Exists. Overwrite, Append, Cancel ? (O/A/C)"))
-            << r.snaps[0].Dump();
+        EXPECT_TRUE(r.snaps[0].Contains("File Exists. Overwrite, Append, Cancel ? (O/A/C)")) << r.snaps[0].Dump();
         EXPECT_EQ(r.File("b.txt"), c.bText) << c.answer;
         EXPECT_EQ(r.File("a.txt"), "text\n") << c.answer;
-        if (c.said[0]) {
-            EXPECT_TRUE(r.snaps[1].Contains(c.said)) << r.snaps[1].Dump();
-        }
+        if (c.said[0]) { EXPECT_TRUE(r.snaps[1].Contains(c.said)) << r.snaps[1].Dump(); }
         // Only Overwrite renames the buffer.
         EXPECT_NE(Status(r.screen).find(c.answer[0] == 'o' ? "b.txt" : "a.txt"), std::string::npos)
             << c.answer << r.screen.Dump();
@@ -153,8 +146,8 @@ TEST(SaveAsScenario, AReadOnlyFileAsksNothing) {
 }
 
 struct CloseCase {
-    const char* answer;     // to "Save to disk?"
-    const char* aText;      // a.txt afterwards
+    const char* answer;  // to "Save to disk?"
+    const char* aText;   // a.txt afterwards
     bool stillOpen;
 };
 
@@ -200,9 +193,9 @@ TEST(CloseScenario, EveryWindowOnTheClosedFileShowsTheNewCurrentOne) {
     std::string many;
     for (int i = 1; i <= 100; i++) many += "line " + std::to_string(i) + "\n";
     // Both windows far down a.txt, then a.txt closed.
-    std::vector<HeadlessStep> steps = {Key("Down"), Key("Down"), Key("Down"), Key("PgDn"), Key("PgDn"),
-                                       Key("PgDn"), Key("Alt+V"), Snap(), Key("Alt+C"), Snap(), Key("Alt+."),
-                                       Text("x"), Snap()};
+    std::vector<HeadlessStep> steps = {Key("Down"),  Key("Down"),  Key("Down"), Key("PgDn"),  Key("PgDn"),
+                                       Key("PgDn"),  Key("Alt+V"), Snap(),      Key("Alt+C"), Snap(),
+                                       Key("Alt+."), Text("x"),    Snap()};
     ScenarioResult r = RunKo({"a.txt", "b.txt"}, {{"a.txt", many}, {"b.txt", "B\n"}}, steps);
     ASSERT_SCENARIO_OK(r);
     // Both windows show b.txt from its top.
@@ -222,9 +215,9 @@ TEST(OpenScenario, OpensAFurtherFileAndRefusesOneAlreadyOpen) {
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("File to open?  (Alt-D for directory)")) << r.snaps[0].Dump();
     // The second Open: the prompt keeps the last name; the name is open.
-    ScenarioResult twice = RunKo({"a.txt"}, {{"a.txt", "A\n"}, {"b.txt", "B\n"}},
-                                 {Key("Alt+L"), Text("b.txt"), Key("Enter"), Snap(), Key("Alt+L"), Key("Enter"),
-                                  Snap(), Key("Esc"), Snap()});
+    ScenarioResult twice = RunKo(
+        {"a.txt"}, {{"a.txt", "A\n"}, {"b.txt", "B\n"}},
+        {Key("Alt+L"), Text("b.txt"), Key("Enter"), Snap(), Key("Alt+L"), Key("Enter"), Snap(), Key("Esc"), Snap()});
     ASSERT_SCENARIO_OK(twice);
     EXPECT_EQ(twice.snaps[0].Text(1, 0, 1), "B") << twice.snaps[0].Dump();
     EXPECT_NE(Status(twice.snaps[0]).find("2/2 b.txt"), std::string::npos) << twice.snaps[0].Dump();
@@ -235,7 +228,7 @@ TEST(OpenScenario, OpensAFurtherFileAndRefusesOneAlreadyOpen) {
 TEST(OpenScenario, AFifthFileIsRefusedAndACancelledPromptOpensNothing) {
     ScenarioResult r = RunKo({"a", "b", "c", "d"}, {{"a", "a\n"}, {"b", "b\n"}, {"c", "c\n"}, {"d", "d\n"}},
                              {Key("Esc"), Key("Alt+L"), Snap(), Key("Esc"), Snap()});
-    ASSERT_SCENARIO_OK(r);   // the first Esc closes the start-up notice of four files
+    ASSERT_SCENARIO_OK(r);  // the first Esc closes the start-up notice of four files
     EXPECT_TRUE(r.snaps[0].Contains("Too many files")) << r.snaps[0].Dump();
     EXPECT_NE(Status(r.snaps[1]).find("1/4 a"), std::string::npos) << r.snaps[1].Dump();
     ScenarioResult c = RunKo({"a"}, {{"a", "a\n"}}, {Key("Alt+L"), Key("Esc"), Snap()});
@@ -254,16 +247,15 @@ TEST(OpenScenario, ANameThatDoesNotExistIsOfferedForCreating) {
         EXPECT_TRUE(r.snaps[0].Contains("fresh.txt does not exist. Create it?")) << r.snaps[0].Dump();
         const char* status = answer[0] == 'y' ? "2/2 fresh.txt" : "1/1 a";
         EXPECT_NE(Status(r.snaps[1]).find(status), std::string::npos) << r.snaps[1].Dump();
-        EXPECT_FALSE(r.HasFile("fresh.txt"));   // made only when saved
+        EXPECT_FALSE(r.HasFile("fresh.txt"));  // made only when saved
     }
 }
 
 TEST(WriteScenario, NothingMarkedWritesTheWholeFileToANewOne) {
-    ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "one\ntwo\n"}},
-                             Answer({Key("Shift+Alt+W"), Snap()}, "out.txt"));
+    ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "one\ntwo\n"}}, Answer({Key("Shift+Alt+W"), Snap()}, "out.txt"));
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("File to write to ? (Alt-D for directory)")) << r.snaps[0].Dump();
-    EXPECT_EQ(r.File("out.txt"), "one\ntwo");   // no terminator after the last line
+    EXPECT_EQ(r.File("out.txt"), "one\ntwo");  // no terminator after the last line
 }
 
 TEST(WriteScenario, AnExistingFileIsOverwrittenAppendedToOrLeft) {
@@ -283,13 +275,13 @@ TEST(WriteScenario, AnExistingFileIsOverwrittenAppendedToOrLeft) {
 
 TEST(WriteScenario, AMarkedRunIsWrittenAndACancelledPromptStillUnmarks) {
     // Mark "ne" .. "tw" over two lines: from (0,1) to (1,1).
-    ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "one\ntwo\nthree\n"}},
-                             Answer({Key("Right"), Key("Shift+Down"), Key("Shift+Right"), Key("Shift+Alt+W")},
-                                    "out.txt"));
+    ScenarioResult r =
+        RunKo({"a.txt"}, {{"a.txt", "one\ntwo\nthree\n"}},
+              Answer({Key("Right"), Key("Shift+Down"), Key("Shift+Right"), Key("Shift+Alt+W")}, "out.txt"));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("out.txt"), "ne\ntw");
-    ScenarioResult c = RunKo({"a.txt"}, {{"a.txt", "one\n"}},
-                             {Key("Shift+Right"), Key("Shift+Alt+W"), Key("Esc"), Snap()});
+    ScenarioResult c =
+        RunKo({"a.txt"}, {{"a.txt", "one\n"}}, {Key("Shift+Right"), Key("Shift+Alt+W"), Key("Esc"), Snap()});
     ASSERT_SCENARIO_OK(c);
     EXPECT_EQ(c.snaps[0].Attr(1, 0), c.snaps[0].Attr(1, 1)) << "the mark is gone";
 }
@@ -309,8 +301,7 @@ TEST(PrintScenario, PrintsTheWholeFileAndFormFeedSendsOneByte) {
 
 TEST(PrintScenario, APrinterThatCannotBeOpenedIsReported) {
     DosSetDevicePath("LPT1", "no/such/dir/printer.out");
-    ScenarioResult r =
-        RunKo({"a.txt"}, {{"a.txt", "one\n"}}, {Key("Alt+P"), Snap(), Key("Esc"), Snap(), Key("Esc")});
+    ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "one\n"}}, {Key("Alt+P"), Snap(), Key("Esc"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("Can't open LPT1")) << r.snaps[0].Dump();
     // A device that is not there is a critical error, reported after the command.
@@ -328,25 +319,28 @@ TEST(ShellScenario, SavesModifiedFilesRunsTheInterpreterAndComesBack) {
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("Shell to DOS?")) << r.snaps[0].Dump();
-    EXPECT_EQ(r.File("seen.txt"), "1text\n");   // saved before the shell ran
+    EXPECT_EQ(r.File("seen.txt"), "1text\n");  // saved before the shell ran
     EXPECT_EQ(r.snaps[1].Text(1, 0, 5), "1text") << r.snaps[1].Dump();
     EXPECT_FALSE(r.snaps[1].userScreen);
     EXPECT_TRUE(r.snaps[1].Contains("File")) << r.snaps[1].Dump();
 }
 
-
 struct EolScenarioCase {
-    int steps;              // presses of "e" in the Settings dialog
-    const char* option;     // ko.opt
+    int steps;           // presses of "e" in the Settings dialog
+    const char* option;  // ko.opt
     const char* bytes;
 };
 
 TEST(SaveScenario, EachEndOfLineChoiceAndEolAtEof) {
     const EolScenarioCase cases[] = {
-        {0, "", "xone\ntwo\n"},           {1, "", "xone\r\ntwo\r\n"}, {2, "", "xone\ntwo\n"},
-        {3, "", "xone\rtwo\r"},           {4, "", "xone\n\rtwo\n\r"},
+        {0, "", "xone\ntwo\n"},
+        {1, "", "xone\r\ntwo\r\n"},
+        {2, "", "xone\ntwo\n"},
+        {3, "", "xone\rtwo\r"},
+        {4, "", "xone\n\rtwo\n\r"},
         // The choice kept in ko.opt, and a file read without a line end at its end.
-        {0, "tel=3\n", "xone\rtwo\r"},    {5, "", "xone\ntwo\n"},
+        {0, "tel=3\n", "xone\rtwo\r"},
+        {5, "", "xone\ntwo\n"},
     };
     for (const EolScenarioCase& c : cases) {
         std::vector<HeadlessStep> steps = {Key("Alt+O"), Text("t")};
@@ -359,8 +353,8 @@ TEST(SaveScenario, EachEndOfLineChoiceAndEolAtEof) {
         EXPECT_EQ(r.File("a.txt"), c.bytes) << c.steps << " " << c.option;
     }
     for (const char* option : {"tel=1\n", "tel=1\nseo=1\n"}) {
-        ScenarioResult r = RunKo({"a.txt"}, {{"a.txt", "one\ntwo"}, {"ko.opt", option}},
-                                 {Text("x"), Key("Shift+Alt+S")});
+        ScenarioResult r =
+            RunKo({"a.txt"}, {{"a.txt", "one\ntwo"}, {"ko.opt", option}}, {Text("x"), Key("Shift+Alt+S")});
         ASSERT_SCENARIO_OK(r) << option;
         EXPECT_EQ(r.File("a.txt"), strlen(option) > 6 ? "xone\r\ntwo\r\n" : "xone\r\ntwo") << option;
     }
@@ -385,8 +379,8 @@ TEST(ShellScenario, TwoShellsInARowAndAReadOnlyFileStaysUnsaved) {
     s.files = {{"a.txt", "a\n"}, {"b.txt", "b\n"}};
     s.env = {{"COMSPEC", "echo ran >> count.txt"}};
     // a changed; b changed and made read-only; two shells.
-    s.steps = {Text("1"), Key("Alt+="), Text("2"), Key("Shift+Alt+O"), Key("Alt+D"), Text("y"),
-               Key("Alt+D"), Text("y"), Snap(), Key("Alt+Q"), Text("y")};
+    s.steps = {Text("1"),    Key("Alt+="), Text("2"), Key("Shift+Alt+O"), Key("Alt+D"), Text("y"),
+               Key("Alt+D"), Text("y"),    Snap(),    Key("Alt+Q"),       Text("y")};
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.File("count.txt"), "ran\nran\n");
@@ -402,8 +396,7 @@ TEST(ShellScenario, ATallModeComesBackAfterTheShell) {
     s.args = {"a.txt"};
     s.files = {{"a.txt", "text\n"}};
     s.env = {{"COMSPEC", "true"}};
-    s.steps = {Key("Alt+W"), Text("m"), Text("5"), Snap(), Key("Alt+D"), Text("y"), Snap(), Key("Alt+Q"),
-               Text("y")};
+    s.steps = {Key("Alt+W"), Text("m"), Text("5"), Snap(), Key("Alt+D"), Text("y"), Snap(), Key("Alt+Q"), Text("y")};
     ScenarioResult r = RunScenario(s);
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps[0].rows, 50) << r.snaps[0].Dump();

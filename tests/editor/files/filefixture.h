@@ -23,9 +23,9 @@
 
 namespace filetest {
 
-inline std::vector<std::string> Said;       // every message, in order
-inline uint8_t Choice = 'O';                // the answer of the choice prompt
-inline const char* Typed = nullptr;         // what the file-name prompt gets
+inline std::vector<std::string> Said;  // every message, in order
+inline uint8_t Choice = 'O';           // the answer of the choice prompt
+inline const char* Typed = nullptr;    // what the file-name prompt gets
 
 inline uint16_t RecordWait(const char* text) {
     Said.push_back(text);

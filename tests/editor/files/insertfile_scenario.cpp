@@ -14,7 +14,7 @@ TEST(InsertFileScenario, InsertsAtTheCursorAndMarksModified) {
         std::string script;
         const char* after;
         int line, column;
-        const char* message;   // shown on the way, or ""
+        const char* message;  // shown on the way, or ""
     } cases[] = {
         {"inserted", "{Right}{Right}{Alt+R}b.txt{Enter}", "12x\ny34\n", 1, 3, ""},
         {"cancelled", "{Right}{Right}{Alt+R}{Esc}", "1234\n", 1, 3, ""},
@@ -34,9 +34,7 @@ TEST(InsertFileScenario, InsertsAtTheCursorAndMarksModified) {
         EXPECT_EQ(StatusNumber(last, "L:"), c.line) << c.what;
         EXPECT_EQ(StatusNumber(last, "C:"), c.column) << c.what << "\n" << last.Dump();
         EXPECT_NE(StatusOf(last).find("Chg"), std::string::npos) << c.what;
-        if (*c.message) {
-            EXPECT_TRUE(r.snaps[0].Contains(c.message)) << c.what << "\n" << r.snaps[0].Dump();
-        }
+        if (*c.message) { EXPECT_TRUE(r.snaps[0].Contains(c.message)) << c.what << "\n" << r.snaps[0].Dump(); }
     }
 }
 

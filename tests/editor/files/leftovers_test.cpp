@@ -34,12 +34,12 @@ void Age(const char* name, int64_t seconds) {
 
 struct LeftoverCase {
     const char* what;
-    const char* entry;        // made beside a.txt
-    const char* bytes;        // its content ("" with link: a link to victim.txt)
+    const char* entry;  // made beside a.txt
+    const char* bytes;  // its content ("" with link: a link to victim.txt)
     bool link;
-    int64_t age;              // seconds
-    bool hardLinked;          // a.txt has a second link
-    bool answer;              // to the offer
+    int64_t age;      // seconds
+    bool hardLinked;  // a.txt has a second link
+    bool answer;      // to the offer
     bool asked;
     bool removed;
 };
@@ -70,9 +70,7 @@ TEST_F(Leftovers, TheNextSaveClearsTheUsersOwnStaleOnesAndOffersThoseThatMayHold
         SCOPED_TRACE(c.what);
         WorkDirectory::Write("a.txt", "old\n");
         WorkDirectory::Write("victim.txt", "victim\n");
-        if (c.hardLinked) {
-            ASSERT_EQ(link("a.txt", "other-name.txt"), 0);
-        }
+        if (c.hardLinked) { ASSERT_EQ(link("a.txt", "other-name.txt"), 0); }
         if (c.link) {
             ASSERT_EQ(symlink("victim.txt", c.entry), 0);
         } else {

@@ -31,8 +31,7 @@ Scenario OpenFurtherFile() {
     s.files = {{"a.txt", "A\n"}, {"b.txt", BigText()}};
     s.steps = {Snap(), Key("Alt+L"), Text("b.txt"), Key("Enter"), Snap()};
     for (int i = 0; i < 3; i++) s.steps.push_back(Key("Home"));
-    for (const HeadlessStep& k : {Text("z"), Key("Shift+Alt+S"), Snap(), Key("Alt+Q"), Text("y")})
-        s.steps.push_back(k);
+    for (const HeadlessStep& k : {Text("z"), Key("Shift+Alt+S"), Snap(), Key("Alt+Q"), Text("y")}) s.steps.push_back(k);
     return s;
 }
 
@@ -63,9 +62,9 @@ TEST(LoadFaults, EveryOpenReadAndAllocationOfALoadFailsInTurn) {
                 // saved in full when the load got all of it after all.
                 EXPECT_TRUE(Shows(r.snaps[1], "Can't open b.txt") || Shows(r.snaps[1], "Error reading") ||
                             Shows(r.snaps[1], "Out of memory") || Shows(r.snaps[1], "Last operation caused error"))
-                    << what << "\n" << r.snaps[1].Dump();
-                EXPECT_TRUE(b == BigText() || b == "z" + BigText()) << what << ": b.txt has " << b.size()
-                                                                          << " bytes";
+                    << what << "\n"
+                    << r.snaps[1].Dump();
+                EXPECT_TRUE(b == BigText() || b == "z" + BigText()) << what << ": b.txt has " << b.size() << " bytes";
             }
             EXPECT_TRUE(r.File("a.txt") == "A\n" || r.File("a.txt") == "zA\n") << what;
             // The save went through, unless what was loaded is a part kept

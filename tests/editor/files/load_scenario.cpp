@@ -14,25 +14,39 @@ struct StartCase {
     const char* name;
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> files;
-    std::vector<HeadlessStep> steps;   // the first Snap shows `shown`
+    std::vector<HeadlessStep> steps;  // the first Snap shows `shown`
     const char* shown;
-    bool quits;                        // Alt+Q y at the end
+    bool quits;  // Alt+Q y at the end
 };
 
 TEST(LoadScenario, StartingOnNames) {
     const StartCase cases[] = {
-        {"missing file offered", {"new.txt"}, {}, {Snap(), Text("y")},
-         "new.txt does not exist. Create it?", true},
-        {"declined: nothing to edit, the editor ends", {"new.txt"}, {}, {Snap(), Text("n")},
-         "new.txt does not exist. Create it?", false},
-        {"a directory cannot be opened", {"adir/", "b.txt"}, {{"adir/x", "x"}, {"b.txt", "bee"}},
-         {Snap(), Key("Enter")}, "Can't open adir/", true},
-        {"NUL bytes", {"bin"}, {{"bin", std::string("a\0b\n", 4)}}, {Snap(), Key("Enter")},
-         "bin contains ASCII nuls which have", true},
-        {"five files", {"1", "2", "3", "4", "5"}, {{"1", "a"}, {"2", "b"}, {"3", "c"}, {"4", "d"}, {"5", "e"}},
-         {Snap(), Key("Enter")}, "Maximum possible number of", true},
-        {"no name: asked, then noname.txt", {}, {}, {Snap(), Key("Esc"), Snap(), Text("y")},
-         "File to edit ? ", true},
+        {"missing file offered", {"new.txt"}, {}, {Snap(), Text("y")}, "new.txt does not exist. Create it?", true},
+        {"declined: nothing to edit, the editor ends",
+         {"new.txt"},
+         {},
+         {Snap(), Text("n")},
+         "new.txt does not exist. Create it?",
+         false},
+        {"a directory cannot be opened",
+         {"adir/", "b.txt"},
+         {{"adir/x", "x"}, {"b.txt", "bee"}},
+         {Snap(), Key("Enter")},
+         "Can't open adir/",
+         true},
+        {"NUL bytes",
+         {"bin"},
+         {{"bin", std::string("a\0b\n", 4)}},
+         {Snap(), Key("Enter")},
+         "bin contains ASCII nuls which have",
+         true},
+        {"five files",
+         {"1", "2", "3", "4", "5"},
+         {{"1", "a"}, {"2", "b"}, {"3", "c"}, {"4", "d"}, {"5", "e"}},
+         {Snap(), Key("Enter")},
+         "Maximum possible number of",
+         true},
+        {"no name: asked, then noname.txt", {}, {}, {Snap(), Key("Esc"), Snap(), Text("y")}, "File to edit ? ", true},
     };
     for (const StartCase& c : cases) {
         Scenario s;
@@ -53,7 +67,7 @@ TEST(LoadScenario, StartingOnNames) {
         if (!c.quits) continue;
         const ScreenShot& last = r.snaps.back();
         EXPECT_FALSE(last.Contains(c.shown)) << c.name << ": the box is gone\n" << last.Dump();
-        EXPECT_FALSE(r.HasFile("new.txt")) << c.name;   // nothing written before a save
+        EXPECT_FALSE(r.HasFile("new.txt")) << c.name;  // nothing written before a save
     }
 }
 

@@ -27,11 +27,11 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings Said;          // every message and question, in order
-Strings InfoTexts;     // InfoBox openings
-int InfoOpen = 0;      // open minus close
-bool Answer = true;    // what AskYesNo answers
-const char* Typed = nullptr;   // what the file-name prompt gets
+Strings Said;                 // every message and question, in order
+Strings InfoTexts;            // InfoBox openings
+int InfoOpen = 0;             // open minus close
+bool Answer = true;           // what AskYesNo answers
+const char* Typed = nullptr;  // what the file-name prompt gets
 
 uint16_t RecordWait(const char* text) {
     Said.push_back(text);
@@ -117,7 +117,8 @@ TEST_F(Loading, NulBytesAreReported) {
     Write("both.bin", std::string("a\0b\xFA\n", 5));
     Write("dot.bin", "\xFA\n");
     ASSERT_EQ(ReadFile("nul.bin", &FileTable[0]), 0);
-    EXPECT_EQ(Lines(&FileTable[0]), (Strings{"a\xFA" "b"}));
+    EXPECT_EQ(Lines(&FileTable[0]), (Strings{"a\xFA"
+                                             "b"}));
     EXPECT_EQ(FileTable[0].readOnly, 0);
     ASSERT_EQ(ReadFile("both.bin", &FileTable[1]), 0);
     EXPECT_EQ(FileTable[1].readOnly, 1);
@@ -131,7 +132,7 @@ TEST_F(Loading, NulBytesAreReported) {
 
 TEST_F(Loading, OnlyOrdinaryFilesAreOpened) {
     ASSERT_EQ(mkdir("adir", 0755), 0);
-    ASSERT_EQ(mkfifo("apipe", 0644), 0);   // reading it would block: never opened
+    ASSERT_EQ(mkfifo("apipe", 0644), 0);  // reading it would block: never opened
     const char* names[] = {"adir", "apipe", "/dev/zero", "COM1", "missing.txt", ""};
     for (const char* name : names) {
         Said.clear();
@@ -182,7 +183,7 @@ TEST_F(Loading, ExpandTabsFollowsTheOptions) {
     SetOptionSwitch(SwitchExpandTabs, true);
     ASSERT_EQ(ReadFile("tabs.txt", &FileTable[0]), 0);
     EXPECT_EQ(Lines(&FileTable[0]), (Strings{"a  b"}));
-    SettingValues[SettingTabSpacing] = -4;   // as a dialog might leave it
+    SettingValues[SettingTabSpacing] = -4;  // as a dialog might leave it
     ASSERT_EQ(ReadFile("tabs.txt", &FileTable[1]), 0);
     EXPECT_EQ(Lines(&FileTable[1]), (Strings{"a b"}));
 }
@@ -195,7 +196,7 @@ TEST_F(Loading, LoadOrCreate) {
     ASSERT_EQ(LoadOrCreate("new.txt", &FileTable[0]), 0);
     EXPECT_EQ(Lines(&FileTable[0]), (Strings{""}));
     EXPECT_STREQ(FileTable[0].name, "new.txt");
-    EXPECT_NE(access("new.txt", F_OK), 0);   // nothing written until saved
+    EXPECT_NE(access("new.txt", F_OK), 0);  // nothing written until saved
     Write("old.txt", "x");
     Said.clear();
     ASSERT_EQ(LoadOrCreate("old.txt", &FileTable[1]), 0);
@@ -232,7 +233,7 @@ TEST_F(Loading, CommandLineMixesMatchesDirectoriesAndNewNames) {
     // Both matches, in the directory's order; the long line loads.
     EXPECT_EQ((std::set<std::string>{FileTable[0].name, FileTable[1].name}),
               (std::set<std::string>{"sub/a.txt", "sub/b.txt"}));
-    EXPECT_STREQ(FileTable[2].name, ".rc");   // named exactly, a dot file loads
+    EXPECT_STREQ(FileTable[2].name, ".rc");  // named exactly, a dot file loads
     // The directory cannot be opened; nothere.txt is declined.
     ASSERT_GE(Said.size(), 2u);
     EXPECT_EQ(Said[0], "Can't open sub");
@@ -250,7 +251,7 @@ TEST_F(Loading, CommandLineMixesMatchesDirectoriesAndNewNames) {
 
 TEST_F(Loading, WithoutArgumentsTheUserIsAsked) {
     char* argv[] = {const_cast<char*>("ko")};
-    Typed = nullptr;   // cancelled: noname.txt
+    Typed = nullptr;  // cancelled: noname.txt
     ASSERT_EQ(LoadCommandLineFiles(1, argv), 0);
     EXPECT_EQ(FileCount, 1);
     EXPECT_STREQ(FileTable[0].name, "noname.txt");
@@ -346,7 +347,7 @@ TEST_F(Loading, InsertStopsCleanlyWithoutMemory) {
     Strings lines = Lines(f);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.front(), "aline");
-    EXPECT_EQ(lines.back().substr(lines.back().size() - 1), "b");   // the tail is kept
+    EXPECT_EQ(lines.back().substr(lines.back().size() - 1), "b");  // the tail is kept
     EXPECT_EQ(InfoOpen, 0);
 }
 

@@ -21,7 +21,7 @@ struct ReadResult {
     ReadNotes notes;
     Lines lines;
     std::vector<int32_t> capacities;
-    std::vector<int> ends;   // LineEnd of each line
+    std::vector<int> ends;  // LineEnd of each line
     int lineEnd;
     bool finalLineEnd;
     bool mixed;
@@ -37,7 +37,7 @@ ReadResult Read(const std::string& bytes, ReadSettings settings, size_t piece = 
     if (piece == 0) piece = bytes.size() + 1;
     for (size_t at = 0; at < bytes.size(); at += piece)
         if (!ReaderFeed(&r, bytes.data() + at, std::min(piece, bytes.size() - at))) break;
-    ReadResult out{ReaderFinish(&r), r.stop, r.notes, {}, {}, {}, f->lineEnd, f->finalLineEnd != 0,
+    ReadResult out{ReaderFinish(&r),      r.stop,          r.notes, {}, {}, {}, f->lineEnd, f->finalLineEnd != 0,
                    f->mixedLineEnds != 0, f->nulsRead != 0};
     for (int32_t i = 0; i < f->lineCount; i++) {
         out.lines.push_back(LineTextOf(f, i));
@@ -87,7 +87,11 @@ TEST(Reader, TerminatorsBlanksAndTabs) {
         {"tab spacing 0 taken as 1", "a\tb", ReadSettings{true, false, 0}, {"a b"}},
         {"tabs kept when off", "a\tb", Plain, {"a\tb"}},
         {"expanded tabs stripped", "a\t\t\r\n", TabsStrip, {"a"}},
-        {"NUL becomes 250", std::string("a\0b", 3), Plain, {"a\xFA" "b"}},
+        {"NUL becomes 250",
+         std::string("a\0b", 3),
+         Plain,
+         {"a\xFA"
+          "b"}},
         {"other bytes unchanged", "\x01\x7F\xFF\x1B[2J", Plain, {"\x01\x7F\xFF\x1B[2J"}},
     };
     for (const LineCase& c : cases) {
@@ -196,21 +200,20 @@ TEST(Reader, RunningOutOfMemoryKeepsTheLinesSoFar) {
     FileBuffer* f = new FileBuffer;
     ClearFileBuffer(f);
     LineReader r;
-    ReaderStart(&r, f, Plain, 0);   // no size hint: small blocks first
+    ReaderStart(&r, f, Plain, 0);  // no size hint: small blocks first
     EXPECT_FALSE(ReaderFeed(&r, text.data(), text.size()));
     EXPECT_TRUE(r.stop == ReadStopNoLine || r.stop == ReadStopNoTable);
     EXPECT_EQ(ReaderFinish(&r), 0);
     HeapSetBudget(HeapDefaultBudget);
     ASSERT_GT(f->lineCount, 10);
     ASSERT_LT(f->lineCount, 2000);
-    for (int32_t i = 0; i < f->lineCount; i++)
-        ASSERT_EQ(std::string(LineTextOf(f, i)), "line " + std::to_string(i));
+    for (int32_t i = 0; i < f->lineCount; i++) ASSERT_EQ(std::string(LineTextOf(f, i)), "line " + std::to_string(i));
     FreeFileText(f);
     delete f;
     // Nothing at all: not even the single line of an empty file.
     f = new FileBuffer;
     ClearFileBuffer(f);
-    HeapSetBudget(HeapUsed() + 1);   // room for no block at all
+    HeapSetBudget(HeapUsed() + 1);  // room for no block at all
     ReaderStart(&r, f, Plain, 0);
     EXPECT_EQ(ReaderFinish(&r), -1);
     HeapSetBudget(HeapDefaultBudget);
@@ -245,12 +248,8 @@ TEST(Reader, AnyBytesInAnyPiecesKeepTheInvariants) {
             const std::string& line = whole.lines[i];
             EXPECT_EQ(line.find('\0'), std::string::npos);
             EXPECT_EQ(whole.capacities[i], ReadCapacityFor(static_cast<int32_t>(line.size())));
-            if (settings.stripTrailing && !line.empty()) {
-                EXPECT_NE(line.back(), ' ');
-            }
-            if (settings.expandTabs) {
-                EXPECT_EQ(line.find('\t'), std::string::npos);
-            }
+            if (settings.stripTrailing && !line.empty()) { EXPECT_NE(line.back(), ' '); }
+            if (settings.expandTabs) { EXPECT_EQ(line.find('\t'), std::string::npos); }
         }
     }
 }

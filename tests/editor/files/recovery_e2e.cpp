@@ -52,7 +52,7 @@ TEST(RecoveryTerminal, AKilledEditorsChangesComeBackByteForByte) {
         std::string screen;
         ASSERT_TRUE(PtyWaitFor(p, "1/1 notes.txt", &screen)) << screen;
         PtySend(p, "new ");
-        PtySend(p, "\x1b[B\x1b[F!");   // Down, End, '!'
+        PtySend(p, "\x1b[B\x1b[F!");  // Down, End, '!'
         ASSERT_TRUE(PtyWaitFor(p, "line two!", &screen)) << screen;
         // The copy comes once the editor has rested.
         ASSERT_TRUE(WaitUntil([&] { return Copies(copies) == 1; })) << "no recovery copy was written";
@@ -61,8 +61,8 @@ TEST(RecoveryTerminal, AKilledEditorsChangesComeBackByteForByte) {
     }
     EXPECT_EQ(FileBytes(notes), old) << "the file itself was not written";
 
-    std::string listed = ShellOutput("XDG_STATE_HOME=" + ShellQuote(dir + "/state") + " " + ShellQuote(ko) +
-                                     " --recover");
+    std::string listed =
+        ShellOutput("XDG_STATE_HOME=" + ShellQuote(dir + "/state") + " " + ShellQuote(ko) + " --recover");
     EXPECT_NE(listed.find("  " + notes + "\n"), std::string::npos) << listed;
 
     PtyProgram p;
@@ -72,7 +72,7 @@ TEST(RecoveryTerminal, AKilledEditorsChangesComeBackByteForByte) {
     PtySend(p, "y");
     ASSERT_TRUE(PtyWaitFor(p, "new line one", &screen)) << screen;
     EXPECT_NE(screen.find("line two!"), std::string::npos) << screen;
-    PtySend(p, "\x1bS");   // Shift+Alt+S: save
+    PtySend(p, "\x1bS");  // Shift+Alt+S: save
     ASSERT_TRUE(WaitUntil([&] { return Copies(copies) == 0; })) << "the copy stayed after the save";
     PtySend(p, "\x1bq");
     ASSERT_TRUE(PtyWaitFor(p, "Quit without saving?", &screen)) << screen;

@@ -34,7 +34,7 @@ namespace {
 const char* const Mine = "mine\n";
 
 struct Place {
-    std::string dir, file, state, copies;   // copies: the state directory's ko/
+    std::string dir, file, state, copies;  // copies: the state directory's ko/
     Place() {
         char pattern[] = "/tmp/ko-recovery-XXXXXX";
         if (mkdtemp(pattern) == nullptr) return;
@@ -178,8 +178,8 @@ TEST(RecoveryCopy, WaitsForAPauseOrForALongRunOfChanges) {
 
 struct GoneCase {
     const char* what;
-    std::vector<HeadlessStep> then;   // after a copy was written
-    bool ends;                        // the run ends by itself (else its input runs out)
+    std::vector<HeadlessStep> then;  // after a copy was written
+    bool ends;                       // the run ends by itself (else its input runs out)
 };
 
 TEST(RecoveryCopy, GoesWhenTheBufferIsSavedReloadedOrClosedAndAtANormalExit) {
@@ -209,10 +209,10 @@ const char* const OpenQuestionStart = " exists. Open it?";
 
 struct OpenCase {
     const char* what;
-    std::vector<const char*> answers;   // to the question and the one after it
-    const char* shown;                  // the first line afterwards
-    bool changed;                       // Chg in the status line
-    const char* copyText;               // what the copy holds afterwards
+    std::vector<const char*> answers;  // to the question and the one after it
+    const char* shown;                 // the first line afterwards
+    bool changed;                      // Chg in the status line
+    const char* copyText;              // what the copy holds afterwards
 };
 
 TEST(RecoveryOpen, AsksAndTakesTheCopyDeletesItOrKeepsIt) {
@@ -284,21 +284,18 @@ TEST(RecoveryOpen, ACopyOlderThanTheFileIsNotOffered) {
 // opened and the editor's own copy (which takes the entry's place).
 struct CraftedCase {
     const char* what;
-    int kind;   // what is placed under the copy's name
+    int kind;  // what is placed under the copy's name
 };
 enum { CutShort, ForeignPath, LinkToACopy, LinkToAVictim, OtherUsers, Garbage };
 
 TEST(RecoveryOpen, CraftedOrDamagedCopiesAreSkippedAndNeverWrittenThrough) {
     const CraftedCase cases[] = {
-        {"a copy cut short", CutShort},
-        {"a copy of another path", ForeignPath},
-        {"a link to a valid copy", LinkToACopy},
-        {"a link to a file elsewhere", LinkToAVictim},
-        {"another user's copy", OtherUsers},
-        {"bytes that are no copy", Garbage},
+        {"a copy cut short", CutShort},          {"a copy of another path", ForeignPath},
+        {"a link to a valid copy", LinkToACopy}, {"a link to a file elsewhere", LinkToAVictim},
+        {"another user's copy", OtherUsers},     {"bytes that are no copy", Garbage},
     };
     for (const CraftedCase& c : cases) {
-        if (c.kind == OtherUsers && geteuid() != 0) continue;   // only root can give a file away
+        if (c.kind == OtherUsers && geteuid() != 0) continue;  // only root can give a file away
         Place p;
         mkdir(p.state.c_str(), 0700);
         mkdir(p.copies.c_str(), 0700);
@@ -307,18 +304,18 @@ TEST(RecoveryOpen, CraftedOrDamagedCopiesAreSkippedAndNeverWrittenThrough) {
         const std::string victim = p.dir + "/victim.txt", elsewhere = p.dir + "/elsewhere.kor";
         PutFile(victim, "victim\n");
         switch (c.kind) {
-        case CutShort: PutFile(p.CopyName(), valid.substr(0, valid.size() - 2)); break;
-        case ForeignPath: PutFile(p.CopyName(), CopyBytes(victim, "CRAFTED\n", later)); break;
-        case LinkToACopy:
-            PutFile(elsewhere, valid);
-            ASSERT_EQ(symlink(elsewhere.c_str(), p.CopyName().c_str()), 0);
-            break;
-        case LinkToAVictim: ASSERT_EQ(symlink(victim.c_str(), p.CopyName().c_str()), 0); break;
-        case OtherUsers:
-            PutFile(p.CopyName(), valid);
-            ASSERT_EQ(chown(p.CopyName().c_str(), 65534, 65534), 0);
-            break;
-        case Garbage: PutFile(p.CopyName(), std::string("\x1b[31m\0\xff", 7)); break;
+            case CutShort: PutFile(p.CopyName(), valid.substr(0, valid.size() - 2)); break;
+            case ForeignPath: PutFile(p.CopyName(), CopyBytes(victim, "CRAFTED\n", later)); break;
+            case LinkToACopy:
+                PutFile(elsewhere, valid);
+                ASSERT_EQ(symlink(elsewhere.c_str(), p.CopyName().c_str()), 0);
+                break;
+            case LinkToAVictim: ASSERT_EQ(symlink(victim.c_str(), p.CopyName().c_str()), 0); break;
+            case OtherUsers:
+                PutFile(p.CopyName(), valid);
+                ASSERT_EQ(chown(p.CopyName().c_str(), 65534, 65534), 0);
+                break;
+            case Garbage: PutFile(p.CopyName(), std::string("\x1b[31m\0\xff", 7)); break;
         }
         ScenarioResult r = RunScenario(On(p, {Snap(), Key("Esc"), Snap(), Text("x"), Idle(3000)}));
         ASSERT_TRUE(RanOutCleanly(r)) << c.what << ": " << r.where;
@@ -327,9 +324,7 @@ TEST(RecoveryOpen, CraftedOrDamagedCopiesAreSkippedAndNeverWrittenThrough) {
         EXPECT_EQ(r.snaps[1].Text(1, 0, 5), "mine ") << c.what << r.snaps[1].Dump();
         EXPECT_EQ(FileBytes(victim), "victim\n") << c.what;
         EXPECT_EQ(FileBytes(p.file), Mine) << c.what;
-        if (c.kind == LinkToACopy) {
-            EXPECT_EQ(FileBytes(elsewhere), valid) << c.what;
-        }
+        if (c.kind == LinkToACopy) { EXPECT_EQ(FileBytes(elsewhere), valid) << c.what; }
         // The editor's own copy stands there now, a file of its own.
         struct stat st;
         ASSERT_EQ(lstat(p.CopyName().c_str(), &st), 0) << c.what;
@@ -341,7 +336,7 @@ TEST(RecoveryOpen, CraftedOrDamagedCopiesAreSkippedAndNeverWrittenThrough) {
 
 struct RefusedCase {
     const char* what;
-    int kind;       // a fault kind armed at snap 0, or -1
+    int kind;  // a fault kind armed at snap 0, or -1
     int err;
     bool stateIsAFile;
 };
@@ -390,8 +385,8 @@ TEST(RecoveryKilled, AtEveryCallOfTheCopysWritingNoCopyIsCutShort) {
         for (int kind = 0; kind < DosFaultAnyFile; kind++) {
             long calls = CallsBetween(clean, kind, 0, 1);
             for (long n = 1; n <= calls; n++, points++) {
-                std::string what = std::string(earlier ? "over a copy: " : "first copy: ") + FaultKindName(kind) +
-                                   " " + std::to_string(n) + " of " + std::to_string(calls);
+                std::string what = std::string(earlier ? "over a copy: " : "first copy: ") + FaultKindName(kind) + " " +
+                                   std::to_string(n) + " of " + std::to_string(calls);
                 Place p;
                 Scenario s = On(p, steps);
                 s.faults = {{kind, n, DosFaultDie, 0}};
@@ -434,10 +429,10 @@ struct Holder {
 
 struct LockCase {
     const char* what;
-    bool running;       // the lock's process runs
-    int startOffset;    // added to its real start time
+    bool running;     // the lock's process runs
+    int startOffset;  // added to its real start time
     bool otherHost;
-    bool asks;          // "is being edited by another ko"
+    bool asks;  // "is being edited by another ko"
 };
 
 const LockCase LockCases[] = {
@@ -492,7 +487,8 @@ TEST(RecoveryLock, AnotherRunningKoIsAskedAboutAndItsLockAndCopyAreLeftAlone) {
                 EXPECT_TRUE(r.snaps[0].Contains(OpenQuestionStart)) << r.snaps[0].Dump();
                 if (answer[0] == 'n') {
                     // Its stale lock went; the buffer was not changed.
-                    EXPECT_EQ(Entries(p.copies, false), std::vector<std::string>{p.CopyName().substr(p.copies.size() + 1)});
+                    EXPECT_EQ(Entries(p.copies, false),
+                              std::vector<std::string>{p.CopyName().substr(p.copies.size() + 1)});
                     continue;
                 }
                 EXPECT_EQ(r.snaps[1].Text(1, 0, 7), "theirs ") << r.snaps[1].Dump();

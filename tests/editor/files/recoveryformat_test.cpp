@@ -41,8 +41,8 @@ TEST(RecoveryName, NamesAreDistinctFitAnEntryAndHoldNoSlashOrLeadingDot) {
     std::string deep = "/";
     for (int i = 0; i < 120; i++) deep += "dir/";
     const std::string paths[] = {
-        "/a/b", "/a%b", "/a=b", "/a=2Fb", "/a/b/", "/a//b", "/.hidden", "/..", "/.",
-        deep + "one", deep + "two", std::string("/") + std::string(300, '\x01'),
+        "/a/b",     "/a%b", "/a=b", "/a=2Fb",     "/a/b/",      "/a//b",
+        "/.hidden", "/..",  "/.",   deep + "one", deep + "two", std::string("/") + std::string(300, '\x01'),
     };
     std::set<std::string> seen;
     for (const std::string& p : paths) {
@@ -94,7 +94,7 @@ TEST(RecoveryHeader, AHeaderReadsBackAsWritten) {
 
 struct BadCase {
     const char* what;
-    std::string bytes;      // the whole file
+    std::string bytes;  // the whole file
 };
 
 TEST(RecoveryHeader, DamagedForeignOrCutShortFilesAreRefused) {

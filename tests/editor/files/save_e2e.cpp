@@ -33,9 +33,9 @@ struct Workspace {
 };
 
 // Polls until the screen holds the text; fails the test with the screen.
-#define AWAIT(t, text)                                      \
-    do {                                                    \
-        std::string screen_;                                \
+#define AWAIT(t, text)                                          \
+    do {                                                        \
+        std::string screen_;                                    \
         ASSERT_TRUE(TmuxWaitFor(t, text, &screen_)) << screen_; \
     } while (0)
 
@@ -104,8 +104,8 @@ TEST(SaveTerminal, TheDosShellRunsOnTheUserScreenAndTheEditorComesBack) {
     s.Write("a.txt", "alpha\n");
     s.Write("run.sh",
             "echo before the editor\n"
-            "COMSPEC='echo in the shell; cat a.txt > seen.txt; read answer' " + s.ko +
-            " a.txt; echo status=$?; sleep 30\n");
+            "COMSPEC='echo in the shell; cat a.txt > seen.txt; read answer' " +
+                s.ko + " a.txt; echo status=$?; sleep 30\n");
     TmuxTerminal t;
     ASSERT_EQ(TmuxStart(t, "ko-shell-e2e", "sh run.sh", s.dir), 0);
     AWAIT(t, "1/1 a.txt");

@@ -33,14 +33,14 @@ using savescript::OldText;
 struct SaveCase {
     const char* name;
     Files files;
-    const char* edit;           // the name ko is started on
-    const char* target;         // the file the text goes to (links resolved)
-    int (*main)(int, char**);   // KoMain, or a start that makes links first
+    const char* edit;          // the name ko is started on
+    const char* target;        // the file the text goes to (links resolved)
+    int (*main)(int, char**);  // KoMain, or a start that makes links first
     bool backups;
-    const char* otherLink;      // a hard link that must keep sharing the text
-    bool created;               // the file did not exist: there is no old text
-    bool shorter;               // the edit shortens the text instead (Del five times)
-    bool large;                 // old text of several write chunks after the first line
+    const char* otherLink;  // a hard link that must keep sharing the text
+    bool created;           // the file did not exist: there is no old text
+    bool shorter;           // the edit shortens the text instead (Del five times)
+    bool large;             // old text of several write chunks after the first line
 };
 
 std::string OldTextOf(const SaveCase& c) { return savescript::OldTextOf(c.large); }
@@ -60,18 +60,52 @@ int StartWithSymlink(int argc, char** argv) {
 const SaveCase Cases[] = {
     {"one link", {{"a.txt", OldText}}, "a.txt", "a.txt", KoMain, false, nullptr, false, false, false},
     {"backups",
-     {{"a.txt", OldText}, {"a.tb1", "backup 1\n"}, {"a.tb2", "backup 2\n"}, {"a.tb3", "backup 3\n"},
+     {{"a.txt", OldText},
+      {"a.tb1", "backup 1\n"},
+      {"a.tb2", "backup 2\n"},
+      {"a.tb3", "backup 3\n"},
       {"ko.opt", "sbs=1\ntbg=3\n"}},
-     "a.txt", "a.txt", KoMain, true, nullptr, false, false, false},
+     "a.txt",
+     "a.txt",
+     KoMain,
+     true,
+     nullptr,
+     false,
+     false,
+     false},
     {"hard link", {{"a.txt", OldText}}, "a.txt", "a.txt", StartWithHardLink, false, "b.txt", false, false, false},
-    {"hard link with backups", {{"a.txt", OldText}, {"ko.opt", "sbs=1\ntbg=2\n"}}, "a.txt", "a.txt",
-     StartWithHardLink, true, "b.txt", false, false, false},
+    {"hard link with backups",
+     {{"a.txt", OldText}, {"ko.opt", "sbs=1\ntbg=2\n"}},
+     "a.txt",
+     "a.txt",
+     StartWithHardLink,
+     true,
+     "b.txt",
+     false,
+     false,
+     false},
     {"symbolic link", {{"a.txt", OldText}}, "link.txt", "a.txt", StartWithSymlink, false, nullptr, false, false, false},
     {"new file", {}, "a.txt", "a.txt", KoMain, false, nullptr, true, false, false},
-    {"hard link, shorter text", {{"a.txt", OldText}}, "a.txt", "a.txt", StartWithHardLink, false, "b.txt", false,
-     true, false},
-    {"hard link with backups, shorter text", {{"a.txt", OldText}, {"ko.opt", "sbs=1\n"}}, "a.txt", "a.txt",
-     StartWithHardLink, true, "b.txt", false, true, false},
+    {"hard link, shorter text",
+     {{"a.txt", OldText}},
+     "a.txt",
+     "a.txt",
+     StartWithHardLink,
+     false,
+     "b.txt",
+     false,
+     true,
+     false},
+    {"hard link with backups, shorter text",
+     {{"a.txt", OldText}, {"ko.opt", "sbs=1\n"}},
+     "a.txt",
+     "a.txt",
+     StartWithHardLink,
+     true,
+     "b.txt",
+     false,
+     true,
+     false},
     {"large, one link", {{"a.txt", ""}}, "a.txt", "a.txt", KoMain, false, nullptr, false, false, true},
     {"large, hard link", {{"a.txt", ""}}, "a.txt", "a.txt", StartWithHardLink, false, "b.txt", false, false, true},
 };
@@ -83,7 +117,7 @@ Scenario SaveScenario(const SaveCase& c, bool goOn) {
     s.args = {c.edit};
     s.files = c.files;
     if (c.large) s.files = {{"a.txt", OldTextOf(c)}};
-    if (c.created) s.steps.push_back(Text("y"));   // create it
+    if (c.created) s.steps.push_back(Text("y"));  // create it
     savescript::AddSaveSteps(s.steps, c.created ? "new old text" : "new ", c.shorter, goOn);
     return s;
 }
@@ -121,17 +155,15 @@ void ExpectOldOrNew(const SaveCase& c, const ScenarioResult& r, const std::strin
     } else if (c.created) {
         EXPECT_TRUE(!present || now == newText) << what << ": a part of a new file: " << now;
     } else if (present && killed && c.otherLink != nullptr && now != OldTextOf(c) && now != newText) {
-        EXPECT_TRUE(OldTextKeptBeside(c, r)) << what << ": the file holds " << now.size()
-                                             << " bytes of neither text and the old text is lost";
+        EXPECT_TRUE(OldTextKeptBeside(c, r))
+            << what << ": the file holds " << now.size() << " bytes of neither text and the old text is lost";
     } else if (present) {
-        EXPECT_TRUE(now == OldTextOf(c) || now == newText) << what << ": the file holds " << now.size()
-                                                           << " bytes of neither text";
+        EXPECT_TRUE(now == OldTextOf(c) || now == newText)
+            << what << ": the file holds " << now.size() << " bytes of neither text";
     } else {
         EXPECT_TRUE(c.backups && r.File("a.tb1") == OldTextOf(c)) << what << ": neither old nor new text is left";
     }
-    if (c.otherLink != nullptr && present) {
-        EXPECT_EQ(r.File(c.otherLink), now) << what << ": the other link";
-    }
+    if (c.otherLink != nullptr && present) { EXPECT_EQ(r.File(c.otherLink), now) << what << ": the other link"; }
     if (c.edit != std::string(c.target)) {
         struct stat st;
         EXPECT_TRUE(lstat((r.dir + "/" + c.edit).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
@@ -165,15 +197,11 @@ TEST(SaveFaults, EveryCallOfASaveFailsInTurnAndNothingIsLost) {
                 EXPECT_SCENARIO_OK(r) << what;
                 if (r.snaps.size() < 2) continue;
                 bool saved = !Modified(r.snaps[1]);
-                if (!saved) {
-                    EXPECT_TRUE(ShowsASaveFailure(r.snaps[1])) << what << "\n" << r.snaps[1].Dump();
-                }
+                if (!saved) { EXPECT_TRUE(ShowsASaveFailure(r.snaps[1])) << what << "\n" << r.snaps[1].Dump(); }
                 ExpectOldOrNew(c, r, NewTextOf(c), saved, what);
                 if (kind != DosFaultDelete) {
                     EXPECT_EQ(Temporaries(r), std::vector<std::string>{}) << what;
-                    if (!c.backups) {
-                        EXPECT_FALSE(r.HasFile("a.tb1")) << what << ": the old text's copy is left";
-                    }
+                    if (!c.backups) { EXPECT_FALSE(r.HasFile("a.tb1")) << what << ": the old text's copy is left"; }
                 }
                 // The fault, then the editor goes on and saves again.
                 s = SaveScenario(c, true);
@@ -223,14 +251,12 @@ TEST(SaveFaults, AKillAtAnyStepOfASaveLeavesTheOldOrTheNewText) {
         EXPECT_GT(calls, 2) << c.name;
         // One past the last call: the kill comes after the save, at quitting.
         for (long n = 1; n <= calls + 1; n++) {
-            std::string what = std::string(c.name) + ": killed at file call " + std::to_string(n) + " of " +
-                               std::to_string(calls);
+            std::string what =
+                std::string(c.name) + ": killed at file call " + std::to_string(n) + " of " + std::to_string(calls);
             Scenario s = SaveScenario(c, false);
             s.faults = {{DosFaultAnyFile, n, DosFaultDie, 0}};
             ScenarioResult r = RunScenario(s);
-            if (n <= calls) {
-                ASSERT_EQ(r.signal, SIGKILL) << what << " " << r.where;
-            }
+            if (n <= calls) { ASSERT_EQ(r.signal, SIGKILL) << what << " " << r.where; }
             ExpectOldOrNew(c, r, NewTextOf(c), false, what, true);
         }
         RecordProperty(std::string("kill points ") + c.name, (int)calls);

@@ -48,10 +48,10 @@ enum CopyPlace { InCache, InTemporaryDirectory, Nowhere };
 struct LockedCase {
     const char* name;
     CopyPlace place;
-    bool hardLink;          // b.txt is a second link to a.txt
-    bool shorter;           // the edit shortens the text (Del five times)
-    bool large;             // old text of several write chunks
-    bool backups;           // "Backup on save" on
+    bool hardLink;  // b.txt is a second link to a.txt
+    bool shorter;   // the edit shortens the text (Del five times)
+    bool large;     // old text of several write chunks
+    bool backups;   // "Backup on save" on
 };
 
 // The case the child locks itself in for (forked: the parent sets it).
@@ -150,8 +150,8 @@ void ExpectOldOrNew(const LockedCase& c, const ScenarioResult& r, const ScreenSh
     if (saved) {
         EXPECT_EQ(now, newText) << what;
     } else if (!halfway) {
-        EXPECT_TRUE(now == OldTextOf(c) || now == newText) << what << ": the file holds " << now.size()
-                                                           << " bytes of neither text";
+        EXPECT_TRUE(now == OldTextOf(c) || now == newText)
+            << what << ": the file holds " << now.size() << " bytes of neither text";
     } else if (now != OldTextOf(c) && now != newText) {
         std::string copy = CopyWithOldText(c, r);
         EXPECT_NE(copy, "") << what << ": the file holds " << now.size()
@@ -160,21 +160,15 @@ void ExpectOldOrNew(const LockedCase& c, const ScenarioResult& r, const ScreenSh
             EXPECT_TRUE(box->Contains("The old text is kept in " + copy)) << what << "\n" << box->Dump();
         }
     }
-    if (c.hardLink) {
-        EXPECT_EQ(r.File("b.txt"), now) << what << ": the other link";
-    }
+    if (c.hardLink) { EXPECT_EQ(r.File("b.txt"), now) << what << ": the other link"; }
     struct stat st;
     ASSERT_EQ(stat((r.dir + "/a.txt").c_str(), &st), 0) << what;
     EXPECT_EQ(st.st_mode & 07777, FileMode) << what;
-    if (c.hardLink) {
-        EXPECT_EQ(st.st_nlink, 2u) << what;
-    }
+    if (c.hardLink) { EXPECT_EQ(st.st_nlink, 2u) << what; }
     EXPECT_EQ(Names(r), NamesAtStart(c)) << what;
     for (const std::string& p : Copies(r)) {
         struct stat cs;
-        if (stat(p.c_str(), &cs) == 0) {
-            EXPECT_EQ(cs.st_mode & 07777, 0600u) << what << ": " << p;
-        }
+        if (stat(p.c_str(), &cs) == 0) { EXPECT_EQ(cs.st_mode & 07777, 0600u) << what << ": " << p; }
     }
 }
 
@@ -201,15 +195,14 @@ TEST(SaveLockedDirectory, AWritableFileIsRewrittenInPlaceAndNoCopyIsLeft) {
         for (int i : {1, 2}) {
             EXPECT_FALSE(Modified(r.snaps[i])) << c.name << "\n" << r.snaps[i].Dump();
             EXPECT_FALSE(r.snaps[i].Contains("Error") || r.snaps[i].Contains("Last operation caused error"))
-                << c.name << "\n" << r.snaps[i].Dump();
+                << c.name << "\n"
+                << r.snaps[i].Dump();
         }
         ExpectOldOrNew(c, r, nullptr, LaterTextOf(c), true, c.name);
         EXPECT_EQ(Copies(r), std::vector<std::string>{}) << c.name;
         struct stat st;
         ASSERT_EQ(stat((r.dir + "/a.txt").c_str(), &st), 0);
-        if (geteuid() == 0) {
-            EXPECT_EQ(st.st_uid, Nobody) << c.name;
-        }
+        if (geteuid() == 0) { EXPECT_EQ(st.st_uid, Nobody) << c.name; }
         if (c.place == InCache) {
             ASSERT_EQ(stat((r.dir + "/cache/ko").c_str(), &st), 0) << c.name;
             EXPECT_EQ(st.st_mode & 07777, 0700u) << c.name << ": the cache directory is the user's alone";
@@ -277,17 +270,15 @@ TEST(SaveLockedDirectory, EveryCallOfTheSaveFailsInTurnAndNothingIsLost) {
         for (int kind = 0; kind < DosFaultAnyFile; kind++) {
             long calls = CallsBetween(counted, kind, 0, 1);
             for (long n = 1; n <= calls; n++, points++) {
-                std::string what = std::string(c.name) + ": " + FaultKindName(kind) + " " + std::to_string(n) +
-                                   " of " + std::to_string(calls);
+                std::string what = std::string(c.name) + ": " + FaultKindName(kind) + " " + std::to_string(n) + " of " +
+                                   std::to_string(calls);
                 Scenario s = LockedScenario(c, false);
                 s.faults = {{kind, n, ENOSPC, 0}};
                 ScenarioResult r = RunLocked(c, s);
                 EXPECT_SCENARIO_OK(r) << what;
                 if (r.snaps.size() < 2) continue;
                 bool saved = !Modified(r.snaps[1]);
-                if (!saved) {
-                    EXPECT_TRUE(ShowsASaveFailure(r.snaps[1])) << what << "\n" << r.snaps[1].Dump();
-                }
+                if (!saved) { EXPECT_TRUE(ShowsASaveFailure(r.snaps[1])) << what << "\n" << r.snaps[1].Dump(); }
                 ExpectOldOrNew(c, r, &r.snaps[1], NewTextOf(c), saved, what);
                 // No copy stays but one the message names, or one whose
                 // removal was the call that failed.
@@ -333,8 +324,7 @@ TEST(SaveLockedDirectory, AnIoErrorInTheSaveIsReportedAndTheEditorGoesOn) {
 }
 
 TEST(SaveLockedDirectory, AKillAtAnyStepOfTheSaveLeavesTheOldOrTheNewTextOrTheCopy) {
-    const LockedCase* const cases[] = {&SavedCases[0], &SavedCases[1], &SavedCases[2], &SavedCases[3],
-                                       &SavedCases[4]};
+    const LockedCase* const cases[] = {&SavedCases[0], &SavedCases[1], &SavedCases[2], &SavedCases[3], &SavedCases[4]};
     for (const LockedCase* cp : cases) {
         const LockedCase& c = *cp;
         ScenarioResult counted = RunLocked(c, LockedScenario(c, false));
@@ -345,14 +335,12 @@ TEST(SaveLockedDirectory, AKillAtAnyStepOfTheSaveLeavesTheOldOrTheNewTextOrTheCo
         int copiesSeen = 0;
         // One past the last call: the kill comes after the save, at quitting.
         for (long n = 1; n <= calls + 1; n++) {
-            std::string what = std::string(c.name) + ": killed at file call " + std::to_string(n) + " of " +
-                               std::to_string(calls);
+            std::string what =
+                std::string(c.name) + ": killed at file call " + std::to_string(n) + " of " + std::to_string(calls);
             Scenario s = LockedScenario(c, false);
             s.faults = {{DosFaultAnyFile, n, DosFaultDie, 0}};
             ScenarioResult r = RunLocked(c, s);
-            if (n <= calls) {
-                ASSERT_EQ(r.signal, SIGKILL) << what << " " << r.where;
-            }
+            if (n <= calls) { ASSERT_EQ(r.signal, SIGKILL) << what << " " << r.where; }
             ExpectOldOrNew(c, r, nullptr, NewTextOf(c), false, what, true);
             std::string copy = CopyWithOldText(c, r);
             const char* place = c.place == InCache ? "/cache/ko/.a.txt." : "/tmp/.ko-a.txt.";
@@ -368,7 +356,7 @@ TEST(SaveLockedDirectory, AKillAtAnyStepOfTheSaveLeavesTheOldOrTheNewTextOrTheCo
 }
 
 TEST(SaveLockedDirectory, WhenTheOldTextCannotGoBackItsCopyIsKeptAndNamed) {
-    const LockedCase& c = SavedCases[3];   // large: the rewrite can fail halfway
+    const LockedCase& c = SavedCases[3];  // large: the rewrite can fail halfway
     ScenarioResult counted = RunLocked(c, LockedScenario(c, false));
     if (CouldNotLock(counted)) GTEST_SKIP() << "the directory cannot be locked here";
     ASSERT_SCENARIO_OK(counted);
@@ -388,7 +376,8 @@ TEST(SaveLockedDirectory, WhenTheOldTextCannotGoBackItsCopyIsKeptAndNamed) {
         if (r.snaps[1].Contains("The old text is kept in")) {
             kept++;
             EXPECT_TRUE(r.snaps[1].Contains("Error writing a.txt") && r.snaps[1].Contains("The disk is full"))
-                << what << "\n" << r.snaps[1].Dump();
+                << what << "\n"
+                << r.snaps[1].Dump();
             EXPECT_NE(CopyWithOldText(c, r), "") << what;
         } else if (!saved) {
             EXPECT_EQ(Copies(r), std::vector<std::string>{}) << what;
@@ -406,8 +395,8 @@ int StartWithCache(int argc, char** argv) {
 }
 
 struct RefusalCase {
-    int err;                // how making the temporary beside the file fails
-    bool saved;             // in place through the copy, or not at all
+    int err;     // how making the temporary beside the file fails
+    bool saved;  // in place through the copy, or not at all
     const char* reason;
 };
 
@@ -439,7 +428,8 @@ TEST(SaveLockedDirectory, TheFailureOfTheTemporaryDecidesAndAWriteProtectIsNoErr
         } else {
             EXPECT_TRUE(box.Contains("Error writing a.txt") &&
                         box.Contains("Can't create a temporary file in " + r.dir + "/") && box.Contains(rc.reason))
-                << what << "\n" << box.Dump();
+                << what << "\n"
+                << box.Dump();
         }
         EXPECT_EQ(Copies(r), std::vector<std::string>{}) << what;
     }

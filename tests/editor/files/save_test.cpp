@@ -61,11 +61,15 @@ TEST_F(Saving, WritesEveryEndOfLineChoiceWithAndWithoutATerminatorAtTheEnd) {
 }
 
 TEST_F(Saving, Byte250BecomesNulWhenAskedOrWhenTheFileHadNuls) {
-    Buffer("nul.bin", std::string("a\0b\xFA" "c\n\xFA", 7));   // both read as 250
-    f->readOnly = 0;   // the reader marks a file with both read-only
+    Buffer("nul.bin", std::string("a\0b\xFA"
+                                  "c\n\xFA",
+                                  7));  // both read as 250
+    f->readOnly = 0;                    // the reader marks a file with both read-only
     SetOptionSwitch(SwitchWrite250AsNul, false);
     ASSERT_EQ(SaveBuffer(f), 0);
-    EXPECT_EQ(FileBytes("nul.bin"), std::string("a\xFA" "b\xFA" "c\n\xFA"));
+    EXPECT_EQ(FileBytes("nul.bin"), std::string("a\xFA"
+                                                "b\xFA"
+                                                "c\n\xFA"));
     f->readOnly = 0;
     SetOptionSwitch(SwitchWrite250AsNul, true);
     ASSERT_EQ(SaveBuffer(f), 0);
@@ -86,7 +90,7 @@ TEST_F(Saving, EveryKindOfFileOpenedAndSavedKeepsItsBytes) {
     uint32_t seed = 11;
     for (int i = 0; i < 70000; i++) {
         seed = seed * 1664525u + 1013904223u;
-        if ((seed >> 24) != 250) binary += static_cast<char>(seed >> 24);   // NULs, not both
+        if ((seed >> 24) != 250) binary += static_cast<char>(seed >> 24);  // NULs, not both
     }
     const struct {
         const char* what;
@@ -130,12 +134,9 @@ TEST_F(Saving, AChosenLineEndIsForcedOnEveryLine) {
         const char* read;
         const char* written;
     } cases[] = {
-        {EndOfLineCrLf, false, "a\nb\n", "a\r\nb\r\n"},
-        {EndOfLineCrLf, false, "a\nb", "a\r\nb"},
-        {EndOfLineCrLf, true, "a\nb", "a\r\nb\r\n"},
-        {EndOfLineLf, false, "a\r\nb\rc\n\rd\r\n", "a\nb\nc\nd\n"},
-        {EndOfLineAsRead, true, "a\r\nb", "a\r\nb\r\n"},
-        {EndOfLineAsRead, false, "a\r\nb", "a\r\nb"},
+        {EndOfLineCrLf, false, "a\nb\n", "a\r\nb\r\n"},  {EndOfLineCrLf, false, "a\nb", "a\r\nb"},
+        {EndOfLineCrLf, true, "a\nb", "a\r\nb\r\n"},     {EndOfLineLf, false, "a\r\nb\rc\n\rd\r\n", "a\nb\nc\nd\n"},
+        {EndOfLineAsRead, true, "a\r\nb", "a\r\nb\r\n"}, {EndOfLineAsRead, false, "a\r\nb", "a\r\nb"},
     };
     for (const auto& c : cases) {
         Buffer("out.txt", c.read);
@@ -169,9 +170,9 @@ TEST_F(Saving, AReadOnlyBufferIsNeverWritten) {
 
 struct Fault {
     const char* what;
-    int nthWrite;      // 0: none
+    int nthWrite;  // 0: none
     int err;
-    int64_t diskLimit; // 0: none
+    int64_t diskLimit;  // 0: none
     const char* reason;
 };
 const Fault Faults[] = {
@@ -214,11 +215,9 @@ TEST_F(Saving, EveryFailingWriteKeepsTheFileWholeAlsoWithHardLinks) {
         for (int nth = 1; nth <= 16; nth++) {
             WorkDirectory::Write("a.txt", "the old text\n");
             unlink("other");
-            if (linked) {
-                ASSERT_EQ(link("a.txt", "other"), 0);
-            }
+            if (linked) { ASSERT_EQ(link("a.txt", "other"), 0); }
             Buffer("a.txt", Many("y") + "new");
-            std::string fresh = Many("y") + "new";   // as read: LF, no line end at the end
+            std::string fresh = Many("y") + "new";  // as read: LF, no line end at the end
             Said.clear();
             DosInjectWriteFailure(nth, EIO);
             int r = SaveBuffer(f);
@@ -233,9 +232,7 @@ TEST_F(Saving, EveryFailingWriteKeepsTheFileWholeAlsoWithHardLinks) {
                 EXPECT_EQ(f->modified, 1);
                 EXPECT_EQ(Said.size(), 1u);
             }
-            if (linked) {
-                EXPECT_TRUE(FileBytes("other") == now) << nth;
-            }
+            if (linked) { EXPECT_TRUE(FileBytes("other") == now) << nth; }
             std::set<std::string> expect{"a.txt"};
             if (linked) expect.insert("other");
             EXPECT_EQ(Names(), expect) << "linked " << linked << " write " << nth;
@@ -395,9 +392,9 @@ TEST_F(Saving, SaveAllSavesEveryModifiedBufferAndReportsAFailure) {
     }
     FileCount = 3;
     FileTable[1].modified = 0;
-    ASSERT_EQ(mkdir("f2", 0755), 0);   // cannot be saved over
+    ASSERT_EQ(mkdir("f2", 0755), 0);  // cannot be saved over
     EXPECT_EQ(SaveAllModified(), -1);
-    EXPECT_EQ(FileBytes("f0"), "text 0");   // read without a line end at the end
+    EXPECT_EQ(FileBytes("f0"), "text 0");  // read without a line end at the end
     EXPECT_FALSE(DosExists("f1"));
     EXPECT_EQ(FileTable[0].modified, 0);
     EXPECT_EQ(FileTable[2].modified, 1);

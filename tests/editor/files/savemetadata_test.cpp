@@ -26,7 +26,7 @@ std::string Attribute(const char* name, const char* key) {
 
 struct MetadataCase {
     const char* what;
-    bool failCopy;      // the attributes cannot be given to a new file
+    bool failCopy;  // the attributes cannot be given to a new file
     bool sameInode;
 };
 

@@ -81,9 +81,7 @@ inline void ExpectIoErrorSaid(const ScreenShot& shot, bool own, const std::strin
     if (Modified(shot)) {
         EXPECT_TRUE(own || shot.Contains("Last operation caused error")) << what << "\n" << shot.Dump();
     }
-    if (own) {
-        EXPECT_TRUE(shot.Contains("Input/output error")) << what << "\n" << shot.Dump();
-    }
+    if (own) { EXPECT_TRUE(shot.Contains("Input/output error")) << what << "\n" << shot.Dump(); }
 }
 
 }  // namespace savescript

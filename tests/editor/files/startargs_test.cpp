@@ -78,14 +78,14 @@ std::vector<Got> Operands(std::vector<std::string> args, int plainOperands) {
         Got g;
         g.what = a.standardInput ? "<stdin>" : a.name ? a.name : "<none>";
         switch (a.place.kind) {
-        case StartPlaceNone: break;
-        case StartPlaceLast: g.place = "last"; break;
-        case StartPlaceBad: g.place = "bad"; break;
-        case StartPlaceAt: g.place = std::to_string(a.place.line) + "," + std::to_string(a.place.column); break;
+            case StartPlaceNone: break;
+            case StartPlaceLast: g.place = "last"; break;
+            case StartPlaceBad: g.place = "bad"; break;
+            case StartPlaceAt: g.place = std::to_string(a.place.line) + "," + std::to_string(a.place.column); break;
         }
         g.bad = a.bad ? a.bad : "";
         got.push_back(g);
-        if (got.size() > args.size()) break;   // a loop that does not move on
+        if (got.size() > args.size()) break;  // a loop that does not move on
     }
     return got;
 }
@@ -101,8 +101,7 @@ TEST(StartArgs, GivesEachPlaceToTheFileAfterIt) {
         {"nothing", {}, All, {}},
         {"names", {"a", "b"}, All, {{"a", "", ""}, {"b", "", ""}}},
         {"a line", {"+5", "a"}, All, {{"a", "4,0", ""}}},
-        {"one place each", {"+", "a", "+2:3", "b", "c"}, All,
-         {{"a", "last", ""}, {"b", "1,2", ""}, {"c", "", ""}}},
+        {"one place each", {"+", "a", "+2:3", "b", "c"}, All, {{"a", "last", ""}, {"b", "1,2", ""}, {"c", "", ""}}},
         {"the last place counts", {"+2", "+7,2", "a"}, All, {{"a", "6,1", ""}}},
         {"standard input", {"-"}, All, {{"<stdin>", "", ""}}},
         {"a place for standard input", {"+3", "-", "a"}, All, {{"<stdin>", "2,0", ""}, {"a", "", ""}}},
@@ -111,8 +110,7 @@ TEST(StartArgs, GivesEachPlaceToTheFileAfterIt) {
         {"a good place after a bad one", {"+x", "+4", "a"}, All, {{"a", "3,0", "+x"}}},
         {"places after the last name", {"a", "+4"}, All, {{"a", "", ""}, {"<none>", "3,0", ""}}},
         {"places only", {"+4"}, All, {{"<none>", "3,0", ""}}},
-        {"after -- everything is a name", {"+5", "a", "+6", "-"}, 2,
-         {{"a", "4,0", ""}, {"+6", "", ""}, {"-", "", ""}}},
+        {"after -- everything is a name", {"+5", "a", "+6", "-"}, 2, {{"a", "4,0", ""}, {"+6", "", ""}, {"-", "", ""}}},
         {"a place just before --", {"a", "+6", "b"}, 2, {{"a", "", ""}, {"b", "5,0", ""}}},
     };
     for (const Case& c : cases) EXPECT_EQ(Operands(c.args, c.plain), c.want) << c.what;

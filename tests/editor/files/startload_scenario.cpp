@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int StatusRow = 24;
-constexpr int ReadOnlyFlagColumn = 65;   // "O" on the status line of an 80-column screen
+constexpr int ReadOnlyFlagColumn = 65;  // "O" on the status line of an 80-column screen
 
 // A hundred lines "N abcdefgh", numbered from 1: the line under the cursor
 // names itself.
@@ -72,7 +72,8 @@ TEST(StartLoadScenario, TheCursorStartsWhereTheCommandLineSays) {
             // The window scrolled to it: the cursor's row holds that line.
             EXPECT_EQ(shown.Text(shown.cursorRow, 0, (int)std::to_string(c.line).size() + 1),
                       std::to_string(c.line) + " ")
-                << c.what << "\n" << shown.Dump();
+                << c.what << "\n"
+                << shown.Dump();
             EXPECT_EQ(shown.cursorColumn, c.column - 1) << c.what;
         }
     }
@@ -94,13 +95,14 @@ TEST(StartLoadScenario, StandardInputIsSavedUnderANameAskedFor) {
     const std::string piped = "one\ntwo\r\nthree";
     struct Case {
         const char* what;
-        std::vector<HeadlessStep> steps;   // after the first snap
+        std::vector<HeadlessStep> steps;  // after the first snap
         bool saved;
     } const cases[] = {
         {"Save", {Key("Shift+Alt+S"), Snap(), Text("out.txt"), Key("Enter"), Key("Alt+Q"), Text("y")}, true},
         {"Exit", {Key("Alt+X"), Text("y"), Snap(), Text("out.txt"), Key("Enter")}, true},
         {"Exit, the name refused: still editing",
-         {Key("Alt+X"), Text("y"), Snap(), Key("Esc"), Snap(), Key("Alt+Q"), Text("y")}, false},
+         {Key("Alt+X"), Text("y"), Snap(), Key("Esc"), Snap(), Key("Alt+Q"), Text("y")},
+         false},
     };
     for (const Case& c : cases) {
         Scenario s;

@@ -90,9 +90,8 @@ TEST_F(Writing, AnExistingFileIsOverwrittenAppendedToOrLeft) {
         MarkDefined = true;
         EXPECT_EQ(WriteMarkedText(false), c.result) << c.choice;
         EXPECT_EQ(FileBytes("out.txt"), c.bytes) << c.choice;
-        EXPECT_EQ(Said, (std::vector<std::string>{
-                            "File to write to ?",
-                            "out.txt\nFile Exists. Overwrite, Append, Cancel ? (O/A/C) "}));
+        EXPECT_EQ(Said, (std::vector<std::string>{"File to write to ?",
+                                                  "out.txt\nFile Exists. Overwrite, Append, Cancel ? (O/A/C) "}));
     }
     // A new name asks nothing more.
     Said.clear();
@@ -149,7 +148,7 @@ TEST_F(Writing, APrinterPortNamesItsDevice) {
     EXPECT_EQ(WriteMarkedText(true), 0);
     DosSetDevicePath("LPT2", nullptr);
     EXPECT_EQ(FileBytes("lpt2.out"), "tw");
-    EXPECT_TRUE(Said.empty());   // no name asked, no question
+    EXPECT_TRUE(Said.empty());  // no name asked, no question
 }
 
 }  // namespace

@@ -82,15 +82,15 @@ TEST(MacroFileLine, GoodLinesParse) {
     const GoodLine cases[] = {
         {"315,267,120,261,344\n", 315, {267, 120, 261}, ""},
         {"9220,260,344\"Up\n", 9220, {260}, "Up"},
-        {"315,267\n", 315, {267}, ""},                          // no end marker: the line's end is the end
-        {"315,267,344,120,344\n", 315, {267}, ""},              // playback stops at the first marker
+        {"315,267\n", 315, {267}, ""},              // no end marker: the line's end is the end
+        {"315,267,344,120,344\n", 315, {267}, ""},  // playback stops at the first marker
         {"315,344,344\n", 315, {}, ""},
-        {"  -1,+5, 6\n", 0xFFFF, {5, 6}, ""},                   // blanks and signs; -1 is 0xFFFF
+        {"  -1,+5, 6\n", 0xFFFF, {5, 6}, ""},  // blanks and signs; -1 is 0xFFFF
         {"65535,-32768\n", 0xFFFF, {0x8000}, ""},
-        {"9221,1,344\"ABCDEFGHIJ\n", 9221, {1}, "ABCDEFGH"},     // a long label is cut to 8
+        {"9221,1,344\"ABCDEFGHIJ\n", 9221, {1}, "ABCDEFGH"},  // a long label is cut to 8
         {"9222,1\"\n", 9222, {1}, ""},
-        {"9223,1\"a\"b\n", 9223, {1}, "a\"b"},                  // the label is the rest of the line
-        {"315,1\"text on a key\n", 315, {1}, "text on "},        // kept, but used only for buttons
+        {"9223,1\"a\"b\n", 9223, {1}, "a\"b"},             // the label is the rest of the line
+        {"315,1\"text on a key\n", 315, {1}, "text on "},  // kept, but used only for buttons
     };
     for (const GoodLine& c : cases) {
         MacroLine m;
@@ -102,25 +102,25 @@ TEST(MacroFileLine, GoodLinesParse) {
 }
 
 TEST(MacroFileLine, IllegalLinesAreRefused) {
-    const std::string longLine = "315" + Numbers(120, 1) + "\n";           // over 600 characters
+    const std::string longLine = "315" + Numbers(120, 1) + "\n";  // over 600 characters
     const std::string cases[] = {
         "",
         "\n",
-        "315;267,344\n",                       // a semicolon after the key
-        "315,267,344",                         // a last line without a line feed
+        "315;267,344\n",  // a semicolon after the key
+        "315,267,344",    // a last line without a line feed
         "315\n",
         "315,\n",
-        "315,,344\n",                          // a comma with no number
-        "315,267 \n",                          // a blank after a number
+        "315,,344\n",  // a comma with no number
+        "315,267 \n",  // a blank after a number
         "315,267x\n",
         "abc,1\n",
-        "70000,1\n",                           // beyond 16 bits
+        "70000,1\n",  // beyond 16 bits
         "315,-40000\n",
         "315,99999999999999999999999\n",
-        std::string("315,1\0,2\n", 9),         // a NUL byte is data, not an end
+        std::string("315,1\0,2\n", 9),  // a NUL byte is data, not an end
         longLine,
-        "1" + Numbers(MacroFileNumbersMax + 1, 344) + "\n",   // more numbers than the buffer holds
-        "1" + Numbers(RecordBufferSize + 1, 5) + "\n",        // more codes than a recording holds
+        "1" + Numbers(MacroFileNumbersMax + 1, 344) + "\n",  // more numbers than the buffer holds
+        "1" + Numbers(RecordBufferSize + 1, 5) + "\n",       // more codes than a recording holds
     };
     for (const std::string& line : cases) {
         MacroLine m;
@@ -129,13 +129,13 @@ TEST(MacroFileLine, IllegalLinesAreRefused) {
 }
 
 TEST(MacroFileLine, TheLimitsThemselvesAreLegal) {
-    const std::string full = "1" + Numbers(RecordBufferSize, 5) + ",344\n";   // 101 numbers
+    const std::string full = "1" + Numbers(RecordBufferSize, 5) + ",344\n";  // 101 numbers
     MacroLine m;
     ASSERT_EQ(ParseMacroLine(full.data(), (int)full.size(), &m), 0);
     EXPECT_EQ(m.count, RecordBufferSize);
     std::string wide(MacroFileLineMax - 1, ' ');
     wide.replace(wide.size() - 5, 5, "1,260");
-    wide += "\n";                                                 // exactly 600 characters
+    wide += "\n";  // exactly 600 characters
     ASSERT_EQ(ParseMacroLine(wide.data(), (int)wide.size(), &m), 0);
     EXPECT_EQ(m.key, 1);
 }
@@ -154,14 +154,14 @@ TEST(MacroFileLine, FormatsTheWrittenForm) {
     } cases[] = {
         {9220, up, 2, "Up", "9220,260,344\"Up\n"},
         {9223, up, 2, "", "9223,260,344\"\n"},
-        {315, up, 2, "Up", "315,260,344\n"},                      // no label on a key
-        {316, stops, 4, "", "316,1,344\n"},                        // written to the first end marker
+        {315, up, 2, "Up", "315,260,344\n"},  // no label on a key
+        {316, stops, 4, "", "316,1,344\n"},   // written to the first end marker
         {317, unended, 2, "", "317,7,8,344\n"},
-        {318, unended, 1, "", "318,7,344\n"},                      // never past the count
+        {318, unended, 1, "", "318,7,344\n"},  // never past the count
         {319, nullptr, 0, "", "319,344\n"},
         {0xC000, big, 2, "", "49152,65535,2048,344\n"},
         {9221, up, 2, "ABCDEFGHIJK", "9221,260,344\"ABCDEFGH\n"},
-        {9222, up, 2, "A\nB", "9222,260,344\"A\n"},              // a line feed never breaks the line
+        {9222, up, 2, "A\nB", "9222,260,344\"A\n"},  // a line feed never breaks the line
     };
     for (const Case& c : cases) {
         char out[MacroFileLineOutMax];
@@ -176,7 +176,7 @@ TEST(MacroFileLine, FormatsTheWrittenForm) {
 
 TEST(MacroFileLine, WrittenLinesReadBackAsTheyWere) {
     uint16_t codes[RecordBufferSize + 1];
-    for (int i = 0; i < RecordBufferSize; i++) codes[i] = (uint16_t)(i * 655);   // 0 .. 64845
+    for (int i = 0; i < RecordBufferSize; i++) codes[i] = (uint16_t)(i * 655);  // 0 .. 64845
     codes[RecordBufferSize] = NullCommand;
     for (uint16_t key : {(uint16_t)0, (uint16_t)315, (uint16_t)9223, (uint16_t)0x7FFF}) {
         char out[MacroFileLineOutMax];
@@ -207,7 +207,7 @@ TEST_F(MacroState, StoringEndsTheListAndDropsRecordedNullCommands) {
     EXPECT_EQ(MacroCount, 1);
     EXPECT_EQ(CodesOf(0), (std::vector<uint16_t>{'y', NullCommand}));
 
-    EXPECT_EQ(StoreMacro(2, 316, other, 1), -1);             // no gaps in the table
+    EXPECT_EQ(StoreMacro(2, 316, other, 1), -1);  // no gaps in the table
     EXPECT_EQ(StoreMacro(-1, 316, other, 1), -1);
     EXPECT_EQ(MacroCount, 1);
 }
@@ -319,7 +319,7 @@ TEST_F(MacroFiles, AWriteThatFailsLeavesTheOldFileWhole) {
         EXPECT_EQ(Said.size(), 1u);
     }
     Said.clear();
-    EXPECT_EQ(WriteMacroFile("."), -1);                    // a directory is never written
+    EXPECT_EQ(WriteMacroFile("."), -1);  // a directory is never written
     EXPECT_EQ(Said.size(), 1u);
     ASSERT_EQ(WriteMacroFile("ko.mac"), 0);
     EXPECT_EQ(Slurp("ko.mac"), Crlf(std::string(ExampleFile) + "316,122,344\n"));
@@ -331,14 +331,12 @@ TEST_F(MacroFiles, DeleteAllLeavesKeysThatHadMacrosDoingNothing) {
     ASSERT_EQ(ReadMacroFile("in.mac", true), 0);
     DeleteAllMacros();
     EXPECT_EQ(MacroCount, 0);
-    EXPECT_EQ(TranslateKey(KeyCode(315)), NullCommand);   // not Help again
+    EXPECT_EQ(TranslateKey(KeyCode(315)), NullCommand);  // not Help again
     EXPECT_EQ(TranslateKey(KeyCode(9220)), NullCommand);
     EXPECT_STREQ(ButtonText[0], "");
     for (const KeyBinding& b : BindingTable) {
         EXPECT_FALSE(b.command >= FirstMacroCommand && b.command <= LastMacroCommand);
-        if (b.key != 315) {
-            EXPECT_EQ(b.command, saved[&b - BindingTable].command);
-        }
+        if (b.key != 315) { EXPECT_EQ(b.command, saved[&b - BindingTable].command); }
     }
 }
 

@@ -25,7 +25,8 @@ ScenarioResult RunKo(const Files& files, std::vector<HeadlessStep> steps) {
     s.main = KoMain;
     s.args = {"a.txt"};
     s.files = files;
-    if (s.files.empty() || s.files[0].first != "a.txt") s.files.insert(s.files.begin(), {"a.txt", "hello\nworld\nthird\n"});
+    if (s.files.empty() || s.files[0].first != "a.txt")
+        s.files.insert(s.files.begin(), {"a.txt", "hello\nworld\nthird\n"});
     s.steps = std::move(steps);
     s.steps.push_back(Key("Alt+Q"));
     s.steps.push_back(Text("y"));
@@ -82,10 +83,13 @@ TEST(MacroScenario, NoAsksForAnotherKeyAndEscAbandons) {
 }
 
 TEST(MacroScenario, AssigningAgainReplacesInPlaceOrAsksAgainOnNo) {
-    ScenarioResult r = RunKo({}, Join({Record({Text("1")}), {Key("F2")},
-                                       Record({Text("2")}), {Key("F2"), Snap(), Text("n"), Key("Esc")},
+    ScenarioResult r = RunKo({}, Join({Record({Text("1")}),
+                                       {Key("F2")},
+                                       Record({Text("2")}),
+                                       {Key("F2"), Snap(), Text("n"), Key("Esc")},
                                        {Key("F2"), Snap()},
-                                       Record({Text("3")}), {Key("F2"), Text("y"), Key("F2"), Snap()}}));
+                                       Record({Text("3")}),
+                                       {Key("F2"), Text("y"), Key("F2"), Snap()}}));
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 3u);
     EXPECT_TRUE(r.snaps[0].Contains("Key 316 in use - replace?")) << r.snaps[0].Dump();
@@ -96,10 +100,10 @@ TEST(MacroScenario, AssigningAgainReplacesInPlaceOrAsksAgainOnNo) {
 
 TEST(MacroScenario, AButtonAsksForItsTextAndShowsIt) {
     std::vector<HeadlessStep> steps = Record({Text("ab")});
-    steps.push_back(Press(0, 45));          // the first button: 0x2404
+    steps.push_back(Press(0, 45));  // the first button: 0x2404
     steps.push_back(Release(0, 45));
     steps.push_back(Snap());
-    steps.push_back(Text("Go here now"));   // cut at 8 by the field
+    steps.push_back(Text("Go here now"));  // cut at 8 by the field
     steps.push_back(Key("Enter"));
     steps.push_back(Snap());
     Click(steps, 0, 47);
@@ -129,15 +133,15 @@ TEST(MacroScenario, AltMCannotBeAssignedAndIsAskedAgain) {
 
 TEST(MacroScenario, DeleteAllLeavesTheKeysDoingNothingAndTheButtonsBlank) {
     Files files = {{"ko.mac", "315,120,344\n9220,121,344\"Up\n"}};
-    ScenarioResult r = RunKo(files, {Snap(), Key("F1"), Snap(), Key("Alt+M"), Text("a"), Snap(), Text("n"),
-                                     Key("F1"), Snap(), Key("Alt+M"), Text("a"), Text("y"),
-                                     Key("F1"), Press(0, 45), Release(0, 45), Snap()});
+    ScenarioResult r =
+        RunKo(files, {Snap(), Key("F1"), Snap(), Key("Alt+M"), Text("a"), Snap(), Text("n"), Key("F1"), Snap(),
+                      Key("Alt+M"), Text("a"), Text("y"), Key("F1"), Press(0, 45), Release(0, 45), Snap()});
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 5u);
     EXPECT_EQ(r.snaps[0].Text(0, 44, 2), "Up") << r.snaps[0].Dump();
     EXPECT_EQ(r.snaps[1].Text(1, 0, 6), "xhello");
     EXPECT_TRUE(r.snaps[2].Contains("Delete all macros?")) << r.snaps[2].Dump();
-    EXPECT_EQ(r.snaps[3].Text(1, 0, 7), "xxhello");              // No kept them
+    EXPECT_EQ(r.snaps[3].Text(1, 0, 7), "xxhello");  // No kept them
     EXPECT_EQ(r.snaps[4].Text(0, 41, 9), "         ") << r.snaps[4].Dump();
     // F1 is neither the macro nor Help now; the button is empty.
     EXPECT_EQ(r.snaps[4].Text(1, 0, 8), "xxhello ") << r.snaps[4].Dump();
@@ -146,7 +150,8 @@ TEST(MacroScenario, DeleteAllLeavesTheKeysDoingNothingAndTheButtonsBlank) {
 
 TEST(MacroScenario, WrittenFromTheDialogAndReadBackAskingForKeysInUse) {
     ScenarioResult r = RunKo({{"other.mac", "316,121,344\n"}},
-                             Join({Record({Key("Home"), Text("x")}), {Key("F2")},
+                             Join({Record({Key("Home"), Text("x")}),
+                                   {Key("F2")},
                                    {Key("Alt+M"), Text("w"), Snap(), Text("my.mac"), Key("Enter")},
                                    {Key("Alt+M"), Text("d"), Text("other.mac"), Key("Enter"), Snap(), Text("y")},
                                    {Key("F2"), Snap()}}));
@@ -159,14 +164,16 @@ TEST(MacroScenario, WrittenFromTheDialogAndReadBackAskingForKeysInUse) {
 }
 
 TEST(MacroScenario, MacrosSavedAtExitWorkInTheNextRun) {
-    ScenarioResult first = RunKo({{"ko.opt", "swm=1\n"}}, Join({Record({Key("End"), Text("!")}), {Key("F2")},
-                                                               Record({Key("Home"), Text("-")}), {Press(0, 55), Release(0, 55),
-                                                                                     Text("Dash"), Key("Enter")}}));
+    ScenarioResult first =
+        RunKo({{"ko.opt", "swm=1\n"}}, Join({Record({Key("End"), Text("!")}),
+                                             {Key("F2")},
+                                             Record({Key("Home"), Text("-")}),
+                                             {Press(0, 55), Release(0, 55), Text("Dash"), Key("Enter")}}));
     ASSERT_SCENARIO_OK(first);
     ASSERT_EQ(first.File("ko.mac"), "316,268,33,344\r\n9221,267,45,344\"Dash\r\n");
 
-    ScenarioResult second = RunKo({{"ko.mac", first.File("ko.mac")}},
-                                  {Key("F2"), Key("Down"), Press(0, 55), Release(0, 55), Snap()});
+    ScenarioResult second =
+        RunKo({{"ko.mac", first.File("ko.mac")}}, {Key("F2"), Key("Down"), Press(0, 55), Release(0, 55), Snap()});
     ASSERT_SCENARIO_OK(second);
     EXPECT_EQ(second.snaps[0].Text(1, 0, 6), "hello!");
     EXPECT_EQ(second.snaps[0].Text(2, 0, 6), "-world") << second.snaps[0].Dump();
@@ -181,13 +188,14 @@ TEST(MacroScenario, MacrosSavedAtExitWorkInTheNextRun) {
 struct StartCase {
     const char* name;
     Files files;
-    const char* typed;   // what F2 then F3 type at the start of the first line
+    const char* typed;  // what F2 then F3 type at the start of the first line
 };
 
 TEST(MacroScenario, ReadAtStartFromTheCurrentThenTheConfigurationDirectory) {
     const StartCase cases[] = {
         {"configuration directory only", {{".config/ko/ko.mac", "316,97,344\n"}}, "a"},
-        {"current directory first", {{"ko.mac", "316,98,344\n"}, {".config/ko/ko.mac", "316,97,344\n317,99,344\n"}},
+        {"current directory first",
+         {{"ko.mac", "316,98,344\n"}, {".config/ko/ko.mac", "316,97,344\n317,99,344\n"}},
          "b"},
         {"switched off", {{"ko.opt", "srm=0\n"}, {"ko.mac", "316,98,344\n"}}, ""},
     };
@@ -205,7 +213,7 @@ TEST(MacroScenario, IllegalLinesAreShownAndTheEarlierMacrosStay) {
         const char* shown;
     } cases[] = {
         {"316,97,344\n316;98,344\n317,99,344\n", "316;98,344"},
-        {"316,97,344\n317,99,344", "317,99,344"},             // a last line without a line feed
+        {"316,97,344\n317,99,344", "317,99,344"},  // a last line without a line feed
     };
     for (const Case& c : cases) {
         // The copy in the configuration directory is tried after a bad one.
@@ -228,13 +236,14 @@ TEST(MacroScenario, AnAltMLineIsPassedOverWithOneMessage) {
     EXPECT_FALSE(r.snaps[1].Contains(Perverse)) << r.snaps[1].Dump();
     EXPECT_FALSE(r.snaps[1].Contains(AskKey));
     EXPECT_EQ(r.snaps[2].Text(1, 0, 6), "ahello");
-    EXPECT_TRUE(r.snaps[2].Contains("Record")) << r.snaps[2].Dump();   // Alt+M kept its dialog
+    EXPECT_TRUE(r.snaps[2].Contains("Record")) << r.snaps[2].Dump();  // Alt+M kept its dialog
 }
 
 TEST(MacroScenario, AMacroThatRunsItselfStopsAtTheNestingLimit) {
     // F2 types x and runs itself; F3 runs F4, which runs F3.
-    ScenarioResult r = RunKo({{"ko.mac", "316,120,2048,344\n317,2050,344\n318,121,2049,344\n"}},
-                             {Key("F2"), Snap(), Key("Enter"), Key("Down"), Key("Home"), Key("F3"), Snap(), Key("Enter"), Snap()});
+    ScenarioResult r =
+        RunKo({{"ko.mac", "316,120,2048,344\n317,2050,344\n318,121,2049,344\n"}},
+              {Key("F2"), Snap(), Key("Enter"), Key("Down"), Key("Home"), Key("F3"), Snap(), Key("Enter"), Snap()});
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 3u);
     EXPECT_TRUE(r.snaps[0].Contains("playback stopped")) << r.snaps[0].Dump();
@@ -250,7 +259,8 @@ TEST(MacroScenario, AFortyFirstMacroIsRefused) {
     // A 41st and 42nd line from the file: one message for both.
     ScenarioResult r = RunKo({{"ko.mac", forty + "316,98,344\n317,99,344\n"}},
                              Join({{Snap(), Key("Enter"), Snap(), Key("F2"), Key("F3")},
-                                   Record({Text("z")}), {Key("F4"), Snap(), Key("Enter"), Snap(), Key("Esc")},
+                                   Record({Text("z")}),
+                                   {Key("F4"), Snap(), Key("Enter"), Snap(), Key("Esc")},
                                    {Key("F4"), Snap()}}));
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 5u);
@@ -263,7 +273,8 @@ TEST(MacroScenario, AFortyFirstMacroIsRefused) {
 
 TEST(MacroScenario, AMacroPlayedWhileRecordingIsRecordedStepByStep) {
     ScenarioResult r = RunKo({{"ko.mac", "316,97,98,344\n"}},
-                             Join({Record({Key("F2"), Text("c")}), {Key("F3"), Key("F3")},
+                             Join({Record({Key("F2"), Text("c")}),
+                                   {Key("F3"), Key("F3")},
                                    {Key("Alt+M"), Text("w"), Text("out.mac"), Key("Enter"), Snap()}}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Text(1, 0, 11), "abcabchello");
@@ -272,7 +283,8 @@ TEST(MacroScenario, AMacroPlayedWhileRecordingIsRecordedStepByStep) {
 }
 
 TEST(MacroScenario, AQuestionInAMacroIsAskedEachTimeItPlays) {
-    ScenarioResult r = RunKo({}, Join({Record({Key("Ctrl+G"), Text("3"), Key("Enter"), Text("!")}), {Key("F2")},
+    ScenarioResult r = RunKo({}, Join({Record({Key("Ctrl+G"), Text("3"), Key("Enter"), Text("!")}),
+                                       {Key("F2")},
                                        {Key("Ctrl+Home"), Key("F2"), Snap(), Text("2"), Key("Enter"), Snap()}}));
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 2u);
@@ -284,8 +296,7 @@ TEST(MacroScenario, AQuestionInAMacroIsAskedEachTimeItPlays) {
 
 TEST(MacroScenario, AMacroThatDeletesAllMacrosPlaysOnToItsEnd) {
     // F2: delete all macros (0x16A), then type x and y.
-    ScenarioResult r = RunKo({{"ko.mac", "316,362,120,121,344\n"}},
-                             {Key("F2"), Snap(), Text("y"), Key("F2"), Snap()});
+    ScenarioResult r = RunKo({{"ko.mac", "316,362,120,121,344\n"}}, {Key("F2"), Snap(), Text("y"), Key("F2"), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("Delete all macros?")) << r.snaps[0].Dump();
     EXPECT_EQ(r.snaps[1].Text(1, 0, 8), "xyhello ") << r.snaps[1].Dump();

@@ -54,8 +54,8 @@ TEST_F(TranslateKeyTest, FollowsTheRulesInOrder) {
 }
 
 TEST_F(TranslateKeyTest, MacroOverridesTheBinding) {
-    MacroTable[0] = {0x0200, nullptr, 0};   // a key nothing binds
-    MacroTable[1] = {0x013B, nullptr, 0};   // F1
+    MacroTable[0] = {0x0200, nullptr, 0};  // a key nothing binds
+    MacroTable[1] = {0x013B, nullptr, 0};  // F1
     MacroCount = 2;
     EXPECT_EQ(TranslateKey(KeyCode(0x013B)), FirstMacroCommand + 1);
     EXPECT_EQ(TranslateKey(KeyCode(0x0200)), FirstMacroCommand + 0);

@@ -59,15 +59,25 @@ TEST_F(Options, TheTableHoldsEveryItemWithItsHotKey) {
     ASSERT_EQ(OptionTable[GroupSettings].count, 11);
     const struct {
         const char* key;
-        const char* label;   // as shown, without the marker
+        const char* label;  // as shown, without the marker
         char hotKey;
     } items[] = {
-        {"ctx", "Text", 'T'}, {"cmn", "Macro Buttons", 'n'}, {"clb", "Scroll Bar", 'c'},
-        {"cmt", "Menu Text", 'x'}, {"cbm", "Bookmark", 'o'}, {"cmx", "Message Box", 'g'},
-        {"cmo", "Mouse", 'M'}, {"sbb", "Beep on bad Key", 'K'}, {"ssb", "Scroll Bars", 'c'},
-        {"sw2", "Write 250 as nul", '2'}, {"swm", "Write macros at end", 't'},
-        {"swo", "Write Options at end", 'p'}, {"stk", "Tab key types a tab", 'y'}, {"tsb", "Scroll Bar", 'l'},
-        {"tmr", "Mouse repeat (ms)", 'M'}, {"tpp", "Printer port", 'P'},
+        {"ctx", "Text", 'T'},
+        {"cmn", "Macro Buttons", 'n'},
+        {"clb", "Scroll Bar", 'c'},
+        {"cmt", "Menu Text", 'x'},
+        {"cbm", "Bookmark", 'o'},
+        {"cmx", "Message Box", 'g'},
+        {"cmo", "Mouse", 'M'},
+        {"sbb", "Beep on bad Key", 'K'},
+        {"ssb", "Scroll Bars", 'c'},
+        {"sw2", "Write 250 as nul", '2'},
+        {"swm", "Write macros at end", 't'},
+        {"swo", "Write Options at end", 'p'},
+        {"stk", "Tab key types a tab", 'y'},
+        {"tsb", "Scroll Bar", 'l'},
+        {"tmr", "Mouse repeat (ms)", 'M'},
+        {"tpp", "Printer port", 'P'},
         {"tcs", "Character set", 'C'},
     };
     for (const auto& item : items) {
@@ -98,14 +108,14 @@ TEST_F(Options, Defaults) {
     EXPECT_EQ(OptionColourOf("cix"), 0xE0);
     EXPECT_TRUE(OptionSwitch(SwitchAutoIndent));
     EXPECT_FALSE(OptionSwitchOn("sww"));
-    EXPECT_FALSE(OptionSwitchOn("sst"));   // a file keeps its trailing blanks
-    EXPECT_FALSE(OptionSwitchOn("seo"));   // and its end as it was
+    EXPECT_FALSE(OptionSwitchOn("sst"));  // a file keeps its trailing blanks
+    EXPECT_FALSE(OptionSwitchOn("seo"));  // and its end as it was
     EXPECT_FALSE(OptionSwitchOn("sxt"));
     EXPECT_TRUE(OptionSwitchOn("srm"));
-    EXPECT_FALSE(OptionSwitchOn("stk"));   // the Tab key types blanks
+    EXPECT_FALSE(OptionSwitchOn("stk"));  // the Tab key types blanks
     EXPECT_EQ(OptionSetting(SettingTabSpacing), 3);
     EXPECT_EQ(OptionSettingOf("twc"), 72);
-    EXPECT_EQ(OptionSettingOf("tss"), 0);   // no screen saver
+    EXPECT_EQ(OptionSettingOf("tss"), 0);  // no screen saver
     EXPECT_EQ(OptionSettingOf("tmr"), 200);
     EXPECT_EQ(OptionSettingOf("thd"), 0xDC);
     EXPECT_EQ(*EndOfLineChoices.index, EndOfLineAsRead);
@@ -122,38 +132,38 @@ TEST_F(Options, LinesOfTheFile) {
     const struct {
         const char* line;
         int result;
-        const char* key;      // what to look at afterwards
+        const char* key;  // what to look at afterwards
         int32_t expected;
     } cases[] = {
         {"ctx=1f", 0, "ctx", 0x1F},
         {"ctx=1F", 0, "ctx", 0x1F},
-        {"CTX=1f", 0, "ctx", 0x17},     // keys are case-sensitive: ignored
-        {"ctx=123", 0, "ctx", 0x23},    // the low byte
-        {"ctx=", 0, "ctx", 0x17},       // no digits: unchanged
-        {"sai=yes", 0, "sai", 0},       // only '1' is on
+        {"CTX=1f", 0, "ctx", 0x17},   // keys are case-sensitive: ignored
+        {"ctx=123", 0, "ctx", 0x23},  // the low byte
+        {"ctx=", 0, "ctx", 0x17},     // no digits: unchanged
+        {"sai=yes", 0, "sai", 0},     // only '1' is on
         {"sww=1", 0, "sww", 1},
         {"tts=8", 0, "tts", 8},
-        {"tts=0", 0, "tts", 1},         // made safe: tab spacing 1..80, else 1
+        {"tts=0", 0, "tts", 1},  // made safe: tab spacing 1..80, else 1
         {"tts=-3", 0, "tts", 1},
         {"twc=-5", 0, "twc", 1},
         {"tss=99999999999", 0, "tss", 32767},
         {"tbg=12", 0, "tbg", 9},
         {"tsb=432", 0, "tsb", 432 & 0xFF},
-        {"tel=1", 0, "tel", EndOfLineCrLf},   // choices are kept as their index
+        {"tel=1", 0, "tel", EndOfLineCrLf},  // choices are kept as their index
         {"tel=9", 0, "tel", EndOfLineAsRead},
         {"tcs=2", 0, "tcs", CharacterSetUtf8},
         {"tcs=1", 0, "tcs", CharacterSetPc437},
-        {"tcs=3", 0, "tcs", CharacterSetAuto},   // out of range: the default
-        {"zzz=1", 0, "ctx", 0x17},      // unknown key: ignored
+        {"tcs=3", 0, "tcs", CharacterSetAuto},  // out of range: the default
+        {"zzz=1", 0, "ctx", 0x17},              // unknown key: ignored
         {"; comment", 0, "ctx", 0x17},
-        {"", 0, "ctx", 0x17},           // blank lines are skipped
+        {"", 0, "ctx", 0x17},  // blank lines are skipped
         {"tts:4", -1, "tts", 3},
         {"ab=1", -1, "ctx", 0x17},
     };
     for (const auto& c : cases) {
         ResetOptions();
         EXPECT_EQ(ApplyOptionLine(c.line), c.result) << c.line;
-        int32_t value = c.key[0] == 'c' ? OptionColourOf(c.key)
+        int32_t value = c.key[0] == 'c'   ? OptionColourOf(c.key)
                         : c.key[0] == 's' ? (OptionSwitchOn(c.key) ? 1 : 0)
                                           : OptionSettingOf(c.key);
         if (strcmp(c.key, "tel") == 0) value = *EndOfLineChoices.index;
@@ -207,12 +217,10 @@ TEST_F(Options, ALineStartingWithANulIsABadLine) {
         std::string text;
         int result;
     } cases[] = {
-        {std::string("\0tts=4\n", 7), -1},
-        {std::string("\0\n", 2), -1},
-        {std::string("t\0s=4\n", 7), -1},
-        {std::string("\0ts=4\n", 6), 0},          // '=' is the fourth: an unknown key, ignored
-        {std::string(";\0 comment\n", 11), 0},
-        {std::string("tts=4\0junk\n", 11), 0},    // after the key it only ends the value
+        {std::string("\0tts=4\n", 7), -1},     {std::string("\0\n", 2), -1},          {std::string("t\0s=4\n", 7), -1},
+        {std::string("\0ts=4\n", 6), 0},  // '=' is the fourth: an unknown key, ignored
+        {std::string(";\0 comment\n", 11), 0}, {std::string("tts=4\0junk\n", 11), 0},  // after the key it only ends the
+                                                                                       // value
     };
     for (const auto& c : cases) {
         Write("nul.opt", "ctx=1f\n" + c.text + "twc=10\n");
@@ -227,7 +235,7 @@ TEST_F(Options, ALineStartingWithANulIsABadLine) {
 
 TEST_F(Options, ABadLineStopsReadingButEarlierLinesStay) {
     Write("bad.opt", "; only\nctx=1f\r\nsww=1\ntts:4\ntwc=10\n");
-    EXPECT_EQ(ReadOptionFile("bad.opt", true), -1);   // the error shows even when quiet
+    EXPECT_EQ(ReadOptionFile("bad.opt", true), -1);  // the error shows even when quiet
     EXPECT_EQ(Said, (std::vector<std::string>{"Error in option file"}));
     EXPECT_EQ(OptionColour(0), 0x1F);
     EXPECT_TRUE(OptionSwitch(SwitchWordWrap));
@@ -274,14 +282,13 @@ TEST_F(Options, SettingsAreSafeWhateverIsStored) {
         int index;
         int32_t stored, used;
     } cases[] = {
-        {SettingTabSpacing, 0, 1},       {SettingTabSpacing, 81, 1},   {SettingTabSpacing, 80, 80},
-        {SettingWrapColumn, -7, 1},      {SettingWrapColumn, 9999, 512},
-        {SettingBackupGenerations, 0, 1}, {SettingBackupGenerations, 12, 9},
-        {SettingScreenSaveTime, -1, 0},  {SettingScreenSaveTime, 2000000000, 32767},
-        {SettingMouseRepeat, -50, 0},    {SettingEndOfLine, 9, 0},     {SettingPrinterPort, 6, 6},
+        {SettingTabSpacing, 0, 1},         {SettingTabSpacing, 81, 1},     {SettingTabSpacing, 80, 80},
+        {SettingWrapColumn, -7, 1},        {SettingWrapColumn, 9999, 512}, {SettingBackupGenerations, 0, 1},
+        {SettingBackupGenerations, 12, 9}, {SettingScreenSaveTime, -1, 0}, {SettingScreenSaveTime, 2000000000, 32767},
+        {SettingMouseRepeat, -50, 0},      {SettingEndOfLine, 9, 0},       {SettingPrinterPort, 6, 6},
     };
     for (const auto& c : cases) {
-        SettingValues[c.index] = c.stored;   // as a dialog may leave it
+        SettingValues[c.index] = c.stored;  // as a dialog may leave it
         EXPECT_EQ(OptionSetting(c.index), c.used) << c.index << " " << c.stored;
         SetOptionSetting(c.index, c.stored);
         EXPECT_EQ(SettingValues[c.index], c.used);

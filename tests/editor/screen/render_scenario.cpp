@@ -36,7 +36,7 @@ ScenarioResult RunKo(int (*main)(int, char**), std::vector<std::pair<std::string
 }
 
 TEST(StatusLineScenario, LongNamesShowTheirLastThirtyCharacters) {
-    std::string name = "dir/" + std::string(32, 'n') + "1234.txt";   // 44 characters
+    std::string name = "dir/" + std::string(32, 'n') + "1234.txt";  // 44 characters
     ScenarioResult r = RunKo(KoMain, {{name, "x\n"}}, {Snap()}, {name});
     ASSERT_SCENARIO_OK(r);
     const ScreenShot& f = r.snaps[0];
@@ -47,7 +47,7 @@ TEST(StatusLineScenario, LongNamesShowTheirLastThirtyCharacters) {
 }
 
 TEST(StatusLineScenario, AWideTerminalMovesTheIndicatorsRight) {
-    std::string name = std::string(90, 'w') + ".txt";       // 94 characters
+    std::string name = std::string(90, 'w') + ".txt";  // 94 characters
     Scenario s;
     s.main = KoMain;
     s.args = {name};
@@ -73,10 +73,10 @@ int StartWithMarksAndBookmarks(int argc, char** argv) {
     MarkStart = {5, 10};
     MarkEnd = {7, 3};
     MarkDefined = true;
-    Bookmarks[0] = {0, 0, 0};       // on the 'l' of line 0
-    Bookmarks[3] = {0, 0, 4};       // on the blank of line 0
-    Bookmarks[11] = {0, 1, 30};     // past the end of line 1
-    Bookmarks[5] = {1, 0, 0};       // in another file: no highlight
+    Bookmarks[0] = {0, 0, 0};    // on the 'l' of line 0
+    Bookmarks[3] = {0, 0, 4};    // on the blank of line 0
+    Bookmarks[11] = {0, 1, 30};  // past the end of line 1
+    Bookmarks[5] = {1, 0, 0};    // in another file: no highlight
     EditorMainLoop();
 }
 
@@ -87,7 +87,7 @@ TEST(MarkScenario, StreamMarkColoursFromStartToEndInclusive) {
     // Line 5 on row 6 from column 10 to its end, all of line 6, line 7 to column 3.
     EXPECT_EQ(f.Attr(6, 9), 0x17) << f.Dump();
     for (int c = 10; c < 20; c++) EXPECT_EQ(f.Attr(6, c), 0x3F) << c;
-    EXPECT_EQ(f.Attr(6, 20), 0x17);     // past the end: untouched
+    EXPECT_EQ(f.Attr(6, 20), 0x17);  // past the end: untouched
     for (int c = 0; c < 20; c++) EXPECT_EQ(f.Attr(7, c), 0x3F) << c;
     for (int c = 0; c <= 3; c++) EXPECT_EQ(f.Attr(8, c), 0x3F) << c;
     EXPECT_EQ(f.Attr(8, 4), 0x17);
@@ -101,7 +101,7 @@ TEST(BookmarkScenario, HighlightsAndStatusIndicators) {
     const ScreenShot& f = r.snaps[0];
     EXPECT_EQ(f.Char(1, 0), 'l');
     EXPECT_EQ(f.Attr(1, 0), 0x5E);
-    EXPECT_EQ(f.Char(1, 4), '4');       // a bookmark on a blank shows its label
+    EXPECT_EQ(f.Char(1, 4), '4');  // a bookmark on a blank shows its label
     EXPECT_EQ(f.Attr(1, 4), 0x5E);
     EXPECT_EQ(f.Char(2, 30), 'C');
     EXPECT_EQ(f.Attr(2, 30), 0x5E);
@@ -112,8 +112,7 @@ TEST(BookmarkScenario, HighlightsAndStatusIndicators) {
 }
 
 TEST(BookmarkScenario, NoHighlightWhenSwitchedOff) {
-    ScenarioResult r = RunKo(StartWithMarksAndBookmarks, {{"a.txt", Lines(20, 20)}, {"ko.opt", "shb=0\n"}},
-                             {Snap()});
+    ScenarioResult r = RunKo(StartWithMarksAndBookmarks, {{"a.txt", Lines(20, 20)}, {"ko.opt", "shb=0\n"}}, {Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Char(1, 4), ' ');
     EXPECT_EQ(r.snaps[0].Attr(1, 0), 0x17);
@@ -137,7 +136,7 @@ TEST(MarkScenario, BlockCoversItsColumnsAlsoPastLineEnds) {
         for (int c = 2; c <= 78; c++) EXPECT_EQ(f.Attr(row, c), 0x3F) << row << " " << c;
     }
     EXPECT_EQ(f.Attr(4, 5), 0x17);
-    EXPECT_EQ(f.Char(1, 79), 0x1E);      // the bar's column is not the window's
+    EXPECT_EQ(f.Char(1, 79), 0x1E);  // the bar's column is not the window's
     EXPECT_EQ(f.Attr(2, 79), 0x13);
     EXPECT_EQ(f.Text(24, 67, 2), "B ");
 }
@@ -146,9 +145,9 @@ TEST(ScrollBarScenario, ThumbFollowsTheCursorLine) {
     ScenarioResult one = RunKo(KoMain, {{"a.txt", "only\n"}}, {Snap()});
     ASSERT_SCENARIO_OK(one);
     EXPECT_EQ(one.snaps[0].Char(2, 79), 0xDB);
-    ScenarioResult many = RunKo(KoMain, {{"a.txt", Lines(5000)}},
-                                {Key("Ctrl+G"), Text("5000"), Key("Enter"), Snap(), Key("Ctrl+G"),
-                                 Text("2500"), Key("Enter"), Snap()});
+    ScenarioResult many =
+        RunKo(KoMain, {{"a.txt", Lines(5000)}},
+              {Key("Ctrl+G"), Text("5000"), Key("Enter"), Snap(), Key("Ctrl+G"), Text("2500"), Key("Enter"), Snap()});
     ASSERT_SCENARIO_OK(many);
     const ScreenShot& last = many.snaps[0];
     EXPECT_EQ(last.Char(22, 79), 0xDB) << last.Dump();
@@ -160,8 +159,8 @@ TEST(ScrollBarScenario, ThumbFollowsTheCursorLine) {
 }
 
 TEST(ScrollBarScenario, ToggleGivesTheColumnBackAndTakesItAgain) {
-    ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(30, 90)}},
-                             {Snap(), Key("Shift+Alt+B"), Snap(), Key("Shift+Alt+B"), Snap()});
+    ScenarioResult r =
+        RunKo(KoMain, {{"a.txt", Lines(30, 90)}}, {Snap(), Key("Shift+Alt+B"), Snap(), Key("Shift+Alt+B"), Snap()});
     ASSERT_SCENARIO_OK(r);
     std::string full = Lines(1, 90);
     EXPECT_EQ(r.snaps[0].Char(1, 79), 0x1E);
@@ -176,8 +175,8 @@ TEST(ScrollBarScenario, ToggleGivesTheColumnBackAndTakesItAgain) {
 // in column 79; the bar coming back takes that column and the cursor steps
 // back into the text.
 TEST(ScrollBarScenario, TheBarTakingTheCursorsColumnMovesTheCursorIntoTheText) {
-    ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(3, 79)}},
-                             {Key("Shift+Alt+B"), Key("End"), Snap(), Key("Shift+Alt+B"), Snap()});
+    ScenarioResult r =
+        RunKo(KoMain, {{"a.txt", Lines(3, 79)}}, {Key("Shift+Alt+B"), Key("End"), Snap(), Key("Shift+Alt+B"), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].cursorColumn, 79) << r.snaps[0].Dump();
     EXPECT_EQ(r.snaps[1].Char(1, 79), 0x1E) << r.snaps[1].Dump();
@@ -188,16 +187,19 @@ TEST(ScrollBarScenario, TheBarTakingTheCursorsColumnMovesTheCursorIntoTheText) {
 struct BarClickCase {
     const char* what;
     std::vector<HeadlessStep> before;
-    int row;                // the row clicked on the bar
-    const char* firstRow;   // what screen row 1 shows afterwards
-    const char* line;       // the status line's line part afterwards
+    int row;               // the row clicked on the bar
+    const char* firstRow;  // what screen row 1 shows afterwards
+    const char* line;      // the status line's line part afterwards
 };
 
 TEST(ScrollBarScenario, ClicksScrollPageAndMoveTheCursor) {
     const BarClickCase cases[] = {
         {"top arrow at the top moves the cursor up", {Key("Ctrl+G"), Text("3"), Key("Enter")}, 1, "line 1 ", "L:2 "},
-        {"top arrow further down scrolls the text down", {Key("Ctrl+G"), Text("60"), Key("Enter")}, 1,
-         "line 46", "L:60 "},
+        {"top arrow further down scrolls the text down",
+         {Key("Ctrl+G"), Text("60"), Key("Enter")},
+         1,
+         "line 46",
+         "L:60 "},
         {"bottom arrow scrolls the text up", {}, 23, "line 2 ", "L:2 "},
         {"below the thumb pages down", {}, 15, "line 23", ""},
         {"on the thumb nothing", {}, 2, "line 1 ", "L:1 "},
@@ -218,26 +220,25 @@ TEST(ScrollBarScenario, ClicksScrollPageAndMoveTheCursor) {
 }
 
 TEST(DragScenario, DraggingBelowTheWindowScrollsWhileMarking) {
-    ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(60)}},
-                             {Press(5, 2), Move(6, 3), Move(24, 3), Snap(), Release(24, 3)});
+    ScenarioResult r =
+        RunKo(KoMain, {{"a.txt", Lines(60)}}, {Press(5, 2), Move(6, 3), Move(24, 3), Snap(), Release(24, 3)});
     ASSERT_SCENARIO_OK(r);
     const ScreenShot& f = r.snaps[0];
     EXPECT_NE(f.Text(1, 0, 7), "line 1 ") << f.Dump();
-    EXPECT_EQ(f.Attr(6, 0), 0x3F) << f.Dump();   // marked on the way
+    EXPECT_EQ(f.Attr(6, 0), 0x3F) << f.Dump();  // marked on the way
 }
 
 TEST(DragScenario, DraggingBelowWithoutAMarkDoesNothing) {
     // A drag that starts on the status line marks nothing, so it scrolls nothing.
-    ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(60)}},
-                             {Snap(), Press(24, 2), Move(24, 5), Move(24, 9), Release(24, 9), Snap()});
+    ScenarioResult r =
+        RunKo(KoMain, {{"a.txt", Lines(60)}}, {Snap(), Press(24, 2), Move(24, 5), Move(24, 9), Release(24, 9), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[1].Text(1, 0, 7), "line 1 ") << r.snaps[1].Dump();
     EXPECT_EQ(r.snaps[1].Attr(1, 0), 0x17);
 }
 
 TEST(WheelScenario, TheWheelScrollsTheText) {
-    ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(60)}},
-                             {Wheel(5, 10, 2), Snap(), Wheel(5, 10, -1), Snap()});
+    ScenarioResult r = RunKo(KoMain, {{"a.txt", Lines(60)}}, {Wheel(5, 10, 2), Snap(), Wheel(5, 10, -1), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Text(1, 0, 7), "line 7 ") << r.snaps[0].Dump();
     EXPECT_EQ(r.snaps[1].Text(1, 0, 7), "line 4 ");
@@ -263,8 +264,8 @@ int StartWithProtectedRows(int argc, char** argv) {
 }
 
 TEST(ProtectedRowsScenario, AWindowStartingInsideIsNotRedrawn) {
-    ScenarioResult r = RunKo(StartWithProtectedRows, {{"a.txt", Lines(60)}},
-                             {Key("Ctrl+G"), Text("50"), Key("Enter"), Snap()});
+    ScenarioResult r =
+        RunKo(StartWithProtectedRows, {{"a.txt", Lines(60)}}, {Key("Ctrl+G"), Text("50"), Key("Enter"), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Text(1, 0, 7), "line 1 ") << r.snaps[0].Dump();
     EXPECT_NE(r.snaps[0].Text(24, 0, 30).find("L:50"), std::string::npos);
@@ -282,8 +283,8 @@ TEST(PointerScenario, FollowsTheMouseAndTheToggleHidesIt) {
     EXPECT_EQ(r.snaps[0].Char(5, 0), 'l');
     EXPECT_EQ(r.snaps[1].Attr(5, 10), 0x17);
     EXPECT_EQ(r.snaps[1].Attr(6, 3), 0x20);
-    EXPECT_EQ(r.snaps[2].Attr(6, 3), 0x17);     // hidden
-    EXPECT_EQ(r.snaps[3].Attr(6, 3), 0x20);     // shown again
+    EXPECT_EQ(r.snaps[2].Attr(6, 3), 0x17);  // hidden
+    EXPECT_EQ(r.snaps[3].Attr(6, 3), 0x20);  // shown again
 }
 
 TEST(PointerScenario, PaintedOnlyWhileTheMouseIsInUse) {
@@ -293,7 +294,7 @@ TEST(PointerScenario, PaintedOnlyWhileTheMouseIsInUse) {
     std::vector<HeadlessStep> steps = {Snap(), Move(5, 10), Snap(), Key("Grey Right"), Snap()};
     Click(steps, 5, 10);
     steps.push_back(Snap());
-    steps.push_back(Key("Alt+L"));      // the file-name prompt
+    steps.push_back(Key("Alt+L"));  // the file-name prompt
     steps.push_back(Move(3, 3));
     steps.push_back(Snap());
     steps.push_back(Text("x"));

@@ -37,9 +37,9 @@ TEST(ScrollBarGeometry, ARowOfTheBarIsOneOfItsParts) {
         int row, thumbOffset;
         ScrollBarPart part;
     } cases[] = {
-        {1, 5, BarUpArrow},    {23, 5, BarDownArrow},  {2, 5, BarAboveThumb}, {6, 5, BarAboveThumb},
-        {7, 5, BarOnThumb},    {8, 5, BarBelowThumb},  {22, 5, BarBelowThumb}, {2, 0, BarOnThumb},
-        {3, 0, BarBelowThumb}, {22, 20, BarOnThumb},   {21, 20, BarAboveThumb},
+        {1, 5, BarUpArrow},    {23, 5, BarDownArrow}, {2, 5, BarAboveThumb},   {6, 5, BarAboveThumb},
+        {7, 5, BarOnThumb},    {8, 5, BarBelowThumb}, {22, 5, BarBelowThumb},  {2, 0, BarOnThumb},
+        {3, 0, BarBelowThumb}, {22, 20, BarOnThumb},  {21, 20, BarAboveThumb},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScrollBarPartAt(c.row, 1, 23, c.thumbOffset), c.part) << c.row << " " << c.thumbOffset;

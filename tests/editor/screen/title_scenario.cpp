@@ -24,13 +24,23 @@ Scenario OnFiles(std::vector<HeadlessStep> steps) {
 
 TEST(TitleScenario, TheTitleNamesTheCurrentFile) {
     ScenarioResult r = RunScenario(OnFiles({
-        Snap(),                                                   // 0: a.txt
-        Key("Down"), Key("Down"), Key("Down"),
-        Key("Alt+V"), Key("Alt+="), Snap(),                       // 1: the lower window shows b.txt
-        Key("Alt+."), Snap(),                                     // 2: the upper window, a.txt
-        Key("Shift+Alt+A"), Text("new.txt"), Key("Enter"), Snap(),  // 3: Save As
-        Key("Alt+C"), Snap(),                                     // 4: closed: b.txt is left
-        Key("Alt+Q"), Text("y"),
+        Snap(),  // 0: a.txt
+        Key("Down"),
+        Key("Down"),
+        Key("Down"),
+        Key("Alt+V"),
+        Key("Alt+="),
+        Snap(),  // 1: the lower window shows b.txt
+        Key("Alt+."),
+        Snap(),  // 2: the upper window, a.txt
+        Key("Shift+Alt+A"),
+        Text("new.txt"),
+        Key("Enter"),
+        Snap(),  // 3: Save As
+        Key("Alt+C"),
+        Snap(),  // 4: closed: b.txt is left
+        Key("Alt+Q"),
+        Text("y"),
     }));
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 5u);
@@ -41,13 +51,12 @@ TEST(TitleScenario, TheTitleNamesTheCurrentFile) {
 
 TEST(TitleScenario, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
     std::vector<HeadlessStep> steps = {
-        Snap(),
-        Resize(20, 60), Snap(),                  // the notice
-        Text("x"), Snap(),                       // a key typed meanwhile still goes in
+        Snap(),    Resize(20, 60), Snap(),  // the notice
+        Text("x"), Snap(),                  // a key typed meanwhile still goes in
     };
-    Click(steps, 4, 3);                          // a click over the notice does nothing
-    for (HeadlessStep step : {Resize(24, 100), Snap(),     // one row short: still the notice
-                              Resize(25, 80), Snap(),      // the editor's screen again
+    Click(steps, 4, 3);                                 // a click over the notice does nothing
+    for (HeadlessStep step : {Resize(24, 100), Snap(),  // one row short: still the notice
+                              Resize(25, 80), Snap(),   // the editor's screen again
                               Key("Alt+Q"), Text("y")})
         steps.push_back(step);
     ScenarioResult r = RunScenario(OnFiles(steps));

@@ -34,8 +34,8 @@ TEST(VideoModeScenario, ModesAreOfferedWhereTheTerminalCanShowThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns));
-        ScenarioResult r = RunKo({Key("Alt+W"), Text("m"), Snap(), Key("Esc")}, {{"a.txt", "hello\n"}}, c.rows,
-                                 c.columns);
+        ScenarioResult r =
+            RunKo({Key("Alt+W"), Text("m"), Snap(), Key("Esc")}, {{"a.txt", "hello\n"}}, c.rows, c.columns);
         ASSERT_SCENARIO_OK(r);
         const ScreenShot& s = r.snaps[0];
         Box b = FindBox(s);
@@ -72,8 +72,8 @@ TEST(VideoModeScenario, ADigitChangesTheModeAndTheWindowFillsIt) {
 }
 
 TEST(VideoModeScenario, AModeNotOfferedIsNoKeyOfTheDialog) {
-    ScenarioResult r = RunKo({Key("Alt+W"), Text("m"), Text("5"), Text("0"), Snap(), Key("Esc"), Snap()},
-                             {{"a.txt", "hello\n"}});
+    ScenarioResult r =
+        RunKo({Key("Alt+W"), Text("m"), Text("5"), Text("0"), Snap(), Key("Esc"), Snap()}, {{"a.txt", "hello\n"}});
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(FindBox(r.snaps[0]).Found()) << r.snaps[0].Dump();
     EXPECT_EQ(r.snaps[1].rows, 25);
@@ -87,8 +87,7 @@ TEST(VideoModeScenario, AChangeUnsplitsAndKeepsTheText) {
     for (HeadlessStep step : {Key("Alt+W"), Text("v"), Snap(), Key("Alt+W"), Text("m"), Text("2"), Snap(),
                               Key("Ctrl+Home"), Text("x"), Snap()})
         steps.push_back(step);
-    ScenarioResult r = RunKo(steps,
-                             {{"a.txt", Lines(40)}}, 30, 80);
+    ScenarioResult r = RunKo(steps, {{"a.txt", Lines(40)}}, 30, 80);
     ASSERT_SCENARIO_OK(r);
     const ScreenShot& split = r.snaps[0];
     int divider = -1;
@@ -103,9 +102,8 @@ TEST(VideoModeScenario, AChangeUnsplitsAndKeepsTheText) {
 }
 
 TEST(VideoModeScenario, AResizeIsAModeChangeToTheNewSize) {
-    ScenarioResult r = RunKo({Resize(40, 100), Snap(), Key("Down"), Key("Down"), Key("Alt+W"), Text("v"),
-                              Snap(), Resize(20, 60), Snap(), Resize(30, 90), Snap(), Key("Ctrl+Home"),
-                              Text("x"), Snap()},
+    ScenarioResult r = RunKo({Resize(40, 100), Snap(), Key("Down"), Key("Down"), Key("Alt+W"), Text("v"), Snap(),
+                              Resize(20, 60), Snap(), Resize(30, 90), Snap(), Key("Ctrl+Home"), Text("x"), Snap()},
                              {{"a.txt", Lines(50)}});
     ASSERT_SCENARIO_OK(r);
     const ScreenShot& big = r.snaps[0];
@@ -114,7 +112,7 @@ TEST(VideoModeScenario, AResizeIsAModeChangeToTheNewSize) {
     EXPECT_EQ(big.Text(38, 0, 6), "line38") << big.Dump();
     EXPECT_EQ(big.Text(39, 0, 9), "1/1 a.txt");
     EXPECT_EQ(big.Char(0, 90), 0xB3);
-    EXPECT_NE(r.snaps[1].Text(3, 0, 4), "line") << r.snaps[1].Dump();   // split below the cursor's row
+    EXPECT_NE(r.snaps[1].Text(3, 0, 4), "line") << r.snaps[1].Dump();  // split below the cursor's row
     // Smaller than the layout needs: the editor keeps its 80x25 and goes on.
     const ScreenShot& small = r.snaps[2];
     EXPECT_GE(small.rows, 25) << small.Dump();
@@ -150,8 +148,8 @@ TEST(VideoModeScenario, TheCursorStaysOnItsTextOrTheNearestRowThatRemains) {
 // goes to the window's last text column, not onto the scroll bar's.
 TEST(VideoModeScenario, ANarrowerScreenKeepsTheCursorOffTheScrollBar) {
     std::string wide(120, 'w');
-    ScenarioResult r = RunKo({Resize(25, 100), Key("End"), Snap(), Resize(25, 80), Snap()},
-                             {{"a.txt", wide.substr(0, 95) + "\n"}});
+    ScenarioResult r =
+        RunKo({Resize(25, 100), Key("End"), Snap(), Resize(25, 80), Snap()}, {{"a.txt", wide.substr(0, 95) + "\n"}});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].cursorColumn, 95) << r.snaps[0].Dump();
     EXPECT_EQ(r.snaps[1].Char(1, 79), 0x1E) << r.snaps[1].Dump();

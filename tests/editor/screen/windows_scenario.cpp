@@ -41,8 +41,7 @@ int StartWithFourWindows(int argc, char** argv) {
 }
 
 ScenarioResult RunKo(int (*main)(int, char**), std::vector<std::string> args,
-                     std::vector<std::pair<std::string, std::string>> files,
-                     std::vector<HeadlessStep> steps) {
+                     std::vector<std::pair<std::string, std::string>> files, std::vector<HeadlessStep> steps) {
     Scenario s;
     s.main = main;
     s.args = std::move(args);
@@ -64,7 +63,7 @@ TEST(SplitScenario, StackedSplitOnRowTen) {
         EXPECT_EQ(f.Char(10, c), 0xDC) << c;
         EXPECT_EQ(f.Attr(10, c), 0x13) << c;
     }
-    EXPECT_EQ(f.Text(11, 0, 7), "line 11");      // line 10 lies under the divider
+    EXPECT_EQ(f.Text(11, 0, 7), "line 11");  // line 10 lies under the divider
     EXPECT_EQ(f.Text(23, 0, 7), "line 23");
     // The bar moved to the new, current window.
     EXPECT_EQ(f.Char(11, 79), 0x1E);
@@ -74,15 +73,14 @@ TEST(SplitScenario, StackedSplitOnRowTen) {
 }
 
 TEST(SplitScenario, SideBySideSplitOnColumnForty) {
-    ScenarioResult r = RunKo(StartAtColumn40, {"a.txt"}, {{"a.txt", Lines(60, 70)}},
-                             {Key("Alt+H"), Snap()});
+    ScenarioResult r = RunKo(StartAtColumn40, {"a.txt"}, {{"a.txt", Lines(60, 70)}}, {Key("Alt+H"), Snap()});
     ASSERT_SCENARIO_OK(r);
     const ScreenShot& f = r.snaps[0];
     std::string first = Lines(1, 70).substr(0, 70);
     EXPECT_EQ(f.Text(1, 0, 40), first.substr(0, 40)) << f.Dump();
     for (int row = 1; row <= 23; row++) {
         EXPECT_EQ(f.Char(row, 40), 0xDB) << row;
-        if (row != 12) { EXPECT_EQ(f.Attr(row, 40), 0x13) << row; }   // the pointer sits on (12, 40)
+        if (row != 12) { EXPECT_EQ(f.Attr(row, 40), 0x13) << row; }  // the pointer sits on (12, 40)
     }
     EXPECT_EQ(f.Text(1, 41, 38), first.substr(0, 38));
     EXPECT_EQ(f.Char(1, 79), 0x1E);
@@ -90,8 +88,8 @@ TEST(SplitScenario, SideBySideSplitOnColumnForty) {
 }
 
 TEST(SplitScenario, StackedSplitBelowTheLastLineShowsTheLastLine) {
-    ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(5)}},
-                             {Key("Ctrl+G"), Text("5"), Key("Enter"), Key("Alt+V"), Snap()});
+    ScenarioResult r =
+        RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(5)}}, {Key("Ctrl+G"), Text("5"), Key("Enter"), Key("Alt+V"), Snap()});
     ASSERT_SCENARIO_OK(r);
     const ScreenShot& f = r.snaps[0];
     EXPECT_EQ(f.Text(4, 0, 7), "line 4 ") << f.Dump();
@@ -121,7 +119,7 @@ TEST(SplitScenario, StackedSplitNearTheEndKeepsTheCursorOnTheText) {
 TEST(SplitScenario, BackToAWindowWhoseLinesWentKeepsTheCursorOnTheText) {
     std::vector<HeadlessStep> steps = {Key("Ctrl+G"), Text("10"), Key("Enter"), Key("Alt+V"),
                                        Key("Ctrl+G"), Text("25"), Key("Enter"), Key("Alt+."),
-                                       Key("Ctrl+G"), Text("1"), Key("Enter")};
+                                       Key("Ctrl+G"), Text("1"),  Key("Enter")};
     for (int i = 0; i < 20; i++) steps.push_back(Key("Shift+Down"));
     for (const char* k : {"Del", "Alt+."}) steps.push_back(Key(k));
     steps.push_back(Snap());
@@ -137,8 +135,8 @@ TEST(SplitScenario, BackToAWindowWhoseLinesWentKeepsTheCursorOnTheText) {
 // cursor at the mark's end, below the lower window's top line (10): the
 // lower window then shows the file's end, not rows of text that is gone.
 TEST(SplitScenario, LinesGoneAboveTheCursorTakeTheOtherWindowToTheEnd) {
-    std::vector<HeadlessStep> steps = {Key("Ctrl+G"), Text("10"), Key("Enter"), Key("Alt+V"), Key("Alt+."),
-                                       Key("Ctrl+G"), Text("3"), Key("Enter")};
+    std::vector<HeadlessStep> steps = {Key("Ctrl+G"), Text("10"),    Key("Enter"), Key("Alt+V"),
+                                       Key("Alt+."),  Key("Ctrl+G"), Text("3"),    Key("Enter")};
     for (int i = 0; i < 14; i++) steps.push_back(Key("Shift+Down"));
     steps.push_back(Text("x"));
     steps.push_back(Snap());
@@ -176,8 +174,7 @@ TEST(SplitScenario, UnsplitFromTheLastColumnKeepsTheCursorLine) {
 
 TEST(SplitScenario, SplitOnTheWindowEdgeDoesNothing) {
     // The cursor on the window's first row and in its first column.
-    ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(60)}},
-                             {Snap(), Key("Alt+V"), Key("Alt+H"), Snap()});
+    ScenarioResult r = RunKo(KoMain, {"a.txt"}, {{"a.txt", Lines(60)}}, {Snap(), Key("Alt+V"), Key("Alt+H"), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Dump(), r.snaps[1].Dump());
 }
@@ -234,11 +231,9 @@ TEST(SplitScenario, UnsplitKeepsTheCursorOnItsText) {
 }
 
 TEST(FileSwitchScenario, NextAndPreviousFileWrapAndKeepEachView) {
-    ScenarioResult r = RunKo(KoMain, {"a.txt", "b.txt"},
-                             {{"a.txt", Lines(50)}, {"b.txt", "bee\n"}},
-                             {Key("Ctrl+G"), Text("30"), Key("Enter"), Key("Alt+="), Snap(), Key("Alt+="),
-                              Snap(), Key("Alt+-"), Snap(), Key("Shift+Alt+1"), Snap(),
-                              Key("Shift+Alt+3"), Snap()});
+    ScenarioResult r = RunKo(KoMain, {"a.txt", "b.txt"}, {{"a.txt", Lines(50)}, {"b.txt", "bee\n"}},
+                             {Key("Ctrl+G"), Text("30"), Key("Enter"), Key("Alt+="), Snap(), Key("Alt+="), Snap(),
+                              Key("Alt+-"), Snap(), Key("Shift+Alt+1"), Snap(), Key("Shift+Alt+3"), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Text(24, 0, 9), "2/2 b.txt") << r.snaps[0].Dump();
     EXPECT_EQ(r.snaps[0].Text(1, 0, 4), "bee ");
@@ -247,7 +242,7 @@ TEST(FileSwitchScenario, NextAndPreviousFileWrapAndKeepEachView) {
     EXPECT_EQ(r.snaps[1].Text(1, 0, 7), "line 17");
     EXPECT_EQ(r.snaps[2].Text(24, 0, 9), "2/2 b.txt");
     EXPECT_EQ(r.snaps[3].Text(24, 0, 9), "1/2 a.txt");
-    EXPECT_EQ(r.snaps[4].Text(24, 0, 9), "1/2 a.txt");   // no third file
+    EXPECT_EQ(r.snaps[4].Text(24, 0, 9), "1/2 a.txt");  // no third file
 }
 
 TEST(FileSwitchScenario, OneFileStaysPut) {
@@ -257,9 +252,9 @@ TEST(FileSwitchScenario, OneFileStaysPut) {
 }
 
 TEST(FileSwitchScenario, TwoWindowsOnTwoFiles) {
-    ScenarioResult r = RunKo(KoMain, {"a.txt", "b.txt"}, {{"a.txt", Lines(50)}, {"b.txt", "bee\n"}},
-                             {Key("Ctrl+G"), Text("10"), Key("Enter"), Key("Alt+V"), Key("Alt+="), Snap(),
-                              Key("Alt+."), Snap()});
+    ScenarioResult r =
+        RunKo(KoMain, {"a.txt", "b.txt"}, {{"a.txt", Lines(50)}, {"b.txt", "bee\n"}},
+              {Key("Ctrl+G"), Text("10"), Key("Enter"), Key("Alt+V"), Key("Alt+="), Snap(), Key("Alt+."), Snap()});
     ASSERT_SCENARIO_OK(r);
     const ScreenShot& f = r.snaps[0];
     EXPECT_EQ(f.Text(1, 0, 7), "line 1 ") << f.Dump();

@@ -14,8 +14,8 @@ TEST(BracketScenario, CursorEndsOnThePartnerAndBothArePainted) {
         const char* what;
         const char* text;
         const char* script;
-        int line, column;                  // the cursor afterwards, from 1
-        std::vector<int> painted;          // screen columns of row 1 in the highlight
+        int line, column;          // the cursor afterwards, from 1
+        std::vector<int> painted;  // screen columns of row 1 in the highlight
     } cases[] = {
         {"nested, forward", "x ((a)b) y\n", "{Alt+[}", 1, 8, {2, 7}},
         {"from the bracket itself", "x ((a)b) y\n", "{Right}{Right}{Right}{Alt+[}", 1, 6, {3, 5}},

@@ -10,9 +10,9 @@ namespace {
 using namespace editscenario;
 
 TEST(SearchScenario, FindNextLoopsOntoTheSingleOccurrenceUnderTheCursor) {
-    ScenarioResult r = RunFiles({{"a.txt", "abc\nxyz\nend\n"}},
-                                 Join(Script("{Alt+S}xyz{Enter}{Enter}"),
-                                      {Snap(), Key("Keypad +"), Snap(), Idle(600), Snap()}));
+    ScenarioResult r =
+        RunFiles({{"a.txt", "abc\nxyz\nend\n"}},
+                 Join(Script("{Alt+S}xyz{Enter}{Enter}"), {Snap(), Key("Keypad +"), Snap(), Idle(600), Snap()}));
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 3u);
     // The dialogue's search from line 1 finds it without looping.
@@ -41,14 +41,14 @@ TEST(SearchScenario, ReplaceWithPromptAsksAtEveryMatchAndLoops) {
     // From column 0 the search begins at column 1, so the first "a" is
     // offered last, after the search has come round.
     ScenarioResult r = RunFiles({{"a.txt", "a b a b a\n"}},
-                                 Join(Script(ReplaceScript("a", "", "X") + "p"),
-                                      {Snap(), Text("y"), Text("n"), Snap(), Text("y"), Text("q"), Snap()}));
+                                Join(Script(ReplaceScript("a", "", "X") + "p"),
+                                     {Snap(), Text("y"), Text("n"), Snap(), Text("y"), Text("q"), Snap()}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(Written(r), "X b X b a\n");
     ASSERT_EQ(r.snaps.size(), 3u);
     const ScreenShot& first = r.snaps[0];
     EXPECT_TRUE(first.Contains("Replace ? (Y/N/Q to quit)")) << first.Dump();
-    EXPECT_NE(first.Attr(1, 4), first.Attr(1, 2));   // the match is highlighted
+    EXPECT_NE(first.Attr(1, 4), first.Attr(1, 2));  // the match is highlighted
     EXPECT_EQ(StatusNumber(first, "C:"), 5);
     // After y and n: the third match is offered, the first one replaced.
     EXPECT_EQ(r.snaps[1].Text(1, 0, 9), "a b X b a");
@@ -60,9 +60,8 @@ TEST(SearchScenario, ReplaceWithPromptAsksAtEveryMatchAndLoops) {
 }
 
 TEST(SearchScenario, PromptEndsWithNotFoundWhenNothingIsLeft) {
-    ScenarioResult r = RunFiles({{"a.txt", "xa\n"}},
-                                 Join(Script(ReplaceScript("a", "", "b") + "p"),
-                                      {Text("y"), Snap(), Key("Esc")}));
+    ScenarioResult r =
+        RunFiles({{"a.txt", "xa\n"}}, Join(Script(ReplaceScript("a", "", "b") + "p"), {Text("y"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(Written(r), "xb\n");
     EXPECT_TRUE(r.snaps[0].Contains("Not found.")) << r.snaps[0].Dump();
@@ -77,22 +76,20 @@ TEST(SearchScenario, ReplaceAllReportsItsCount) {
         const char* message;
     } cases[] = {
         {"three adjacent", "xaaax\n", ReplaceScript("a", "", "b") + "a", "xbbbx\n", "3 replacements"},
-        {"the replacement holds the string", "a a\na\n", ReplaceScript("a", "", "aa") + "a",
-         "aa aa\naa\n", "3 replacements"},
-        {"without loop from the middle", "ab\nab\nab\n", "{Down}" + ReplaceScript("ab", "l", "X") + "a",
-         "ab\nab\nX\n", "1 replacements"},
-        {"with loop from the middle", "ab\nab\nab\n", "{Down}" + ReplaceScript("ab", "", "X") + "a",
-         "X\nX\nX\n", "3 replacements"},
-        {"backward", "ab ab\nab\nab\n", "{Down}{End}" + ReplaceScript("ab", "f", "X") + "a",
-         "X X\nX\nX\n", "4 replacements"},
+        {"the replacement holds the string", "a a\na\n", ReplaceScript("a", "", "aa") + "a", "aa aa\naa\n",
+         "3 replacements"},
+        {"without loop from the middle", "ab\nab\nab\n", "{Down}" + ReplaceScript("ab", "l", "X") + "a", "ab\nab\nX\n",
+         "1 replacements"},
+        {"with loop from the middle", "ab\nab\nab\n", "{Down}" + ReplaceScript("ab", "", "X") + "a", "X\nX\nX\n",
+         "3 replacements"},
+        {"backward", "ab ab\nab\nab\n", "{Down}{End}" + ReplaceScript("ab", "f", "X") + "a", "X X\nX\nX\n",
+         "4 replacements"},
         {"no occurrence", "abc\n", ReplaceScript("zz", "", "y") + "a", "abc\n", "Not found."},
-        {"an empty search string", "abc\n", ReplaceScript("{Ctrl+Home}", "", "y") + "a", "abc\n",
-         "Not found."},
+        {"an empty search string", "abc\n", ReplaceScript("{Ctrl+Home}", "", "y") + "a", "abc\n", "Not found."},
     };
     for (const Case& c : cases) {
         // Idle: past "Looped" where the search came round.
-        ScenarioResult r =
-            RunFiles({{"a.txt", c.text}}, Join(Script(c.script), {Idle(600), Snap(), Key("Esc")}));
+        ScenarioResult r = RunFiles({{"a.txt", c.text}}, Join(Script(c.script), {Idle(600), Snap(), Key("Esc")}));
         ASSERT_SCENARIO_OK(r) << c.what;
         EXPECT_EQ(Written(r), c.after) << c.what;
         ASSERT_EQ(r.snaps.size(), 1u);
@@ -106,8 +103,8 @@ TEST(SearchScenario, ReplaceAllOfManyLinesCountsThemAll) {
         text += "k-v\n";
         after += "k=v\n";
     }
-    ScenarioResult r = RunFiles({{"a.txt", text}},
-                                 Join(Script(ReplaceScript("-", "", "=") + "a"), {Snap(), Key("Esc")}));
+    ScenarioResult r =
+        RunFiles({{"a.txt", text}}, Join(Script(ReplaceScript("-", "", "=") + "a"), {Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("40000 replacements")) << r.snaps[0].Dump();
     EXPECT_EQ(Written(r), after);
@@ -157,24 +154,24 @@ TEST(SearchScenario, FindPreviousReplaceNextAndMarkToMatch) {
         {"find previous, skip rule", "abc\nxxabc\n", "{Alt+S}abc{Enter}{Esc}{Keypad -}", "abc\nxxabc\n", 1, 1},
         {"find previous", "abc abc\n", "{End}{Alt+S}abc{Enter}f{Enter}{Keypad -}", "abc abc\n", 1, 1},
         {"replace next", "a-b-c\n", "{Alt+S}-{Enter}r+{Enter}{Esc}{Home}{Ctrl+F1}", "a+b-c\n", 1, 2},
-        {"mark to next match, cut", "foo bar foo\n", "{Alt+S}foo{Enter}{Esc}{Home}{Shift+Keypad +}{Ctrl+X}",
-         "foo\n", 1, 1},
-        {"mark to previous match, cut", "foo bar foo\n",
-         "{Alt+S}foo{Enter}{Esc}{End}{Shift+Keypad -}{Ctrl+X}", "foo bar \n", 1, 9},
-        {"mark to next match: none left, no mark", "foo bar\n",
-         "{Alt+S}bar{Enter}{Esc}{Shift+Keypad +}{Ctrl+X}", "foo bar\n", 1, 5},
+        {"mark to next match, cut", "foo bar foo\n", "{Alt+S}foo{Enter}{Esc}{Home}{Shift+Keypad +}{Ctrl+X}", "foo\n", 1,
+         1},
+        {"mark to previous match, cut", "foo bar foo\n", "{Alt+S}foo{Enter}{Esc}{End}{Shift+Keypad -}{Ctrl+X}",
+         "foo bar \n", 1, 9},
+        {"mark to next match: none left, no mark", "foo bar\n", "{Alt+S}bar{Enter}{Esc}{Shift+Keypad +}{Ctrl+X}",
+         "foo bar\n", 1, 5},
     };
     RunCursorCases(cases);
 }
 
 TEST(SearchScenario, NotFoundIsShownAndWaits) {
-    ScenarioResult r = RunFiles({{"a.txt", "abc\n"}},
-                                 Join(Script("{Alt+S}zzz{Enter}{Enter}"),
-                                      {Snap(), Key("Esc"), Snap(), Key("Keypad +"), Snap(), Key("Esc")}));
+    ScenarioResult r = RunFiles(
+        {{"a.txt", "abc\n"}},
+        Join(Script("{Alt+S}zzz{Enter}{Enter}"), {Snap(), Key("Esc"), Snap(), Key("Keypad +"), Snap(), Key("Esc")}));
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("Not found."));
     EXPECT_FALSE(r.snaps[1].Contains("Not found."));
-    EXPECT_TRUE(r.snaps[2].Contains("Not found."));   // the string is kept for find next
+    EXPECT_TRUE(r.snaps[2].Contains("Not found."));  // the string is kept for find next
 }
 
 }  // namespace

@@ -31,18 +31,18 @@ TEST(FindInLine, FoldsOnlyAsciiLettersAndFindsOverlaps) {
         const char* text;
         const char* pattern;
         bool caseSensitive;
-        int32_t from, first;    // FindFirstIn from column from
-        int32_t limit, last;    // FindLastBefore limit
+        int32_t from, first;  // FindFirstIn from column from
+        int32_t limit, last;  // FindLastBefore limit
     } cases[] = {
         {"xxABCxaBc", "abc", false, 0, 2, 100, 6},
         {"xxABCxaBc", "abc", true, 0, -1, 100, -1},
         {"xxABCxaBc", "aBc", true, 0, 6, 100, 6},
-        {"xxABCxaBc", "abc", false, 3, 6, 8, 2},       // the second one is not wholly before 8
-        {"\x82\x82", "\xA2", false, 0, -1, 100, -1},   // bytes above 127 are never folded
+        {"xxABCxaBc", "abc", false, 3, 6, 8, 2},      // the second one is not wholly before 8
+        {"\x82\x82", "\xA2", false, 0, -1, 100, -1},  // bytes above 127 are never folded
         {"a\x82z", "\x82", false, 0, 1, 100, 1},
-        {"aaaa", "aa", true, 1, 1, 100, 2},            // overlapping: the last starts at 2
+        {"aaaa", "aa", true, 1, 1, 100, 2},  // overlapping: the last starts at 2
         {"aaaa", "aa", true, 3, -1, 3, 1},
-        {"abc", "", true, 0, -1, 100, -1},             // an empty string matches nothing
+        {"abc", "", true, 0, -1, 100, -1},  // an empty string matches nothing
         {"ab", "abc", false, 0, -1, 100, -1},
         {"[{", "{", true, 2, -1, 0, -1},
     };
@@ -64,16 +64,21 @@ TEST(FindInLine, FoldsEveryLetterInUtf8) {
         const char* text;
         const char* pattern;
         bool caseSensitive;
-        int32_t first, last;   // FindFirstIn from 0, FindLastBefore the end
+        int32_t first, last;  // FindFirstIn from 0, FindLastBefore the end
     } cases[] = {
         {"accents", "un caf\xc3\xa9 CAF\xc3\x89", "CAF\xc3\x89", false, 3, 9},
         {"accents, case kept", "un caf\xc3\xa9 CAF\xc3\x89", "caf\xc3\xa9", true, 3, 3},
         {"Cyrillic", "\xd0\x96\xd1\x83\xd0\xba", "\xd0\xb6\xd0\xa3\xd0\x9a", false, 0, 0},
         {"Greek", "x\xce\x91\xce\x92", "\xce\xb1\xce\xb2", false, 1, 1},
-        {"first bytes that differ", "a\xd1\x90", "\xd0\x80", false, 1, 1},   // U+0450 and U+0400
+        {"first bytes that differ", "a\xd1\x90", "\xd0\x80", false, 1, 1},  // U+0450 and U+0400
         {"other byte lengths do not meet", "\xc4\xb1", "I", false, -1, -1},
         {"a letter is not a letter with a mark", "e\xcc\x81", "\xc3\xa9", false, -1, -1},
-        {"bad bytes as they are", "\xff" "A\xc3(", "\xff" "a\xc3(", false, 0, 0},
+        {"bad bytes as they are",
+         "\xff"
+         "A\xc3(",
+         "\xff"
+         "a\xc3(",
+         false, 0, 0},
         {"a bad byte does not fold", "\xe9", "\xc9", false, -1, -1},
     };
     for (const Case& c : cases) {
@@ -84,9 +89,15 @@ TEST(FindInLine, FoldsEveryLetterInUtf8) {
 }
 
 TEST_F(Search, AUtf8FileIsSearchedIgnoringCaseBeyondAscii) {
-    Load({"Gr\xc3\xbc\xc3\x9f" "e", "GR\xc3\x9c\xc3\x9f" "E"});
-    strcpy(SearchString, "gr\xc3\xbc\xc3\x9f" "e");
-    CurrentFile->charset = CharsetPc437;   // only a-z fold: \xbc and \x9c differ
+    Load(
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "GR\xc3\x9c\xc3\x9f"
+         "E"});
+    strcpy(SearchString,
+           "gr\xc3\xbc\xc3\x9f"
+           "e");
+    CurrentFile->charset = CharsetPc437;  // only a-z fold: \xbc and \x9c differ
     SearchHit h = SearchForwardFrom({0, 0});
     EXPECT_EQ(h.at.line, 0);
     EXPECT_TRUE(h.looped);
@@ -105,13 +116,10 @@ TEST_F(Search, ForwardLooksAfterTheColumnThenWrapsWithLoop) {
         int32_t line, column;
         bool looped;
     } cases[] = {
-        {{0, 0}, true, 0, 4, false},
-        {{0, 4}, true, 1, 0, false},     // the match under the cursor is passed over
-        {{1, 0}, true, 2, 6, false},
-        {{2, 6}, true, 0, 4, true},      // past the last: round from line 0
-        {{2, 6}, false, -1, 0, false},
-        {{2, -1}, true, 2, 6, false},    // before the first character
-        {{0, 40}, true, 1, 0, false},    // beyond the line's end
+        {{0, 0}, true, 0, 4, false},   {{0, 4}, true, 1, 0, false},   // the match under the cursor is passed over
+        {{1, 0}, true, 2, 6, false},   {{2, 6}, true, 0, 4, true},    // past the last: round from line 0
+        {{2, 6}, false, -1, 0, false}, {{2, -1}, true, 2, 6, false},  // before the first character
+        {{0, 40}, true, 1, 0, false},                                 // beyond the line's end
     };
     strcpy(SearchString, "TWO");
     for (const Case& c : cases) {
@@ -149,15 +157,15 @@ TEST_F(Search, BackwardWithAndWithoutTheSkipRule) {
         bool looped;
     } cases[] = {
         {{1, 10}, false, true, 1, 7, false},
-        {{1, 10}, true, true, 1, 7, false},    // the occurrence right before the cursor
-        {{1, 7}, true, true, 1, 3, false},     // from a match: the one before it
+        {{1, 10}, true, true, 1, 7, false},  // the occurrence right before the cursor
+        {{1, 7}, true, true, 1, 3, false},   // from a match: the one before it
         {{1, 7}, false, true, 1, 3, false},
-        {{1, 6}, false, true, 1, 3, false},    // 3..5 lies wholly before 6
-        {{1, 2}, true, true, 0, 4, false},     // skip makes the limit negative: previous line
-        {{0, 2}, true, false, 2, 0, false},    // from line 0: the last line, whatever Loop says
+        {{1, 6}, false, true, 1, 3, false},  // 3..5 lies wholly before 6
+        {{1, 2}, true, true, 0, 4, false},   // skip makes the limit negative: previous line
+        {{0, 2}, true, false, 2, 0, false},  // from line 0: the last line, whatever Loop says
         {{0, 2}, false, false, -1, 0, false},
         {{0, 2}, false, true, 2, 0, true},
-        {{0, 99}, false, true, 0, 4, false},   // limit beyond the line: the whole line
+        {{0, 99}, false, true, 0, 4, false},  // limit beyond the line: the whole line
     };
     strcpy(SearchString, "abc");
     for (const Case& c : cases) {
@@ -248,7 +256,7 @@ TEST_F(Search, ReplaceAllCountsPast32767) {
 TEST_F(Search, FailedInsertionLeavesTheMatchRemovedAndGoesOn) {
     Load({"ab"});
     Strings("a", "0123456789012345678901234567890123456789");
-    HeapSetBudget(HeapUsed());   // no room for any growth
+    HeapSetBudget(HeapUsed());  // no room for any growth
     ReplaceAllResult r = ReplaceAllMatches({0, -1}, true);
     HeapSetBudget(HeapDefaultBudget);
     EXPECT_EQ(r.count, 0);

@@ -73,9 +73,9 @@ TEST(DirectoryTerminal, AltDMarksAFileAndEnterOpensIt) {
 
 struct ParentCase {
     const char* what;
-    int nameLength;         // of the directory the editor runs in, below the parent
-    int parentPadding;      // characters added to the parent's own name
-    bool relative;          // the prompt shows ".." instead of the parent's path
+    int nameLength;     // of the directory the editor runs in, below the parent
+    int parentPadding;  // characters added to the parent's own name
+    bool relative;      // the prompt shows ".." instead of the parent's path
 };
 
 TEST(DirectoryTerminal, APathElsewhereStaysWholeOrGoesRelativeWhenTooLong) {

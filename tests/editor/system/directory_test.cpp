@@ -18,7 +18,7 @@ namespace {
 struct RelativeCase {
     const char* path;
     const char* from;
-    const char* expected;   // null: refused
+    const char* expected;  // null: refused
 };
 
 TEST(RelativePath, NamesTheSameFileFromTheDirectory) {
@@ -58,7 +58,7 @@ TEST(RelativePath, TooSmallABufferIsARefusalNotACut) {
     EXPECT_EQ(RelativePath("/a/b/c/long-name", "/x/y/", out, sizeof out), -1);
     EXPECT_STREQ(out, "");
     char exact[12];
-    EXPECT_EQ(RelativePath("/a/b/c/long", "/a/b/", exact, sizeof exact), 6);   // "c/long"
+    EXPECT_EQ(RelativePath("/a/b/c/long", "/a/b/", exact, sizeof exact), 6);  // "c/long"
 }
 
 std::string Repeat(char c, int n) { return std::string((size_t)n, c); }
@@ -68,7 +68,7 @@ struct FitCase {
     std::string path;
     std::string current;
     bool shorten;
-    std::string expected;   // empty: refused
+    std::string expected;  // empty: refused
 };
 
 TEST(FitHandedPath, PromptGetsANameItCanHold) {
@@ -86,8 +86,7 @@ TEST(FitHandedPath, PromptGetsANameItCanHold) {
         {"the name compared with case", "/home/Ann/x", "/home/ann/", true, "/home/Ann/x"},
         {"a directory chosen: its path", "/home/ann/sub", "/home/", true, "/home/ann/sub"},
         {"the current directory itself", "/home/ann", "/home/ann/", true, "/home/ann"},
-        {"Directory command: never a bare name", "/home/ann/notes.txt", "/home/ann/", false,
-         "/home/ann/notes.txt"},
+        {"Directory command: never a bare name", "/home/ann/notes.txt", "/home/ann/", false, "/home/ann/notes.txt"},
         {"exactly 60 characters stay whole", sixty, "/tmp/", true, sixty},
         {"too long, below the current directory: relative", deep + "file.txt", outer, true,
          Repeat('e', 20) + "/file.txt"},
@@ -114,8 +113,7 @@ TEST(FitHandedPath, RelativeFormOnlyWhenTheFullOneIsTooLong) {
     const std::string path = dir + "other/" + Repeat('f', 61 - (int)dir.size() - 6);
     ASSERT_EQ(path.size(), 61u);
     char out[128];
-    EXPECT_EQ(FitHandedPath(path.c_str(), dir.c_str(), true, 60, out, sizeof out),
-              (int)path.size() - (int)dir.size());
+    EXPECT_EQ(FitHandedPath(path.c_str(), dir.c_str(), true, 60, out, sizeof out), (int)path.size() - (int)dir.size());
     EXPECT_EQ(std::string(out), path.substr(dir.size()));
     // From a sibling directory the same file is "../<sibling>/...".
     const std::string sibling = "/work/" + Repeat('p', 40) + "x/";

@@ -65,8 +65,8 @@ TEST(HelpTerminal, F1FollowsALinkGoesBackAndLeavesTheEditorAsItWas) {
     EXPECT_TRUE(TmuxWaitFor(t, before, &after)) << "before:\n" << before << "\nafter:\n" << after;
     EXPECT_EQ(after.find("Help Error"), std::string::npos);
     std::string cursor;
-    EXPECT_TRUE(TmuxWaitDisplay(t, "#{cursor_y} #{cursor_x}", "2 11", &cursor)) << "the cursor back where it was: "
-                                                                               << cursor;
+    EXPECT_TRUE(TmuxWaitDisplay(t, "#{cursor_y} #{cursor_x}", "2 11", &cursor))
+        << "the cursor back where it was: " << cursor;
 
     // The editor still works: a typed character lands at the cursor.
     TmuxText(t, "!");
@@ -79,9 +79,9 @@ TEST(HelpTerminal, F1FollowsALinkGoesBackAndLeavesTheEditorAsItWas) {
 
 struct LayoutCase {
     const char* what;
-    bool viewer;            // tavel beside the copied editor
-    const char* helpFile;   // where ko.hlp goes, relative to the top; null: nowhere
-    const char* expected;   // what F1 shows
+    bool viewer;           // tavel beside the copied editor
+    const char* helpFile;  // where ko.hlp goes, relative to the top; null: nowhere
+    const char* expected;  // what F1 shows
 };
 
 TEST(HelpTerminal, FindsTheViewerOnlyBesideTheEditorAndReportsItsFailures) {
@@ -105,8 +105,7 @@ TEST(HelpTerminal, FindsTheViewerOnlyBesideTheEditorAndReportsItsFailures) {
 
         TmuxTerminal t;
         // The PATH holds the real build: the viewer must still not be taken from there.
-        ASSERT_EQ(TmuxStart(t, "ko-help-e2e", "PATH=" + ShellQuote(Bin()) + ":$PATH " + top + "/bin/ko notes.txt",
-                            top),
+        ASSERT_EQ(TmuxStart(t, "ko-help-e2e", "PATH=" + ShellQuote(Bin()) + ":$PATH " + top + "/bin/ko notes.txt", top),
                   0);
         ASSERT_TRUE(TmuxWaitFor(t, "notes.txt", nullptr, 24)) << c.what << "\n" << TmuxScreen(t);
         TmuxKeys(t, "F1");

@@ -24,16 +24,15 @@ uint16_t Quiet(const char*) { return 0x101B; }
 constexpr TextLayout Utf8Tabs{true, true, 8};
 
 bool SameSpan(const TextSpan& a, const TextSpan& b) {
-    return a.start == b.start && a.length == b.length && a.column == b.column && a.width == b.width &&
-           a.kind == b.kind;
+    return a.start == b.start && a.length == b.length && a.column == b.column && a.width == b.width && a.kind == b.kind;
 }
 
 // A long line of every kind of character: accents, a combining mark,
 // CJK, an emoji with a skin tone and a bad byte; no tabs, which would
 // bring a column gone wrong back to the stop after them.
 std::string MixedLine(int32_t size) {
-    static const char* pieces[] = {"ab", "\xc3\xa9", "e\xcc\x81", "x", "\xe4\xb8\xad",
-                                   "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", " ", "\xff"};
+    static const char* pieces[] = {
+        "ab", "\xc3\xa9", "e\xcc\x81", "x", "\xe4\xb8\xad", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", " ", "\xff"};
     std::string line;
     for (int i = 0; (int32_t)line.size() < size; ++i) line += pieces[(i * 7 + i / 3) % 8];
     return line;
@@ -77,7 +76,7 @@ protected:
 
 TEST_F(LineColumns, CachedAnswersFollowEveryChangeOfTheStore) {
     Check("read");
-    for (int i = 0; i < 100; ++i) {   // typing at the end: the buffer grows and moves
+    for (int i = 0; i < 100; ++i) {  // typing at the end: the buffer grows and moves
         ASSERT_EQ(InsertText("\xc3\xa9", 2, LineLength(0), 0), 0);
         if (i % 10 == 0) Check("typed at the end " + std::to_string(i));
     }

@@ -107,13 +107,13 @@ TEST_F(LineStore, SplitAndJoinEdges) {
     ASSERT_EQ(SplitLine(0, 0), 0);            // whole line moves down
     EXPECT_EQ(HeapBlockCount(), blocks + 1);  // exactly one buffer added
     EXPECT_EQ(Lines(CurrentFile), (std::vector<std::string>{"", "hello", "world"}));
-    ASSERT_EQ(SplitLine(2, 5), 0);            // at the end: an empty line of capacity 20
+    ASSERT_EQ(SplitLine(2, 5), 0);  // at the end: an empty line of capacity 20
     EXPECT_EQ(Lines(CurrentFile), (std::vector<std::string>{"", "hello", "world", ""}));
     EXPECT_EQ(LineCapacity(3), 20);
-    EXPECT_EQ(SplitLine(1, 6), -1);           // beyond the end
+    EXPECT_EQ(SplitLine(1, 6), -1);  // beyond the end
     EXPECT_EQ(SplitLine(1, -1), -1);
     EXPECT_EQ(SplitLine(9, 0), -1);
-    EXPECT_EQ(JoinLines(3), 0);               // the last line has no successor
+    EXPECT_EQ(JoinLines(3), 0);  // the last line has no successor
     EXPECT_EQ(JoinLines(-1), 0);
     EXPECT_EQ(CurrentFile->lineCount, 4);
     ASSERT_EQ(JoinLines(1), 0);
@@ -122,19 +122,19 @@ TEST_F(LineStore, SplitAndJoinEdges) {
 
 TEST_F(LineStore, CharacterChangesCheckTheirPlace) {
     Fill(CurrentFile, {"abcd"}, false);
-    EXPECT_EQ(InsertChar('x', 5, 0), -1);     // past the end: nothing
+    EXPECT_EQ(InsertChar('x', 5, 0), -1);  // past the end: nothing
     EXPECT_EQ(InsertChar('x', -1, 0), -1);
     EXPECT_EQ(InsertText("xy", 2, 5, 0), -1);
-    EXPECT_EQ(InsertChar('x', 0, 1), -1);     // no such line
+    EXPECT_EQ(InsertChar('x', 0, 1), -1);  // no such line
     EXPECT_EQ(AppendChar('x', 3), -1);
     EXPECT_STREQ(LineText(0), "abcd");
-    DeleteChar(0, 4);                          // no character there
+    DeleteChar(0, 4);  // no character there
     DeleteChar(0, -1);
     DeleteChar(2, 0);
     EXPECT_STREQ(LineText(0), "abcd");
     DeleteChar(0, 1);
     EXPECT_STREQ(LineText(0), "acd");
-    ASSERT_EQ(InsertChar('b', 3, 0), 0);      // at the end is allowed
+    ASSERT_EQ(InsertChar('b', 3, 0), 0);  // at the end is allowed
     EXPECT_STREQ(LineText(0), "acdb");
     // A NUL never enters a line: it is stored as 250 like a read NUL.
     ASSERT_EQ(InsertChar('\0', 0, 0), 0);
@@ -142,10 +142,15 @@ TEST_F(LineStore, CharacterChangesCheckTheirPlace) {
     EXPECT_EQ(LineLength(0), 5);
     // Text taken from the line itself, also when the line must grow for it.
     ASSERT_EQ(InsertText(LineText(0) + 1, 4, 0, 0), 0);
-    EXPECT_EQ(std::string(LineText(0)), "acdb\xFA" "acdb");
+    EXPECT_EQ(std::string(LineText(0)),
+              "acdb\xFA"
+              "acdb");
     for (int i = 0; i < 4; i++) ASSERT_EQ(InsertText(LineText(0), LineLength(0), 0, 0), 0);
     EXPECT_EQ(LineLength(0), 9 * 16);
-    std::string nine = "acdb\xFA" "acdb", whole;
+    std::string nine =
+                    "acdb\xFA"
+                    "acdb",
+                whole;
     for (int i = 0; i < 16; i++) whole += nine;
     EXPECT_EQ(std::string(LineText(0)), whole);
     EXPECT_EQ(CharPointer(0, -1), nullptr);
@@ -199,20 +204,19 @@ TEST_F(LineStore, PositionSteps) {
     const struct {
         TextPosition from, next, previous;
     } cases[] = {
-        {{0, -1}, {0, 0}, {0, -1}},
-        {{0, 0}, {0, 1}, {0, -1}},
-        {{0, 1}, {0, 2}, {0, 0}},
-        {{0, 2}, {1, -1}, {0, 1}},   // (line, length) then the next line's -1
-        {{0, 7}, {1, -1}, {0, 6}},   // beyond the end steps like the length
-        {{1, -1}, {1, 0}, {0, 1}},   // back from -1: the previous line's last character
-        {{1, 0}, {2, -1}, {1, -1}},
-        {{2, 0}, {2, 1}, {2, -1}},
-        {{2, 1}, {2, 1}, {2, 0}},    // the end of the last line stays
+        {{0, -1}, {0, 0}, {0, -1}}, {{0, 0}, {0, 1}, {0, -1}},
+        {{0, 1}, {0, 2}, {0, 0}},   {{0, 2}, {1, -1}, {0, 1}},  // (line, length) then the next line's -1
+        {{0, 7}, {1, -1}, {0, 6}},                              // beyond the end steps like the length
+        {{1, -1}, {1, 0}, {0, 1}},                              // back from -1: the previous line's last character
+        {{1, 0}, {2, -1}, {1, -1}}, {{2, 0}, {2, 1}, {2, -1}},
+        {{2, 1}, {2, 1}, {2, 0}},  // the end of the last line stays
     };
     for (const auto& c : cases) {
         TextPosition n = NextPosition(c.from), p = PreviousPosition(c.from);
-        EXPECT_TRUE(PositionEqual(n, c.next)) << c.from.line << "," << c.from.column << " next " << n.line << "," << n.column;
-        EXPECT_TRUE(PositionEqual(p, c.previous)) << c.from.line << "," << c.from.column << " prev " << p.line << "," << p.column;
+        EXPECT_TRUE(PositionEqual(n, c.next))
+            << c.from.line << "," << c.from.column << " next " << n.line << "," << n.column;
+        EXPECT_TRUE(PositionEqual(p, c.previous))
+            << c.from.line << "," << c.from.column << " prev " << p.line << "," << p.column;
     }
     EXPECT_TRUE(PositionBefore({0, 5}, {1, -1}));
     EXPECT_TRUE(PositionBefore({1, -1}, {1, 0}));
@@ -228,8 +232,8 @@ TEST_F(LineStore, DeletingLinesMovesBookmarksAndSavedPosition) {
     Bookmarks[0] = {0, 8, 2};
     Bookmarks[1] = {0, 5, 0};
     Bookmarks[2] = {0, 6, 1};
-    Bookmarks[3] = {1, 8, 0};     // another file: untouched
-    Bookmarks[4] = {0, -1, 0};    // unset: stays unset
+    Bookmarks[3] = {1, 8, 0};   // another file: untouched
+    Bookmarks[4] = {0, -1, 0};  // unset: stays unset
     SavedPosition = {9, 3};
     DeleteLines(5, 7);
     EXPECT_EQ(Lines(CurrentFile).size(), 7u);
@@ -252,8 +256,8 @@ TEST_F(LineStore, DeletingLinesMovesBookmarksAndSavedPosition) {
     EXPECT_EQ(Bookmarks[1].line, 2);
     EXPECT_EQ(Bookmarks[2].line, 4);
     EXPECT_EQ(Bookmarks[4].line, -1);
-    DeleteLines(3, 1);                   // first > last: nothing
-    DeleteLines(0, 99);                  // past the end: nothing
+    DeleteLines(3, 1);   // first > last: nothing
+    DeleteLines(0, 99);  // past the end: nothing
     EXPECT_EQ(CurrentFile->lineCount, 5);
 }
 
@@ -270,17 +274,17 @@ TEST_F(LineStore, OtherWindowsOnTheFileKeepTheirText) {
     WindowCount = 3;
     WindowTable[0].cursorLine = 4;
     WindowTable[1] = WindowTable[0];
-    WindowTable[1].firstLine = 10;        // below the change: follows
+    WindowTable[1].firstLine = 10;  // below the change: follows
     WindowTable[2] = WindowTable[0];
-    WindowTable[2].firstLine = 3;         // above it: stays
+    WindowTable[2].firstLine = 3;  // above it: stays
     ASSERT_EQ(SplitLine(4, 0), 0);
     EXPECT_EQ(WindowTable[1].firstLine, 11);
     EXPECT_EQ(WindowTable[2].firstLine, 3);
     WindowTable[1].firstLine = 29;
-    DeleteLines(5, 30);                   // clamped to line count - 2
+    DeleteLines(5, 30);  // clamped to line count - 2
     EXPECT_EQ(CurrentFile->lineCount, 5);
     EXPECT_EQ(WindowTable[1].firstLine, 3);
-    WindowTable[1].fileIndex = 1;         // another file: never moved
+    WindowTable[1].fileIndex = 1;  // another file: never moved
     WindowTable[1].firstLine = 20;
     ASSERT_EQ(SplitLine(0, 0), 0);
     EXPECT_EQ(WindowTable[1].firstLine, 20);
@@ -296,14 +300,14 @@ TEST_F(LineStore, PackedLinesMoveOutWhenTheyGrowAndBlocksGoWhenEmpty) {
     // Changing in place within the length keeps it packed.
     DeleteChar(7, 0);
     EXPECT_EQ(EntryPacked(*LineEntryAt(CurrentFile, 7)), true);
-    ASSERT_EQ(InsertChar('h', 0, 7), 0);   // lengthening: a buffer of its own
+    ASSERT_EQ(InsertChar('h', 0, 7), 0);  // lengthening: a buffer of its own
     EXPECT_EQ(EntryPacked(*LineEntryAt(CurrentFile, 7)), false);
     EXPECT_EQ(HeapBlockCount(), blocks + 1);
     EXPECT_EQ(LineCapacity(7), 20);
-    EXPECT_EQ(std::string(LineText(8)), std::string(19, 'a' + 8));   // the neighbour is intact
+    EXPECT_EQ(std::string(LineText(8)), std::string(19, 'a' + 8));  // the neighbour is intact
     ASSERT_EQ(AppendChar('!', 7), 0);
     EXPECT_EQ(LineCapacity(7), 20);
-    ASSERT_EQ(AppendChar('?', 7), 0);       // full: grows by 20
+    ASSERT_EQ(AppendChar('?', 7), 0);  // full: grows by 20
     EXPECT_EQ(LineCapacity(7), 40);
     EXPECT_EQ(std::string(LineText(7)), std::string(19, 'h') + "!?");
     EXPECT_EQ(HeapBlockCount(), blocks + 1);
@@ -329,7 +333,7 @@ TEST_F(LineStore, OutOfMemoryLeavesTheTextAsItWas) {
     // A full line cannot grow.
     EXPECT_EQ(InsertChar('x', 0, 0), -1);
     EXPECT_EQ(AppendChar('x', 0), -1);
-    EXPECT_EQ(InsertText("0123456789012345678", 19, 0, 1), -1);   // 2 + 19 + 1 > 20
+    EXPECT_EQ(InsertText("0123456789012345678", 19, 0, 1), -1);  // 2 + 19 + 1 > 20
     EXPECT_STREQ(LineText(1), "bc");
     EXPECT_STREQ(LineText(0), std::string(20, 'a').c_str());
     EXPECT_EQ(LineCapacity(0), 20);
@@ -428,7 +432,9 @@ TEST_F(LineStore, BlankBufferAndClosing) {
 // place and the count) and nothing else moves the bookmarks or the saved
 // position; changes inside a line tell nothing.
 std::vector<std::string> Told;
-void TellChanged(int32_t line, int32_t delta) { Told.push_back("lines " + std::to_string(line) + " " + std::to_string(delta)); }
+void TellChanged(int32_t line, int32_t delta) {
+    Told.push_back("lines " + std::to_string(line) + " " + std::to_string(delta));
+}
 void TellClosed(int index) { Told.push_back("closed " + std::to_string(index)); }
 
 TEST_F(LineStore, ChangesAreToldToTheOneListener) {
@@ -443,7 +449,13 @@ TEST_F(LineStore, ChangesAreToldToTheOneListener) {
         {"join past the end", [] { JoinLines(4); }, {}},
         {"delete lines", [] { DeleteLines(1, 3); }, {"lines 1 -3"}},
         {"delete every line", [] { DeleteLines(0, 4); }, {"lines 1 -4"}},
-        {"characters", [] { InsertChar('x', 0, 0); DeleteChars(1, 0, 2); CutLine(2, 1); }, {}},
+        {"characters",
+         [] {
+             InsertChar('x', 0, 0);
+             DeleteChars(1, 0, 2);
+             CutLine(2, 1);
+         },
+         {}},
         {"close", [] { CloseBuffer(1); }, {"closed 1"}},
     };
     const TextListener wired = Hooks.text;
@@ -471,7 +483,7 @@ TEST_F(LineStore, FullPathNamesFit) {
     std::string name(FileNameMax - 1, 'n');
     EXPECT_EQ(SetFileName(CurrentFile, name.c_str()), 0);
     EXPECT_EQ(std::string(CurrentFile->name), name);
-    EXPECT_EQ(SetFileName(CurrentFile, (name + "x").c_str()), -1);   // reported, cut safely
+    EXPECT_EQ(SetFileName(CurrentFile, (name + "x").c_str()), -1);  // reported, cut safely
     EXPECT_EQ(strlen(CurrentFile->name), static_cast<size_t>(FileNameMax - 1));
 }
 
@@ -485,27 +497,27 @@ TEST_F(LineStore, ShowPositionScrollsOnlyWhenOutside) {
     Fill(CurrentFile, lines, true);
     EditWindow& w = WindowTable[0];
     w.top = 1;
-    w.bottom = 21;   // 21 rows
+    w.bottom = 21;  // 21 rows
     w.left = 0;
     w.right = 79;
     w.firstLine = 0;
-    ShowPosition(15, 3);               // inside: no vertical scroll
+    ShowPosition(15, 3);  // inside: no vertical scroll
     EXPECT_EQ(w.firstLine, 0);
     EXPECT_EQ(w.cursorLine, 15);
-    ShowPosition(100, 3);              // 100 - 5 * 20 / 8
+    ShowPosition(100, 3);  // 100 - 5 * 20 / 8
     EXPECT_EQ(w.firstLine, 88);
     EXPECT_EQ(w.cursorLine, 100);
     EXPECT_EQ(w.cursorRow, 12);
     EXPECT_EQ(w.cursorColumn, 3);
-    ShowPosition(90, -4);              // a column below 0 is 0
+    ShowPosition(90, -4);  // a column below 0 is 0
     EXPECT_EQ(w.firstLine, 88);
     EXPECT_EQ(w.cursorColumn, 0);
-    ShowPosition(150, 120);            // beyond the right edge
+    ShowPosition(150, 120);  // beyond the right edge
     EXPECT_EQ(w.firstColumn, 120 - 79 + 1);
     EXPECT_EQ(w.cursorColumn, 78);
-    ShowPosition(150, 10);             // back left of the scroll: column < width gives 0
+    ShowPosition(150, 10);  // back left of the scroll: column < width gives 0
     EXPECT_EQ(w.firstColumn, 0);
-    ShowPosition(5, 0);                // above: never below line 0
+    ShowPosition(5, 0);  // above: never below line 0
     EXPECT_EQ(w.firstLine, 0);
     EXPECT_EQ(w.cursorRow, 5);
 }

@@ -108,7 +108,7 @@ TEST_F(LineTable, LinesComeAndGoAnywhere) {
     Check("loaded");
     struct Step {
         const char* name;
-        int kind;   // 0 split, 1 join, 2 delete lines, 3 block insert
+        int kind;  // 0 split, 1 join, 2 delete lines, 3 block insert
         int32_t line, column, last;
     };
     const Step steps[] = {
@@ -138,7 +138,8 @@ TEST_F(LineTable, LinesComeAndGoAnywhere) {
                 model.erase(model.begin() + line + 1);
             }
         } else if (s.kind == 2) {
-            int32_t last = s.last < static_cast<int32_t>(model.size()) ? s.last : static_cast<int32_t>(model.size()) - 1;
+            int32_t last =
+                s.last < static_cast<int32_t>(model.size()) ? s.last : static_cast<int32_t>(model.size()) - 1;
             DeleteLines(line, last);
             model.erase(model.begin() + line, model.begin() + last + 1);
         } else {
@@ -147,8 +148,8 @@ TEST_F(LineTable, LinesComeAndGoAnywhere) {
             for (int i = 0; i < 300; i++) added.push_back("new " + std::to_string(i));
             for (size_t i = 0; i < added.size(); i++) block += added[i] + (i + 1 < added.size() ? "\n" : "");
             TextPosition end;
-            ASSERT_EQ(InsertLinesAt(line, column, block.data(), static_cast<int64_t>(block.size()), BreakLineFeed, &end),
-                      0)
+            ASSERT_EQ(
+                InsertLinesAt(line, column, block.data(), static_cast<int64_t>(block.size()), BreakLineFeed, &end), 0)
                 << s.name;
             std::string rest = text.substr(column);
             text = text.substr(0, column) + added.front();
@@ -187,7 +188,7 @@ TEST_F(LineTable, GrowingKeepsBothSidesOfTheGap) {
         } else if (at < LineTableStep - 1) {
             FillGapAt(model, at);
         } else {
-            DeleteLine(at);   // and an empty line at the end: the gap there
+            DeleteLine(at);  // and an empty line at the end: the gap there
             model.pop_back();
             ASSERT_EQ(AppendEmptyLine(CurrentFile), 0);
             model.push_back("");
@@ -268,7 +269,7 @@ TEST_F(LineTable, InsertingAFileGrowsTheTableAroundTheGap) {
     fclose(out);
 
     Load(200);
-    ASSERT_EQ(SplitLine(150, 0), 0);   // the gap left elsewhere
+    ASSERT_EQ(SplitLine(150, 0), 0);  // the gap left elsewhere
     model.insert(model.begin() + 151, model[150]);
     model[150].clear();
     ASSERT_EQ(InsertFileAt(path, 40, 3), 0);

@@ -18,8 +18,7 @@ namespace {
 // An SGR mouse report for the cell (row, column) from 0: button 0 pressed
 // ('M'), moved with it held (32), or released ('m').
 std::string Mouse(int code, int row, int column, char final) {
-    return "\x1b[<" + std::to_string(code) + ";" + std::to_string(column + 1) + ";" + std::to_string(row + 1) +
-           final;
+    return "\x1b[<" + std::to_string(code) + ";" + std::to_string(column + 1) + ";" + std::to_string(row + 1) + final;
 }
 
 TEST(MenuTerminal, AMouseOpensTheEditMenuAndADragChoosesAnItem) {

@@ -14,14 +14,14 @@ namespace {
 
 using namespace menudriver;
 
-constexpr uint8_t MenuBarBackground = 0x9;    // Menu Bar 0x90
-constexpr uint8_t MenuTextBackground = 0x3;   // Menu Text 0x30
+constexpr uint8_t MenuBarBackground = 0x9;   // Menu Bar 0x90
+constexpr uint8_t MenuTextBackground = 0x3;  // Menu Text 0x30
 constexpr uint8_t MenuHilight = 0x3F;
 
 struct MenuCase {
     const char* key;
     int left, right, bottom;
-    const char* first;      // the first label as drawn, its hot key at column left + 2 + hot
+    const char* first;  // the first label as drawn, its hot key at column left + 2 + hot
     int hot;
     const char* last;
     int lastHot;
@@ -47,7 +47,7 @@ TEST(MenuScenario, EachMenuBoxItsLabelsAndHotKeyLetters) {
         EXPECT_EQ(b.bottom, m.bottom);
         EXPECT_EQ(s.Text(2, m.left + 2, (int)strlen(m.first)), m.first);
         EXPECT_EQ(s.Text(m.bottom - 1, m.left + 2, (int)strlen(m.last)), m.last);
-        EXPECT_EQ(s.Attr(2, m.left + 2 + m.hot) & 0x0F, MenuHilight & 0x0F);   // on the highlight
+        EXPECT_EQ(s.Attr(2, m.left + 2 + m.hot) & 0x0F, MenuHilight & 0x0F);  // on the highlight
         EXPECT_EQ(s.Attr(m.bottom - 1, m.left + 2 + m.lastHot), MenuHilight);
         // The first item is highlighted across the box's inside, the others not.
         EXPECT_EQ(Background(s, 2, m.left + 1), MenuBarBackground);
@@ -64,11 +64,11 @@ TEST(MenuScenario, EachMenuBoxItsLabelsAndHotKeyLetters) {
 TEST(MenuScenario, LabelsAsTheyStand) {
     ScenarioResult r = RunKo({Key("Alt+E"), Snap(), Key("Esc"), Key("Alt+F"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
-    const char* edit[] = {"Cut", "Copy", "Paste", "Undelete", "To Uppper", "To Lower",
-                          "Flip case", "Ascii chart", "Macro", "Help", "About"};
+    const char* edit[] = {"Cut",       "Copy",        "Paste", "Undelete", "To Uppper", "To Lower",
+                          "Flip case", "Ascii chart", "Macro", "Help",     "About"};
     for (int i = 0; i < 11; i++) EXPECT_EQ(r.snaps[0].Text(2 + i, 12, (int)strlen(edit[i])), edit[i]);
-    const char* file[] = {"Open", "Save", "Save As", "Close", "Read/insert", "Write", "Directory",
-                          "Dos Shell", "Exit", "Quit", "Print", "Form feed", "Next", "Previous"};
+    const char* file[] = {"Open",      "Save", "Save As", "Close", "Read/insert", "Write", "Directory",
+                          "Dos Shell", "Exit", "Quit",    "Print", "Form feed",   "Next",  "Previous"};
     for (int i = 0; i < 14; i++) EXPECT_EQ(r.snaps[1].Text(2 + i, 2, (int)strlen(file[i])), file[i]);
 }
 
@@ -77,7 +77,7 @@ TEST(MenuScenario, HotKeysRunTheirItemAtOnceInEitherCase) {
         const char* menu;
         int column;
         const char* key;
-        const char* shown;      // what the chosen command shows
+        const char* shown;  // what the chosen command shows
     };
     const Case cases[] = {
         {"Alt+F", 0, "x", "Save all files, and exit?"},
@@ -110,14 +110,14 @@ TEST(MenuScenario, KeysThatAreNoHotKeyLeaveTheListAsItWas) {
 }
 
 TEST(MenuScenario, UpAndDownWrapAround) {
-    ScenarioResult r = RunKo({Key("Alt+W"), Key("Up"), Snap(), Key("Down"), Snap(), Key("Up"), Key("Enter"),
-                              Snap(), Key("Esc")});
+    ScenarioResult r =
+        RunKo({Key("Alt+W"), Key("Up"), Snap(), Key("Down"), Snap(), Key("Up"), Key("Enter"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
     const ScreenShot& up = r.snaps[0];
-    EXPECT_EQ(Background(up, 7, 21), MenuBarBackground) << up.Dump();   // "Video Mode"
+    EXPECT_EQ(Background(up, 7, 21), MenuBarBackground) << up.Dump();  // "Video Mode"
     EXPECT_EQ(Background(up, 2, 21), MenuTextBackground);
     const ScreenShot& down = r.snaps[1];
-    EXPECT_EQ(Background(down, 2, 21), MenuBarBackground);             // "Split Ver."
+    EXPECT_EQ(Background(down, 2, 21), MenuBarBackground);  // "Split Ver."
     EXPECT_EQ(Background(down, 7, 21), MenuTextBackground);
     // Enter runs the highlighted item: the Video Mode dialog.
     EXPECT_TRUE(r.snaps[2].Contains("Video Mode")) << r.snaps[2].Dump();
@@ -126,17 +126,16 @@ TEST(MenuScenario, UpAndDownWrapAround) {
 
 TEST(MenuScenario, EnterOnAnItemDispatchesItsCommand) {
     // Edit, down four to "To Uppper": the character under the cursor.
-    ScenarioResult r = RunKo({Key("Alt+E"), Key("Down"), Key("Down"), Key("Down"), Key("Down"), Key("Enter"),
-                              Snap()});
+    ScenarioResult r = RunKo({Key("Alt+E"), Key("Down"), Key("Down"), Key("Down"), Key("Down"), Key("Enter"), Snap()});
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(r.snaps[0].Text(1, 0, 5), "Hello") << r.snaps[0].Dump();
 }
 
 TEST(MenuScenario, AClickOnAnotherTitleOpensThatMenu) {
     std::vector<HeadlessStep> steps = {Key("Alt+F")};
-    SlowClick(steps, 0, 14);      // "Edit"
+    SlowClick(steps, 0, 14);  // "Edit"
     steps.push_back(Snap());
-    SlowClick(steps, 0, 33);      // "Options"
+    SlowClick(steps, 0, 33);  // "Options"
     steps.push_back(Snap());
     steps.push_back(Key("Esc"));
     steps.push_back(Snap());
@@ -145,7 +144,7 @@ TEST(MenuScenario, AClickOnAnotherTitleOpensThatMenu) {
     Box edit = FindBox(r.snaps[0]);
     EXPECT_EQ(edit.left, 10) << r.snaps[0].Dump();
     EXPECT_EQ(edit.bottom, 13);
-    EXPECT_EQ(r.snaps[0].Text(14, 0, 2), "  ");        // the File box is gone
+    EXPECT_EQ(r.snaps[0].Text(14, 0, 2), "  ");  // the File box is gone
     EXPECT_EQ(r.snaps[0].Char(1, 0), 'h');
     Box options = FindBox(r.snaps[1]);
     EXPECT_EQ(options.left, 30) << r.snaps[1].Dump();
@@ -156,8 +155,8 @@ TEST(MenuScenario, AClickOnAnotherTitleOpensThatMenu) {
 TEST(MenuScenario, ATapOnATitleOpensItsListAndATapOnAnotherSwitches) {
     // Press and release with no pause between them reach one mouse poll,
     // as a touchpad tap does; the list stays open for a choice.
-    std::vector<HeadlessStep> steps = {Move(0, 3), Press(0, 3), Release(0, 3), Snap(),
-                                       Move(0, 24), Press(0, 24), Release(0, 24), Snap(), Text("u"), Snap()};
+    std::vector<HeadlessStep> steps = {Move(0, 3),   Press(0, 3),    Release(0, 3), Snap(),    Move(0, 24),
+                                       Press(0, 24), Release(0, 24), Snap(),        Text("u"), Snap()};
     ScenarioResult r = RunKo(steps);
     ASSERT_SCENARIO_OK(r);
     Box file = FindBox(r.snaps[0]);
@@ -165,14 +164,14 @@ TEST(MenuScenario, ATapOnATitleOpensItsListAndATapOnAnotherSwitches) {
     EXPECT_EQ(file.bottom, 16);
     Box window = FindBox(r.snaps[1]);
     EXPECT_EQ(window.left, 20) << r.snaps[1].Dump();
-    EXPECT_EQ(r.snaps[1].Text(14, 0, 2), "  ");      // the File box is gone
+    EXPECT_EQ(r.snaps[1].Text(14, 0, 2), "  ");  // the File box is gone
     // U is Unsplit: the list closes and the one window stays.
     EXPECT_FALSE(FindBox(r.snaps[2]).Found()) << r.snaps[2].Dump();
 }
 
 TEST(MenuScenario, PressDragAndReleaseChooseTheItemUnderThePointer) {
-    std::vector<HeadlessStep> steps = {Key("Alt+E"), Press(3, 14), Move(6, 14), Snap(), Move(9, 30),
-                                       Snap(), Release(9, 14), Snap(), Key("Esc")};
+    std::vector<HeadlessStep> steps = {Key("Alt+E"), Press(3, 14),   Move(6, 14), Snap(),    Move(9, 30),
+                                       Snap(),       Release(9, 14), Snap(),      Key("Esc")};
     ScenarioResult r = RunKo(steps);
     ASSERT_SCENARIO_OK(r);
     EXPECT_EQ(Background(r.snaps[0], 6, 11), MenuBarBackground) << r.snaps[0].Dump();
@@ -186,7 +185,7 @@ TEST(MenuScenario, PressDragAndReleaseChooseTheItemUnderThePointer) {
 TEST(MenuScenario, AReleaseOutsideIsIgnoredAndARightClickCancels) {
     std::vector<HeadlessStep> steps = {Key("Alt+F")};
     Click(steps, 20, 40);
-    Click(steps, 5, 15);      // on the frame: outside the list's inside
+    Click(steps, 5, 15);  // on the frame: outside the list's inside
     steps.push_back(Snap());
     Click(steps, 20, 40, 1);
     steps.push_back(Snap());
@@ -274,10 +273,10 @@ TEST(MenuScenario, AListLongerThanTheScreenIsCutToTheRowsThereAre) {
         const char* result;
     };
     const Case cases[] = {
-        {{Key("Up"), Key("Enter")}, "21"},          // the last row shown, not the last label
+        {{Key("Up"), Key("Enter")}, "21"},  // the last row shown, not the last label
         {{Key("Up"), Key("Down"), Key("Enter")}, "0"},
-        {{Text("z"), Key("Enter")}, "0"},            // a cut label's hot key does nothing
-        {{Text("v"), Key("Enter")}, "21"},           // a hot key on the last row shown
+        {{Text("z"), Key("Enter")}, "0"},   // a cut label's hot key does nothing
+        {{Text("v"), Key("Enter")}, "21"},  // a hot key on the last row shown
         {{Text("b"), Key("Enter")}, "1"},
         {{Key("Esc")}, "-1"},
     };
@@ -295,7 +294,7 @@ TEST(MenuScenario, AListLongerThanTheScreenIsCutToTheRowsThereAre) {
         ASSERT_GE(r.snaps.size(), 1u);
         Box b = FindBox(r.snaps[0]);
         EXPECT_EQ(b.top, 1) << r.snaps[0].Dump();
-        EXPECT_EQ(b.bottom, 24);     // 22 labels of 30 between the frame rows
+        EXPECT_EQ(b.bottom, 24);  // 22 labels of 30 between the frame rows
         EXPECT_EQ(b.left, 5);
         EXPECT_EQ(b.right, 5 + 4 + 4 - 1);
         EXPECT_EQ(r.snaps[0].Text(23, 7, 3), "V21");

@@ -14,8 +14,8 @@ namespace menudriver {
 using Files = std::vector<std::pair<std::string, std::string>>;
 
 // ko a.txt on a terminal of rows x columns; the steps, then Alt+Q and y.
-inline ScenarioResult RunKo(std::vector<HeadlessStep> steps, Files files = {{"a.txt", "hello\nworld\n"}},
-                            int rows = 25, int columns = 80, bool quit = true) {
+inline ScenarioResult RunKo(std::vector<HeadlessStep> steps, Files files = {{"a.txt", "hello\nworld\n"}}, int rows = 25,
+                            int columns = 80, bool quit = true) {
     Scenario s;
     s.main = KoMain;
     s.args = {"a.txt"};
@@ -42,10 +42,9 @@ inline Box FindBox(const ScreenShot& s) {
         for (int c = 0; c < s.columns; c++) {
             if (s.Char(r, c) != 0xC9) continue;
             int right = c + 1, bottom = r + 1;
-            while (right < s.columns && s.Char(r, right) != 0xBB) right++;   // a title may sit on it
+            while (right < s.columns && s.Char(r, right) != 0xBB) right++;  // a title may sit on it
             while (bottom < s.rows && s.Char(bottom, c) == 0xBA) bottom++;
-            if (right < s.columns && bottom < s.rows && s.Char(bottom, c) == 0xC8 &&
-                s.Char(bottom, right) == 0xBC)
+            if (right < s.columns && bottom < s.rows && s.Char(bottom, c) == 0xC8 && s.Char(bottom, right) == 0xBC)
                 return {r, bottom, c, right};
         }
     return {};

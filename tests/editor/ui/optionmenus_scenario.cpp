@@ -12,8 +12,8 @@ namespace {
 using namespace menudriver;
 
 TEST(OptionMenusScenario, ColoursDialogSizeAndItsHexField) {
-    ScenarioResult r = RunKo({Key("Alt+O"), Text("c"), Snap(), Text("t"), Snap(), Text("4f"), Snap(), Key("Enter"),
-                              Key("Esc"), Snap()});
+    ScenarioResult r = RunKo(
+        {Key("Alt+O"), Text("c"), Snap(), Text("t"), Snap(), Text("4f"), Snap(), Key("Enter"), Key("Esc"), Snap()});
     ASSERT_SCENARIO_OK(r);
     const ScreenShot& s = r.snaps[0];
     Box b = FindBox(s);
@@ -24,12 +24,12 @@ TEST(OptionMenusScenario, ColoursDialogSizeAndItsHexField) {
     EXPECT_EQ(s.Text(b.top + 2, b.left + 1, 4), "Text");
     EXPECT_EQ(s.Text(b.top + 2, b.left + 17, 4), "0x17");
     EXPECT_EQ(s.Text(b.top + 4, b.left + 1, 13), "Macro Buttons");
-    EXPECT_EQ(s.Text(b.top + 17, b.left + 17, 4), "0x20");     // Mouse, the last
+    EXPECT_EQ(s.Text(b.top + 17, b.left + 17, 4), "0x20");  // Mouse, the last
     // "t" edits the Text colour's two digits after the "0x".
     const ScreenShot& field = r.snaps[1];
     EXPECT_EQ(field.Text(b.top + 2, b.left + 19, 2), "17");
     EXPECT_EQ(field.cursorRow, b.top + 2);
-    EXPECT_EQ(field.cursorColumn, b.left + 21);   // after the digits shown
+    EXPECT_EQ(field.cursorColumn, b.left + 21);  // after the digits shown
     EXPECT_EQ(r.snaps[2].Text(b.top + 2, b.left + 17, 4), "0x4f") << r.snaps[2].Dump();
     // Closed with Esc, the change stays and every window shows it.
     const ScreenShot& after = r.snaps[3];
@@ -50,10 +50,10 @@ TEST(OptionMenusScenario, SwitchesFlipByHotKeyAndTheScrollBarFollows) {
     ASSERT_TRUE(b.Found()) << before.Dump();
     EXPECT_EQ(b.bottom - b.top + 1, 17);
     EXPECT_EQ(before.Text(b.top, b.left + (b.right - b.left + 1 - 8) / 2, 8), "Switches");
-    int v = b.left + 22 + 3;     // after "Strip trailing blanks" with its marker
+    int v = b.left + 22 + 3;  // after "Strip trailing blanks" with its marker
     struct Row {
         int item;
-        const char* label, *was, *now;
+        const char *label, *was, *now;
     };
     const Row rows[] = {
         {11, "Write macros at end", "Off", "On "},
@@ -80,17 +80,17 @@ TEST(OptionMenusScenario, SettingsStepEndOfLineAndSavingUsesIt) {
         steps.push_back(Snap());
     }
     steps.push_back(Text("e"));
-    steps.push_back(Text("e"));     // LF
+    steps.push_back(Text("e"));  // LF
     steps.push_back(Key("Esc"));
     steps.push_back(Text("x"));
     steps.push_back(Key("Alt+F"));
-    steps.push_back(Text("s"));     // Save
+    steps.push_back(Text("s"));  // Save
     ScenarioResult r = RunKo(steps, {{"a.txt", "hello\r\nworld\r\n"}});
     ASSERT_SCENARIO_OK(r);
     Box b = FindBox(r.snaps[0]);
     ASSERT_TRUE(b.Found()) << r.snaps[0].Dump();
-    EXPECT_EQ(b.bottom - b.top + 1, 15);   // eleven settings and the note under them
-    int row = b.top + 2 + 8, v = b.left + 19 + 3;   // after "Backup generations" with its marker
+    EXPECT_EQ(b.bottom - b.top + 1, 15);           // eleven settings and the note under them
+    int row = b.top + 2 + 8, v = b.left + 19 + 3;  // after "Backup generations" with its marker
     EXPECT_EQ(r.snaps[0].Text(row, b.left + 1, 11), "End of line");
     const char* shown[] = {"As read", "CRLF   ", "LF     ", "CR     ", "LFCR   ", "As read"};
     // The note says what the file (read with CR LF) will get.
@@ -104,9 +104,9 @@ TEST(OptionMenusScenario, SettingsStepEndOfLineAndSavingUsesIt) {
 }
 
 TEST(OptionMenusScenario, SaveOptionsThenReadThemInTheNextRun) {
-    ScenarioResult first = RunKo({Key("Alt+O"), Text("c"), Text("t"), Text("4f"), Key("Enter"), Key("Esc"),
-                                  Key("Alt+O"), Text("s"), Text("a"), Key("Esc"), Key("Alt+O"), Text("v"), Snap(),
-                                  Text("my.opt"), Key("Enter")});
+    ScenarioResult first =
+        RunKo({Key("Alt+O"), Text("c"), Text("t"), Text("4f"), Key("Enter"), Key("Esc"), Key("Alt+O"), Text("s"),
+               Text("a"), Key("Esc"), Key("Alt+O"), Text("v"), Snap(), Text("my.opt"), Key("Enter")});
     ASSERT_SCENARIO_OK(first);
     EXPECT_TRUE(first.snaps[0].Contains("File to write settings ?")) << first.snaps[0].Dump();
     std::string written = first.File("my.opt");
@@ -145,8 +145,8 @@ TEST(OptionMenusScenario, AnExistingFileIsOverwrittenOnlyWhenAskedTo) {
 }
 
 TEST(OptionMenusScenario, EscOrAnEmptyNameDoNothingAndAMissingFileIsReported) {
-    ScenarioResult r = RunKo({Key("Alt+O"), Text("v"), Key("Esc"), Key("Alt+O"), Text("r"), Key("Enter"),
-                              Key("Alt+O"), Text("r"), Text("none.opt"), Key("Enter"), Snap(), Key("Enter")},
+    ScenarioResult r = RunKo({Key("Alt+O"), Text("v"), Key("Esc"), Key("Alt+O"), Text("r"), Key("Enter"), Key("Alt+O"),
+                              Text("r"), Text("none.opt"), Key("Enter"), Snap(), Key("Enter")},
                              {{"a.txt", "hello\n"}});
     ASSERT_SCENARIO_OK(r);
     EXPECT_TRUE(r.snaps[0].Contains("Can't open none.opt")) << r.snaps[0].Dump();

@@ -106,7 +106,7 @@ TEST(YesNoScenario, GeometryAndColours) {
     EXPECT_EQ(f.Attr(11, 39), 0x3F);
     EXPECT_EQ(f.Attr(12, 39), 0x3F);
     EXPECT_EQ(f.Attr(11, 40), 0x30);
-    EXPECT_EQ(r.snaps[2].Dump(), r.snaps[0].Dump());   // the screen is back
+    EXPECT_EQ(r.snaps[2].Dump(), r.snaps[0].Dump());  // the screen is back
     EXPECT_EQ(r.File("result.txt"), "1");
 }
 
@@ -156,7 +156,7 @@ TEST(MessageBoxScenario, TenCharactersGiveSixteenByThree) {
     EXPECT_EQ(f.Attr(11, 35), 0x4F);
     EXPECT_EQ(f.Attr(11, 33), 0x4F);
     EXPECT_EQ(r.snaps[2].Dump(), r.snaps[0].Dump());
-    EXPECT_EQ(r.File("result.txt"), std::to_string(0x013C));   // F2's KeyCode
+    EXPECT_EQ(r.File("result.txt"), std::to_string(0x013C));  // F2's KeyCode
 }
 
 TEST(MessageBoxScenario, MouseEventsAlsoEndIt) {
@@ -244,7 +244,7 @@ TEST(YesNoScenario, ATooLongQuestionKeepsItsEndOnTheScreen) {
     EXPECT_TRUE(f.Contains("/letter.txt does not exist. Create it?"));
     EXPECT_TRUE(f.Contains("[  Yes  ]"));
     EXPECT_TRUE(f.Contains("[  No   ]"));
-    EXPECT_EQ(f.Char(9, 0), 0xC9);       // 72 characters: the box spans the screen
+    EXPECT_EQ(f.Char(9, 0), 0xC9);  // 72 characters: the box spans the screen
     EXPECT_EQ(f.Char(13, 79), 0xBC);
 }
 

@@ -58,8 +58,8 @@ std::vector<HeadlessStep> Clicked(int row, int column, int button = 0, const cha
 
 TEST(ReadEventScenario, MouseEventsAreClassified) {
     const EventCase cases[] = {
-        {"keys come as KeyCodes", {Key("Shift+Enter"), Key("Shift+Tab"), Key("Shift+F1"), Key("Shift+Home"),
-                                   Key("Shift+Grey Home"), Key("Esc")},
+        {"keys come as KeyCodes",
+         {Key("Shift+Enter"), Key("Shift+Tab"), Key("Shift+F1"), Key("Shift+Home"), Key("Shift+Grey Home"), Key("Esc")},
          "140d 10f 154 547 647 101b "},
         {"a click on a title band", Clicked(0, 3), "2400 "},
         {"a click on the first macro button", Clicked(0, 45), "2404 "},
@@ -72,12 +72,15 @@ TEST(ReadEventScenario, MouseEventsAreClassified) {
         {"on the scroll bar only the release", Clicked(5, 79), "2420 "},
         {"a tap on a title: press and release in one poll", {Move(0, 14), Press(0, 14), Release(0, 14)}, "2401 "},
         {"a tap on a macro button", {Move(0, 45), Press(0, 45), Release(0, 45)}, "2404 "},
-        {"a tap with Ctrl on the top row: nothing", {Move(0, 14), Press(0, 14, 0, "Ctrl"), Release(0, 14, 0, "Ctrl")},
+        {"a tap with Ctrl on the top row: nothing",
+         {Move(0, 14), Press(0, 14, 0, "Ctrl"), Release(0, 14, 0, "Ctrl")},
          ""},
         {"a tap in the text is its release", {Move(5, 10), Press(5, 10), Release(5, 10)}, "2001 "},
         {"two top-row clicks, each press seen alone",
-         {Press(0, 14), Idle(100), Release(0, 14), Snap(), Press(0, 33), Idle(100), Release(0, 33)}, "2401 2403 "},
-        {"a drag and past the window", {Press(5, 10), Move(7, 12), Move(24, 12), Move(0, 12), Release(0, 12)},
+         {Press(0, 14), Idle(100), Release(0, 14), Snap(), Press(0, 33), Idle(100), Release(0, 33)},
+         "2401 2403 "},
+        {"a drag and past the window",
+         {Press(5, 10), Move(7, 12), Move(24, 12), Move(0, 12), Release(0, 12)},
          "2000 2002 2421 2422 "},
     };
     for (const EventCase& c : cases) {
@@ -107,8 +110,7 @@ TEST(ReadEventScenario, WithoutScrollBarsTheColumnIsText) {
 
 TEST(ScreenSaverScenario, StartsAfterTheLimitAndWakesOnAKey) {
     // A save time of 1 still waits 36 ticks, about two seconds.
-    ScenarioResult r = RunEvents({Idle(1500), Snap(), Idle(1000), Snap(), Text("x"), Snap(), Text("y")},
-                                 "tss=1\n");
+    ScenarioResult r = RunEvents({Idle(1500), Snap(), Idle(1000), Snap(), Text("x"), Snap(), Text("y")}, "tss=1\n");
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 3u);
     EXPECT_EQ(r.snaps[0].Text(1, 0, 9), "some text");

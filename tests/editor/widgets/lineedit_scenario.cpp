@@ -47,7 +47,7 @@ struct EditCase {
     const char* what;
     const char* start;
     std::vector<const char*> keys;
-    const char* result;     // terminating key in hex, '|', the text
+    const char* result;  // terminating key in hex, '|', the text
 };
 
 TEST(LineEditScenario, EveryKey) {
@@ -56,7 +56,9 @@ TEST(LineEditScenario, EveryKey) {
         {"a cursor key first keeps it", "abc", {"Left", "x", "Enter"}, "100d|abxc"},
         {"Home then Del", "abc", {"Home", "Del", "Enter"}, "100d|bc"},
         {"grey Del deletes as Del does", "abc", {"Home", "Grey Del", "Enter"}, "100d|bc"},
-        {"grey Del in the middle and at the end", "abcd", {"Left", "Left", "Grey Del", "End", "Grey Del", "Enter"},
+        {"grey Del in the middle and at the end",
+         "abcd",
+         {"Left", "Left", "Grey Del", "End", "Grey Del", "Enter"},
          "100d|abd"},
         {"Backspace at the end", "abc", {"Backspace", "Enter"}, "100d|ab"},
         {"Backspace at the start does nothing", "abc", {"Home", "Backspace", "y", "Enter"}, "100d|yabc"},
@@ -121,9 +123,12 @@ int DialogMain(int argc, char** argv) {
     uint16_t k = OptionDialog(g.count, g.title, g.items);
     char text[256];
     int n = FormatInto(text, "%x|", k);
-    if (group == GroupColours) for (int i = 0; i < ColourCount; i++) n += FormatInto(text + n, "%02x ", ColourValues[i]);
-    if (group == GroupSwitches) for (int i = 0; i < SwitchCount; i++) n += FormatInto(text + n, "%d", SwitchValues[i]);
-    if (group == GroupSettings) for (int i = 0; i < SettingCount; i++) n += FormatInto(text + n, "%d ", (int)SettingValues[i]);
+    if (group == GroupColours)
+        for (int i = 0; i < ColourCount; i++) n += FormatInto(text + n, "%02x ", ColourValues[i]);
+    if (group == GroupSwitches)
+        for (int i = 0; i < SwitchCount; i++) n += FormatInto(text + n, "%d", SwitchValues[i]);
+    if (group == GroupSettings)
+        for (int i = 0; i < SettingCount; i++) n += FormatInto(text + n, "%d ", (int)SettingValues[i]);
     WriteResult(text);
     return 0;
 }
@@ -132,8 +137,14 @@ int DialogMain(int argc, char** argv) {
 int ButtonMain(int argc, char** argv) {
     Start(2, argv);
     const OptionItem items[] = {
-        {"\xAFRecord", nullptr, 0}, {"\xAFWrite file", nullptr, 0},
-        {"Rea\xAF" "d file", nullptr, 0}, {"Delete \xAF" "all", nullptr, 0},
+        {"\xAFRecord", nullptr, 0},
+        {"\xAFWrite file", nullptr, 0},
+        {"Rea\xAF"
+         "d file",
+         nullptr, 0},
+        {"Delete \xAF"
+         "all",
+         nullptr, 0},
     };
     uint16_t k = OptionDialog(4, "Macro", items);
     char text[16];
@@ -154,8 +165,8 @@ ScenarioResult RunDialog(int (*main)(int, char**), const char* group, std::vecto
 }
 
 TEST(OptionDialogScenario, ColoursGeometryAndAHexField) {
-    ScenarioResult r = RunDialog(DialogMain, "0", {Snap(), Text("t"), Snap(), Text("4f"), Key("Enter"),
-                                                   Snap(), Key("Esc")});
+    ScenarioResult r =
+        RunDialog(DialogMain, "0", {Snap(), Text("t"), Snap(), Text("4f"), Key("Enter"), Snap(), Key("Esc")});
     ASSERT_SCENARIO_OK(r);
     const ScreenShot& f = r.snaps[0];
     // 25 columns by 19 rows: left 27, top 2; values 17 columns right of the frame.
@@ -163,11 +174,11 @@ TEST(OptionDialogScenario, ColoursGeometryAndAHexField) {
     EXPECT_EQ(f.Char(20, 51), 0xBC);
     EXPECT_EQ(f.Text(2, 36, 7), "Colours");
     EXPECT_EQ(f.Text(4, 28, 4), "Text");
-    EXPECT_EQ(f.Attr(4, 28), 0x3F);     // the hot key T
+    EXPECT_EQ(f.Attr(4, 28), 0x3F);  // the hot key T
     EXPECT_EQ(f.Attr(4, 29), 0x30);
     EXPECT_EQ(f.Text(4, 44, 4), "0x17");
     EXPECT_EQ(f.Text(6, 28, 13), "Macro Buttons");
-    EXPECT_EQ(f.Attr(6, 39), 0x3F);     // the hot key n
+    EXPECT_EQ(f.Attr(6, 39), 0x3F);  // the hot key n
     EXPECT_EQ(r.snaps[1].cursorColumn, 48);
     EXPECT_EQ(r.snaps[2].Text(4, 44, 4), "0x4f");
     std::string result = r.File("result.txt");
@@ -175,10 +186,9 @@ TEST(OptionDialogScenario, ColoursGeometryAndAHexField) {
 }
 
 TEST(OptionDialogScenario, WakingTheScreenSaverShowsTheDialogAgain) {
-    ScenarioResult r = RunDialog(DialogMain, "0",
-                                 {Snap(), Idle(3000), Snap(), Key("Up"), Snap(), Text("t"), Text("4f"), Key("Enter"),
-                                  Key("Esc")},
-                                 "tss=1\n");
+    ScenarioResult r = RunDialog(
+        DialogMain, "0",
+        {Snap(), Idle(3000), Snap(), Key("Up"), Snap(), Text("t"), Text("4f"), Key("Enter"), Key("Esc")}, "tss=1\n");
     ASSERT_SCENARIO_OK(r);
     ASSERT_EQ(r.snaps.size(), 3u);
     EXPECT_EQ(r.snaps[1].Text(15, 58, 2), "ko") << r.snaps[1].Dump();
@@ -204,8 +214,8 @@ TEST(LineEditScenario, APromptIsNeverBlankedByTheScreenSaver) {
 TEST(OptionDialogScenario, BothDelKeysDeleteInAField) {
     // The Text colour's field shows "17"; Home keeps it, Del takes the 1.
     for (const char* del : {"Del", "Grey Del"}) {
-        ScenarioResult r = RunDialog(DialogMain, "0", {Text("t"), Key("Home"), Key(del), Snap(), Key("Enter"),
-                                                       Key("Esc")});
+        ScenarioResult r =
+            RunDialog(DialogMain, "0", {Text("t"), Key("Home"), Key(del), Snap(), Key("Enter"), Key("Esc")});
         ASSERT_SCENARIO_OK(r) << del;
         EXPECT_EQ(r.snaps[0].Text(4, 46, 2), "7 ") << del << "\n" << r.snaps[0].Dump();
         std::string result = r.File("result.txt");
@@ -225,22 +235,34 @@ TEST(OptionDialogScenario, EachKindChangesItsValue) {
         {"t flips Write macros at end", "1", {Text("t"), Key("Enter")}, "100d|10011000001100"},
         {"2 flips Write 250 as nul", "1", {Text("2"), Key("Esc")}, "101b|10011000101000"},
         {"y flips Tab key types a tab", "1", {Text("y"), Key("Enter")}, "100d|10011000001001"},
-        {"hot keys match either case", "1", {Text("A"), Text("a"), Text("w"), Key("Enter")},
-         "100d|11011000001000"},
-        {"e steps End of line", "2", {Text("e"), Text("e"), Text("e"), Key("Enter")},
+        {"hot keys match either case", "1", {Text("A"), Text("a"), Text("w"), Key("Enter")}, "100d|11011000001000"},
+        {"e steps End of line",
+         "2",
+         {Text("e"), Text("e"), Text("e"), Key("Enter")},
          "100d|3 72 1 0 200 176 219 220 3 0 0 "},
-        {"a fifth e is back at As read", "2",
+        {"a fifth e is back at As read",
+         "2",
          {Text("e"), Text("e"), Text("e"), Text("e"), Text("e"), Key("Enter")},
          "100d|3 72 1 0 200 176 219 220 0 0 0 "},
-        {"an integer field", "2", {Text("t"), Text("12"), Key("Enter"), Key("Esc")},
+        {"an integer field",
+         "2",
+         {Text("t"), Text("12"), Key("Enter"), Key("Esc")},
          "101b|12 72 1 0 200 176 219 220 0 0 0 "},
-        {"a number field stores what it reads", "2", {Text("m"), Text("abc"), Key("Enter"), Key("Esc")},
+        {"a number field stores what it reads",
+         "2",
+         {Text("m"), Text("abc"), Key("Enter"), Key("Esc")},
          "101b|3 72 1 0 0 176 219 220 0 0 0 "},
-        {"a negative number", "2", {Text("w"), Text("-5"), Key("Enter"), Key("Esc")},
+        {"a negative number",
+         "2",
+         {Text("w"), Text("-5"), Key("Enter"), Key("Esc")},
          "101b|3 -5 1 0 200 176 219 220 0 0 0 "},
-        {"a character field", "2", {Text("l"), Text("#"), Key("Enter"), Key("Esc")},
+        {"a character field",
+         "2",
+         {Text("l"), Text("#"), Key("Enter"), Key("Esc")},
          "101b|3 72 1 0 200 35 219 220 0 0 0 "},
-        {"an emptied character field stores 0", "2", {Text("v"), Key("Ctrl+Home"), Key("Enter"), Key("Esc")},
+        {"an emptied character field stores 0",
+         "2",
+         {Text("v"), Key("Ctrl+Home"), Key("Enter"), Key("Esc")},
          "101b|3 72 1 0 200 176 0 220 0 0 0 "},
         {"a digit is no hot key here", "2", {Text("9"), Key("Enter")}, "100d|3 72 1 0 200 176 219 220 0 0 0 "},
     };

@@ -18,10 +18,10 @@ TEST(SaverNextPlace, FollowsTheSeedSequence) {
     SaverSeed = 5;
     int row, column;
     SaverNextPlace(&row, &column);
-    EXPECT_EQ(column, 58);      // seeds 5 -> 50 -> 47
+    EXPECT_EQ(column, 58);  // seeds 5 -> 50 -> 47
     EXPECT_EQ(row, 15);
     SaverNextPlace(&row, &column);
-    EXPECT_EQ(column, 68);      // 47 -> 60 -> 25
+    EXPECT_EQ(column, 68);  // 47 -> 60 -> 25
     EXPECT_EQ(row, 8);
     for (int i = 0; i < 200; i++) {
         SaverNextPlace(&row, &column);

@@ -32,8 +32,8 @@ std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& me
 }
 
 const char* const Keys[] = {
-    "Up", "Down", "Up", "Down", "PgUp", "PgDn", "Home", "End", "Enter", "Ctrl+Enter", "Backspace",
-    "Tab", "Left", "Right", "Del", "Ins", "Keypad +", "Keypad -",
+    "Up",         "Down",      "Up",  "Down", "PgUp",  "PgDn", "Home", "End",      "Enter",
+    "Ctrl+Enter", "Backspace", "Tab", "Left", "Right", "Del",  "Ins",  "Keypad +", "Keypad -",
 };
 const char* const Modifiers[] = {"", "", "", "Shift+", "Ctrl+", "Alt+"};
 const char Typed[] = "abcdemnortxyz0123456789.+-*? _";
@@ -105,7 +105,7 @@ std::string Check() {
 std::string CheckEnd() {
     const std::string& scratch = SoakScratchDirectory();
     if (strncmp(Listing.current, scratch.c_str(), scratch.size()) != 0) return Check();
-    if (ListingReread() < 0) return "";   // the directory itself is gone or unreadable
+    if (ListingReread() < 0) return "";  // the directory itself is gone or unreadable
     std::vector<std::string> listed, disk;
     for (int i = 0; i < Listing.count; i++)
         listed.push_back(std::string(EntryName(&Listing.entries[i]), Listing.entries[i].nameLength));
@@ -155,8 +155,6 @@ SoakProgram Mosk() {
     return p;
 }
 
-TEST(MoskSoak, RandomKeysAndClicksKeepTheListingWhole) {
-    ExpectSoakClean("MOSK", Mosk(), 1, 6000);
-}
+TEST(MoskSoak, RandomKeysAndClicksKeepTheListingWhole) { ExpectSoakClean("MOSK", Mosk(), 1, 6000); }
 
 }  // namespace

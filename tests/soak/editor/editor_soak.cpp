@@ -43,8 +43,8 @@ std::string Lines(const char* prefix, int count, int width) {
 }
 
 const char* const Keys[] = {
-    "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ins", "Del", "Backspace",
-    "Enter", "Tab", "Esc", "Grey Del", "Keypad 5", "Keypad +", "Keypad -", "Keypad *",
+    "Up",        "Down",  "Left", "Right", "Home",     "End",      "PgUp",     "PgDn",     "Ins",      "Del",
+    "Backspace", "Enter", "Tab",  "Esc",   "Grey Del", "Keypad 5", "Keypad +", "Keypad -", "Keypad *",
 };
 const char* const Modifiers[] = {"", "", "", "Shift+", "Ctrl+", "Alt+", "Shift+Ctrl+"};
 const char Typed[] = "abcdefghijklmnopqrstuvwxyz  ABCXYZ0123456789.,;:(){}[]<>\"'-_=+*/\\?!#$%&@~^|`\t";
@@ -56,7 +56,8 @@ void AddKey(SoakRandom& r, SoakSteps& out) {
         int kind = r.Below(100);
         std::string name;
         if (kind < 55) name = Combination(Modifiers[r.Below(7)], Keys[r.Below((int)(sizeof Keys / sizeof *Keys))]);
-        else if (kind < 75) name = Combination(r.Chance(70) ? "Alt+" : "Shift+Alt+", std::string(1, (char)('A' + r.Below(26))));
+        else if (kind < 75)
+            name = Combination(r.Chance(70) ? "Alt+" : "Shift+Alt+", std::string(1, (char)('A' + r.Below(26))));
         else if (kind < 85) name = Combination("Ctrl+", std::string(1, (char)('A' + r.Below(26))));
         else if (kind < 92) name = Combination(Modifiers[r.Below(7)], "F" + std::to_string(r.Between(1, 12)));
         else name = Combination("Alt+", std::string(1, "0123456789=-"[r.Below(12)]));
@@ -171,7 +172,8 @@ std::string CheckFile(int index) {
 
 std::string CheckWindows(int cursorRow, int cursorColumn) {
     if (WindowCount < 1 || WindowCount > MaxWindows) return SoakFormat("%d windows", WindowCount);
-    if (CurrentWindowIndex < 0 || CurrentWindowIndex >= WindowCount || CurrentWindow != &WindowTable[CurrentWindowIndex])
+    if (CurrentWindowIndex < 0 || CurrentWindowIndex >= WindowCount ||
+        CurrentWindow != &WindowTable[CurrentWindowIndex])
         return SoakFormat("current window %d of %d, record not the table's", CurrentWindowIndex, WindowCount);
     // The bar, when shown, is the column right of the current window.
     const EditWindow& cw = *CurrentWindow;
@@ -309,15 +311,16 @@ std::string Macros() {
     std::string s;
     for (int i = 0; i < WindowCount; i++) {
         const EditWindow& w = WindowTable[i];
-        s += SoakFormat("\nwindow %d%s: rows %d..%d columns %d..%d cursor %d,%d first line %d column %d, "
-                        "cursor line %d, file %d of %d lines",
-                        i, i == CurrentWindowIndex ? " (current)" : "", w.top, w.bottom, w.left, w.right,
-                        w.cursorRow, w.cursorColumn, w.firstLine, w.firstColumn, w.cursorLine, w.fileIndex,
-                        FileTable[w.fileIndex].lineCount);
+        s += SoakFormat(
+            "\nwindow %d%s: rows %d..%d columns %d..%d cursor %d,%d first line %d column %d, "
+            "cursor line %d, file %d of %d lines",
+            i, i == CurrentWindowIndex ? " (current)" : "", w.top, w.bottom, w.left, w.right, w.cursorRow,
+            w.cursorColumn, w.firstLine, w.firstColumn, w.cursorLine, w.fileIndex, FileTable[w.fileIndex].lineCount);
     }
     for (int i = 0; i < MacroCount; i++) {
         s += SoakFormat("\nmacro %04X:", MacroTable[i].key);
-        for (int j = 0; j < MacroTable[i].count && MacroTable[i].codes; j++) s += SoakFormat(" %03X", MacroTable[i].codes[j]);
+        for (int j = 0; j < MacroTable[i].count && MacroTable[i].codes; j++)
+            s += SoakFormat(" %03X", MacroTable[i].codes[j]);
     }
     return s;
 }
@@ -351,8 +354,8 @@ std::string Check() {
     for (int i = 0; i < BookmarkCount; i++) {
         const Bookmark& b = Bookmarks[i];
         if (b.line == -1) continue;
-        if (b.fileIndex < 0 || b.fileIndex >= FileCount || b.line < 0 ||
-            b.line >= FileTable[b.fileIndex].lineCount || b.column < 0)
+        if (b.fileIndex < 0 || b.fileIndex >= FileCount || b.line < 0 || b.line >= FileTable[b.fileIndex].lineCount ||
+            b.column < 0)
             return SoakFormat("bookmark %d at file %d line %d column %d", i, b.fileIndex, b.line, b.column);
     }
     int row = 0, column = 0;
@@ -385,8 +388,6 @@ SoakProgram Editor() {
     return p;
 }
 
-TEST(EditorSoak, RandomCommandsKeepTheRecordsWhole) {
-    ExpectSoakClean("ko", Editor(), 1, 20000);
-}
+TEST(EditorSoak, RandomCommandsKeepTheRecordsWhole) { ExpectSoakClean("ko", Editor(), 1, 20000); }
 
 }  // namespace

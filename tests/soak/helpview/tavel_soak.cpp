@@ -34,7 +34,7 @@ HelpFile gHelp;
 std::vector<std::vector<std::string>> gLines;
 // Where each text (of a window row) occurs: (page, line).
 std::map<std::string, std::vector<std::pair<int, int>>> gWhere;
-std::vector<uint8_t> gFrame;      // an empty frame with its key line
+std::vector<uint8_t> gFrame;  // an empty frame with its key line
 
 std::string Row(const uint8_t* cells, int row) {
     std::string s;
@@ -63,8 +63,9 @@ bool LoadReference(const std::string& path) {
 // The steps: mostly the viewer's keys, then clicks anywhere (links, the
 // key line), right clicks (back) and the wheel, now and then a pause.
 void Generate(SoakRandom& r, SoakSteps& out) {
-    static const char* const keys[] = {"Tab", "Shift+Tab", "Enter", "Enter", "Up", "Down", "Left", "Right",
-                                       "PgUp", "PgDn", "+", "-", "F9", "F10", "Home", "End", "a", "x", "F1"};
+    static const char* const keys[] = {"Tab",   "Shift+Tab", "Enter", "Enter", "Up", "Down", "Left",
+                                       "Right", "PgUp",      "PgDn",  "+",     "-",  "F9",   "F10",
+                                       "Home",  "End",       "a",     "x",     "F1"};
     int kind = r.Below(100);
     if (kind < 62) {
         // Esc ends the session, and each session costs a fork and, under
@@ -92,8 +93,8 @@ struct Place {
     bool operator==(const Place& o) const { return page == o.page && top == o.top; }
 };
 
-Place gShown;                 // the place last seen
-std::set<Place> gSeen;        // every place shown in this session
+Place gShown;           // the place last seen
+std::set<Place> gSeen;  // every place shown in this session
 int gLastChecked = -1;
 long gCheckedStep = -1;
 
@@ -133,8 +134,7 @@ std::string Check() {
     for (int row : {0, 23, 24})
         for (int c = 0; c < ViewerColumns; c++) {
             size_t at = ((size_t)row * ViewerColumns + c) * 2;
-            if (cells[at] != gFrame[at])
-                return SoakFormat("the frame or key line differs at %d,%d", row, c);
+            if (cells[at] != gFrame[at]) return SoakFormat("the frame or key line differs at %d,%d", row, c);
         }
     Place p = Shown(cells.data());
     if (p.page < 0) {
