@@ -39,8 +39,10 @@ bool Number(Scan& s, int64_t* value) {
     int64_t v = 0;
     const char* from = s.at;
     while (s.at < s.end && *s.at >= '0' && *s.at <= '9') {
-        v = v * 10 + (*s.at++ - '0');
-        if (v > NumberMax) return false;
+        int digit = *s.at++ - '0';
+        // Refused before it could pass NumberMax (and overflow with it).
+        if (v > (NumberMax - digit) / 10) return false;
+        v = v * 10 + digit;
     }
     *value = v;
     return s.at > from;
