@@ -335,24 +335,18 @@ int LoadCopy(int handle, FileBuffer* file) {
 // up and printable ASCII go as they are, every other byte (controls, C1
 // controls, broken sequences) as \\xNN, and '\\' as "\\\\".
 void PutShown(const char* text, FILE* out) {
-    const unsigned char* p = (const unsigned char*)text;
-    while (*p) {
-        int length = *p < 0x80 ? 1 : (*p & 0xE0) == 0xC0 ? 2 : (*p & 0xF0) == 0xE0 ? 3 : (*p & 0xF8) == 0xF0 ? 4 : 0;
-        uint32_t code = length == 1 ? *p : length == 2 ? (*p & 0x1F) : length == 3 ? (*p & 0x0F) : (*p & 0x07);
-        int i = 1;
-        for (; i < length && (p[i] & 0xC0) == 0x80; i++) code = code << 6 | (p[i] & 0x3F);
-        static const uint32_t least[] = {0, 0, Utf8TwoByteLeast, Utf8ThreeByteLeast, Utf8FourByteLeast};
-        bool shown = length == 1 ? (code >= 0x20 && code < 0x7F && code != '\\')
-                                 : length > 1 && i == length && code >= least[length] && code >= 0xA0 &&
-                                       code <= UnicodeLast && (code < 0xD800 || code > 0xDFFF);
-        if (shown) {
+    const uint8_t* end = (const uint8_t*)text + strlen(text);
+    for (const uint8_t* p = (const uint8_t*)text; p < end;) {
+        uint32_t code = 0;
+        int length = Utf8Decode(p, end - p, &code);
+        if (length > 0 && !UnicodeControl(code) && code != '\\') {
             fwrite(p, 1, (size_t)length, out);
             p += length;
-        } else {
-            if (*p == '\\') fputs("\\\\", out);
-            else fprintf(out, "\\x%02X", *p);
-            p++;
+            continue;
         }
+        if (*p == '\\') fputs("\\\\", out);
+        else fprintf(out, "\\x%02X", *p);
+        p++;
     }
 }
 
